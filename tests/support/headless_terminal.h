@@ -1,0 +1,101 @@
+#pragma once
+// A terminal for tests: keys come from a script, the screen is read back as
+// two plain-text grids (characters as UTF-8, attributes as hex digits), and
+// sounds are recorded.
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/terminal.h"
+#include "virtual_clock.h"
+
+namespace px3::testing {
+
+// One scripted key press: a plain code, or an extended key (0 + scan code).
+struct Key {
+  std::uint8_t code;
+  bool extended = false;
+  static Key Plain(std::uint8_t c) { return {c, false}; }
+  static Key Ext(std::uint8_t scan) { return {scan, true}; }
+};
+
+namespace key {
+inline const Key Enter = Key::Plain(13);
+inline const Key Esc = Key::Plain(27);
+inline const Key Backspace = Key::Plain(8);
+inline const Key F1 = Key::Ext(59);
+inline const Key F10 = Key::Ext(68);
+inline const Key Home = Key::Ext(71);
+inline const Key Up = Key::Ext(72);
+inline const Key PgUp = Key::Ext(73);
+inline const Key Left = Key::Ext(75);
+inline const Key Right = Key::Ext(77);
+inline const Key End = Key::Ext(79);
+inline const Key Down = Key::Ext(80);
+inline const Key PgDn = Key::Ext(81);
+inline const Key Ins = Key::Ext(82);
+inline const Key Del = Key::Ext(83);
+}  // namespace key
+
+struct SoundEvent {
+  enum Kind { kTone, kSilence, kBell } kind;
+  int hertz = 0;
+  Clock::Ms at = 0;
+};
+
+class HeadlessTerminal : public Terminal {
+ public:
+  // Scripted keys are typed one at a time, each when the program waits for a
+  // key with nothing else to do (as a user who watches the screen would).
+  explicit HeadlessTerminal(VirtualClock& clock, bool monochrome = false);
+
+  void Type(Key k) { script_.push_back(k); }
+  void Type(std::initializer_list<Key> ks) { for (const Key& k : ks) Type(k); }
+  // Types the characters of a CP437 text, one key each.
+  void TypeText(std::string_view cp437);
+  // Makes a key arrive at a given time, whatever the program is doing.
+  void TypeAt(Clock::Ms when, Key k);
+  std::size_t keysLeft() const { return script_.size() + waiting_.size(); }
+
+  // Screen read-back: rows of UTF-8 text, and rows of attribute hex pairs.
+  std::string Text() const;                 // 25 lines joined by '\n'
+  std::string Row(int y) const;             // one row as UTF-8
+  std::string RowSlice(int y, int x1, int x2) const;
+  std::string Attributes() const;           // "1E1E..." per row
+  std::uint8_t AttrAt(int x, int y) const { return shown_.at(x, y).attr; }
+  const ScreenGrid& shown() const { return shown_; }
+  const CursorState& cursor() const { return cursor_; }
+  // A screen dump for failure messages.
+  std::string Dump() const;
+
+  const std::vector<SoundEvent>& sounds() const { return sounds_; }
+  int bells() const;
+  int presents() const { return presents_; }
+
+  void Present(const ScreenGrid& grid, const CursorState& cursor) override;
+  bool KeyWaiting() override { return !waiting_.empty(); }
+  std::uint8_t TakeKey() override;
+  bool IsMonochrome() const override { return monochrome_; }
+  bool HasSpeaker() const override { return true; }
+  void Sound(int hertz) override { sounds_.push_back({SoundEvent::kTone, hertz, clock_.Now()}); }
+  void NoSound() override { sounds_.push_back({SoundEvent::kSilence, 0, clock_.Now()}); }
+  void Bell() override { sounds_.push_back({SoundEvent::kBell, 0, clock_.Now()}); }
+
+ private:
+  void Release(const Key& k);
+
+  VirtualClock& clock_;
+  bool monochrome_;
+  std::deque<Key> script_;
+  std::deque<std::uint8_t> waiting_;
+  ScreenGrid shown_{80, 25};
+  CursorState cursor_;
+  std::vector<SoundEvent> sounds_;
+  int presents_ = 0;
+};
+
+}  // namespace px3::testing
