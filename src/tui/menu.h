@@ -35,6 +35,11 @@ class Menu : public Window {
 
   int current() const { return current_; }
   int count() const { return items_.Count(); }
+  // Redraws the menu's own hint line, e.g. in colours just changed.
+  void RedrawHint() {
+    hintLine_.MakeCurrent();
+    hintLine_.Draw();
+  }
 
  protected:
   enum class Axis { kVertical, kHorizontal };
