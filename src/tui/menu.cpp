@@ -37,9 +37,11 @@ void Menu::Run() {
 }
 
 void Menu::Done() {
+  // The window closes before the hint line opened ahead of it, so a shadow
+  // that reaches the bottom row does not leave the hint drawn.
   items_.Init();
-  hintLine_.Done();
   Window::Done();
+  hintLine_.Done();
   console().SetOutputRegion(1, 1, console().screenColumns(), console().screenRows());
 }
 

@@ -21,6 +21,8 @@ using HelpAction = std::function<void(int item)>;
 class Menu : public Window {
  public:
   explicit Menu(Console& console) : Window(console), hintLine_(console) {}
+  // Unwinding closes in the same order as Done: the window, then the hint.
+  ~Menu() override { CloseWindow(); }
 
   void Done() override;
   void Draw() override;
