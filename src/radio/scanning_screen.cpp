@@ -1,0 +1,64 @@
+// The scanning screen: dual watch, scanning behaviour, MDC threshold and the
+// kind of scanning, behind "OUI" of "Scanning".
+#include "platform/cp437.h"
+#include "radio/functionality_help.h"
+#include "radio/functionality_screens.h"
+#include "radio/functionality_texts.h"
+#include "selcall/value_dialogs.h"
+
+namespace px3 {
+namespace {
+
+enum ScanningItemNumber {
+  kDualWatchScan = 1,
+  kDualWatchPause,
+  kPresentAtPowerOn,
+  kScanResumeAfterCom,
+  kScanStopByPtt,
+  kMdcThreshold,
+  kScanType,
+};
+
+constexpr int kSelectiveCallItem = 2;
+
+}  // namespace
+
+void FunctionalityScreens::RunScanning(Point yes) {
+  scanningPanel_.Open(kScanningPanel);
+  ShowScanning();
+  OptionList(
+      yes.X - 1, yes.Y + 2, ScanningMenuItems(),
+      [this](Menu& menu, int item) { return ScanningItem(menu, item); },
+      MakeHelpAction(console_, help::kScanningMenu));
+  scanningPanel_.Done();
+}
+
+bool FunctionalityScreens::ScanningItem(Menu& menu, int item) {
+  const auto [x, y] = menu.ItemPosition();
+  Functionalities& f = values_;
+  switch (item) {
+    case kDualWatchScan: AskSwitch(x + 25, y + 2, f.dualWatchScan); break;
+    case kDualWatchPause: AskSwitch(x + 25, y + 2, f.dualWatchPause); break;
+    case kPresentAtPowerOn: AskSwitch(x + 25, y + 2, f.presentAtPowerOn); break;
+    case kScanResumeAfterCom: AskSwitch(x + 25, y + 2, f.scanResumeAfterCom); break;
+    case kScanStopByPtt: AskSwitch(x + 25, y + 2, f.scanStopByPtt); break;
+    case kMdcThreshold:
+      AskNumber(console_, editor_, x + 5, y, "Nouveau seuil", "48", "75", f.mdcThreshold);
+      break;
+    case kScanType:
+      OptionList(
+          x + 15, y + 2, ScanTypeItems(),
+          [this](Menu&, int k) {
+            values_.scanTypeSelectiveCall = k == kSelectiveCallItem;
+            ShowScanning();
+            return true;
+          },
+          SingleTopicHelp(console_, help::kScanTypeList));
+      return false;
+    default: return false;
+  }
+  ShowScanning();
+  return false;
+}
+
+}  // namespace px3
