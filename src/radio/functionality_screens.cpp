@@ -40,9 +40,7 @@ FunctionalityScreens::FunctionalityScreens(Console& console, EditorState& editor
 
 void FunctionalityScreens::ShowFunctionalities() { mainPanel_.Show(FunctionalitiesLines(values_)); }
 void FunctionalityScreens::ShowScanning() { scanningPanel_.Show(ScanningLines(values_)); }
-void FunctionalityScreens::ShowCallControl() {
-  callControlPanel_.Show(CallControlLines(values_));
-}
+void FunctionalityScreens::ShowCallControl() { callControlPanel_.Show(CallControlLines(values_)); }
 
 void FunctionalityScreens::AskSwitch(int x, int y, bool& flag) {
   ApplyYesNo(AskYesNo(console_, x, y), flag);
@@ -89,8 +87,8 @@ bool FunctionalityScreens::MainItem(Menu& menu, int item) {
                 f.preferredChannel);
       break;
     case kAntiBabbleTempo:
-      AskNumberWithUnit(console_, editor_, x, y, "Nouvelle durée de la tempo."_cp, true, "0",
-                        "255", 0, 255, f.antiBabbleTempo);
+      AskNumberWithUnit(console_, editor_, x, y, "Nouvelle durée de la tempo."_cp, true, "0", "255",
+                        0, 255, f.antiBabbleTempo);
       break;
     case kRearRemoteControl:
       OptionList(x + 15, y + 2, RearRemoteControlItems(), choose(f.rearRemoteControl),

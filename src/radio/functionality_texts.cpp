@@ -39,10 +39,9 @@ std::vector<std::string> FunctionalitiesLines(const Functionalities& f) {
   lines.push_back(YesNoLine("Scanning                      : "_cp, f.scanningEnabled));
   lines.push_back(std::string("Canal préférentiel n°         :  "_cp) +
                   Field(f.preferredChannel, 2));
-  lines.push_back(f.antiBabbleTempo == 0
-                      ? std::string("Absence tempo anti bavard."_cp)
-                      : std::string("Durée tempo anti bavard (s)   : "_cp) +
-                            Field(f.antiBabbleTempo, 3));
+  lines.push_back(f.antiBabbleTempo == 0 ? std::string("Absence tempo anti bavard."_cp)
+                                         : std::string("Durée tempo anti bavard (s)   : "_cp) +
+                                               Field(f.antiBabbleTempo, 3));
   lines.push_back(std::string("Télécom. arrière : "_cp) +
                   ChoiceText(f.rearRemoteControl, {"         absence"_cp, "   sur éclairage"_cp,
                                                    "      sur klaxon"_cp}));
@@ -79,8 +78,8 @@ std::vector<std::string> CallControlLines(const Functionalities& f) {
   return {
       YesNoLine("Autorisation alternat en veille : "_cp, f.pttInStandby),
       std::string("Contrôle ouv. BF   : "_cp) +
-          ChoiceText(f.afControl, {"           libre"_cp, "         par COM"_cp,
-                                   "  par appel reçu"_cp},
+          ChoiceText(f.afControl,
+                     {"           libre"_cp, "         par COM"_cp, "  par appel reçu"_cp},
                      "               "),
       YesNoLine("Fin de COM par séquence reçue   : "_cp, f.endComBySequence),
       YesNoLine("COM après lanc. appel indiv.    : "_cp, f.comAfterIndividualCall),
@@ -122,14 +121,13 @@ std::vector<std::string> ScanTypeItems() {
 std::vector<std::string> SecretsMenuItems() { return Texts({"Simplifiés "_cp, "Avancés"_cp}); }
 
 std::vector<std::string> SecretPresetItems() {
-  return Texts({"Secret 1 avec RA", "Secret 1 sans RA", "Secret 2 avec RA", "Secret 2 sans RA",
-                "Secret 3"});
+  return Texts(
+      {"Secret 1 avec RA", "Secret 1 sans RA", "Secret 2 avec RA", "Secret 2 sans RA", "Secret 3"});
 }
 
 std::vector<std::string> AdvancedSecretItems() {
-  return Texts({"Alternat en veille"_cp, "Contrôle ouverture BF"_cp,
-                "Fin de COM par seq. reçue"_cp, "COM après lancement appel ind."_cp,
-                "Retour d'appel"_cp});
+  return Texts({"Alternat en veille"_cp, "Contrôle ouverture BF"_cp, "Fin de COM par seq. reçue"_cp,
+                "COM après lancement appel ind."_cp, "Retour d'appel"_cp});
 }
 
 std::vector<std::string> AfControlItems() {

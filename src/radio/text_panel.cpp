@@ -8,7 +8,8 @@ constexpr std::uint8_t kPanelForeground = 0;
 }  // namespace
 
 void TextPanel::Open(const Rect& area) {
-  Init(area.x1, area.y1, area.x2, area.y2, true, true, true, false, kPanelBackground, kPanelForeground);
+  Init(area.x1, area.y1, area.x2, area.y2, true, true, true, false, kPanelBackground,
+       kPanelForeground);
 }
 
 void TextPanel::Show(const std::vector<std::string>& lines) {

@@ -20,10 +20,10 @@ class CallControlScreenTest : public FunctionalityFixture {
 
 TEST_F(CallControlScreenTest, SecretsOpensItsPanelAndMenusBesideTheItem) {
   Keys(OpenSecrets());
-  SnapThen({key::Enter});                          // "Simplifiés "
-  SnapThen(Downs(2) + key::F1);                    // help of "Secret 2 avec RA"
+  SnapThen({key::Enter});                               // "Simplifiés "
+  SnapThen(Downs(2) + key::F1);                         // help of "Secret 2 avec RA"
   SnapThen(Script{key::Enter, key::Esc} + Pick(1, 2));  // "Avancés"
-  SnapThen(Script{key::Esc, key::Esc});            // the secrets menu closes
+  SnapThen(Script{key::Esc, key::Esc});                 // the secrets menu closes
   SnapThen({key::Esc});
   RunScreens();
   ASSERT_EQ(snapshots.size(), 5u);
@@ -57,9 +57,8 @@ TEST_F(CallControlScreenTest, PresetsSetSixFieldsAtOnce) {
     bool callBack, endComBySequence, comAfterIndividualCall, decodingRequiredForCom;
   };
   const Case cases[] = {
-      {1, true, false, true, false}, {2, false, false, true, false},
-      {3, true, true, false, false}, {4, false, true, false, false},
-      {5, true, true, true, true},
+      {1, true, false, true, false},  {2, false, false, true, false}, {3, true, true, false, false},
+      {4, false, true, false, false}, {5, true, true, true, true},
   };
   const Rect panel = kCallControlPanel;
   for (const Case& c : cases) {
@@ -104,18 +103,19 @@ TEST_F(CallControlScreenTest, PresetsSetSixFieldsAtOnce) {
 
 TEST_F(CallControlScreenTest, AdvancedItemsEditOneFieldEach) {
   Keys(OpenAdvanced() + Item(2));
-  SnapThen(Item(3));                                    // "Par appel reçu"
-  SnapThen(Pick(2, 1) + key::Enter);                    // standby PTT: OUI at (50, 20)
-  SnapThen(Pick(1, 3));                                 // end of COM by sequence
-  SnapThen(Script{key::Enter} + Pick(3, 4));            // OUI; then COM after individual call
-  SnapThen({key::Enter});                               // OUI
+  SnapThen(Item(3));                          // "Par appel reçu"
+  SnapThen(Pick(2, 1) + key::Enter);          // standby PTT: OUI at (50, 20)
+  SnapThen(Pick(1, 3));                       // end of COM by sequence
+  SnapThen(Script{key::Enter} + Pick(3, 4));  // OUI; then COM after individual call
+  SnapThen({key::Enter});                     // OUI
   SnapThen({key::Esc, key::Esc, key::Esc});
   RunScreens();
   ASSERT_EQ(snapshots.size(), 6u);
   EXPECT_EQ(snapshots[0].Slice(20, 50, 54), "Libre");
   EXPECT_EQ(snapshots[0].Slice(22, 50, 63), "Par appel reçu");
   const Rect panel = kCallControlPanel;
-  EXPECT_EQ(PanelLine(snapshots[1], panel, 2), Padded("Contrôle ouv. BF   :   par appel reçu", panel));
+  EXPECT_EQ(PanelLine(snapshots[1], panel, 2),
+            Padded("Contrôle ouv. BF   :   par appel reçu", panel));
   EXPECT_EQ(snapshots[2].Slice(6, 75, 77), "oui");
   EXPECT_EQ(snapshots[3].Slice(19, 50, 52), "OUI") << "yes/no one row above the item";
   EXPECT_EQ(snapshots[4].Slice(8, 75, 77), "oui");
@@ -134,9 +134,9 @@ TEST_F(CallControlScreenTest, AdvancedItemsEditOneFieldEach) {
 
 TEST_F(CallControlScreenTest, CallBackOuiAsksForDecodingAndNonClosesTheList) {
   Keys(OpenAdvanced() + Item(5));
-  SnapThen({key::Enter});                   // OUI: the decoding list
-  SnapThen({key::Enter});                   // "Décod. obligatoire pour COM"
-  SnapThen(Downs(1) + key::Enter);          // NON
+  SnapThen({key::Enter});           // OUI: the decoding list
+  SnapThen({key::Enter});           // "Décod. obligatoire pour COM"
+  SnapThen(Downs(1) + key::Enter);  // NON
   SnapThen({key::Esc, key::Esc, key::Esc});
   RunScreens();
   ASSERT_EQ(snapshots.size(), 4u);

@@ -37,7 +37,9 @@ inline Script operator+(Script a, Key k) {
 inline Script Ups(int n) { return Script(static_cast<std::size_t>(n), key::Up); }
 // Item `to` of a vertical menu chosen with the arrows from the highlighted
 // item `from` (a menu keeps its highlight while an item's action runs).
-inline Script Pick(int from, int to) { return (to >= from ? Downs(to - from) : Ups(from - to)) + key::Enter; }
+inline Script Pick(int from, int to) {
+  return (to >= from ? Downs(to - from) : Ups(from - to)) + key::Enter;
+}
 // Item n chosen in a menu that has just opened.
 inline Script Item(int n) { return Pick(1, n); }
 

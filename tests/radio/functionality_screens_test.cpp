@@ -83,8 +83,7 @@ TEST_F(FunctionalityScreensTest, YesNoItemsAskBesideTheItemAndReachTheImage) {
       {9, 30, 18, [](Functionalities& f) -> bool& { return f.comByOc; }, 0x01F, 0, false},
       {10, 30, 19, [](Functionalities& f) -> bool& { return f.endComByHpKey; }, 0x01F, 2, false},
       {11, 30, 20, [](Functionalities& f) -> bool& { return f.openNumbering; }, 0x01F, 4, false},
-      {12, 30, 20, [](Functionalities& f) -> bool& { return f.comAfterRinging; }, 0x021, 4,
-       false},
+      {12, 30, 20, [](Functionalities& f) -> bool& { return f.comAfterRinging; }, 0x021, 4, false},
       {13, 30, 18, [](Functionalities& f) -> bool& { return f.rogerBip; }, 0x021, 7, true},
       {15, 30, 20, [](Functionalities& f) -> bool& { return f.optionKeyInCom; }, 0x01E, 2, false},
   };
@@ -121,7 +120,7 @@ TEST_F(FunctionalityScreensTest, YesNoItemsAskBesideTheItemAndReachTheImage) {
 TEST_F(FunctionalityScreensTest, PreferredChannelAndTempoAreTypedNumbers) {
   Keys(Item(2));
   SnapThen(Text("12") + Pick(2, 3));  // two digits end the entry
-  SnapThen(Text("255"));  // three digits end the entry
+  SnapThen(Text("255"));              // three digits end the entry
   SnapThen({key::Enter});
   SnapThen(Text("0") + key::Enter + Pick(3, 2) + Text("19") + key::Esc);  // 19 refused
   SnapThen({key::Esc});
@@ -130,8 +129,10 @@ TEST_F(FunctionalityScreensTest, PreferredChannelAndTempoAreTypedNumbers) {
   const Rect panel = kFunctionalitiesPanel;
   EXPECT_EQ(snapshots[0].Slice(11, 10, 35), "nouveau numéro de canal : ");
   EXPECT_EQ(snapshots[1].Slice(12, 5, 40), "Nouvelle durée de la tempo. :      s");
-  EXPECT_EQ(PanelLine(snapshots[2], panel, 2), Padded("Canal préférentiel n°         :  12", panel));
-  EXPECT_EQ(PanelLine(snapshots[2], panel, 3), Padded("Durée tempo anti bavard (s)   : 255", panel));
+  EXPECT_EQ(PanelLine(snapshots[2], panel, 2),
+            Padded("Canal préférentiel n°         :  12", panel));
+  EXPECT_EQ(PanelLine(snapshots[2], panel, 3),
+            Padded("Durée tempo anti bavard (s)   : 255", panel));
   EXPECT_EQ(PanelLine(snapshots[4], panel, 3), Padded("Absence tempo anti bavard.", panel));
   EXPECT_EQ(config.functionalities.preferredChannel, 12);
   EXPECT_EQ(config.functionalities.antiBabbleTempo, 0);
@@ -152,9 +153,11 @@ TEST_F(FunctionalityScreensTest, RemoteControlAndOnOffListsSetTheirModeAndClose)
   EXPECT_EQ(snapshots[0].Slice(14, 20, 42), "Sur l'éclairage clavier");
   EXPECT_EQ(snapshots[0].Slice(15, 20, 32), "Sur le klaxon");
   const Rect panel = kFunctionalitiesPanel;
-  EXPECT_EQ(PanelLine(snapshots[1], panel, 4), Padded("Télécom. arrière :       sur klaxon", panel));
+  EXPECT_EQ(PanelLine(snapshots[1], panel, 4),
+            Padded("Télécom. arrière :       sur klaxon", panel));
   EXPECT_EQ(snapshots[1].Slice(13, 20, 26), "       ") << "the list has closed";
-  EXPECT_EQ(PanelLine(snapshots[2], panel, 6), Padded("Marche/arret :          automatique", panel));
+  EXPECT_EQ(PanelLine(snapshots[2], panel, 6),
+            Padded("Marche/arret :          automatique", panel));
   EXPECT_EQ(snapshots[3].grid, snapshots[2].grid);
 
   EXPECT_EQ(config.functionalities.rearRemoteControl, 3);
@@ -169,7 +172,7 @@ TEST_F(FunctionalityScreensTest, F1ShowsTheTopicOfTheItem) {
   SnapThen(Script{key::Enter} + key::Up + key::Up);  // the help closes; item 13
   SnapThen({key::F1});
   SnapThen(Script{key::Enter} + Pick(13, 4) + key::Down + key::F1);  // item 4's list
-  SnapThen(Script{key::Enter, key::Esc} + Pick(4, 1) + key::F1);  // the OUI / NON list
+  SnapThen(Script{key::Enter, key::Esc} + Pick(4, 1) + key::F1);     // the OUI / NON list
   SnapThen({key::Esc, key::Esc});
   RunScreens();
   ASSERT_EQ(snapshots.size(), 5u);

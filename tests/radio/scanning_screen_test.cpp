@@ -14,10 +14,10 @@ class ScanningScreenTest : public FunctionalityFixture {};
 
 TEST_F(ScanningScreenTest, OuiOpensTheScanningScreenOverTheMainPanel) {
   Keys(Item(1));
-  SnapThen({key::Enter});                                    // OUI
-  SnapThen(Item(4) + key::Enter);                            // resume scanning: OUI
-  SnapThen(Downs(2) + key::F1);                              // help of the threshold
-  SnapThen(Script{key::Enter} + key::Esc);                   // help, then the scanning menu closes
+  SnapThen({key::Enter});                   // OUI
+  SnapThen(Item(4) + key::Enter);           // resume scanning: OUI
+  SnapThen(Downs(2) + key::F1);             // help of the threshold
+  SnapThen(Script{key::Enter} + key::Esc);  // help, then the scanning menu closes
   SnapThen({key::Esc, key::Esc});
   RunScreens();
   ASSERT_EQ(snapshots.size(), 5u);
@@ -74,23 +74,31 @@ TEST_F(ScanningScreenTest, NonClosesTheListWithoutTheScanningScreen) {
   EXPECT_FALSE(f.scanningEnabled);
   EXPECT_TRUE(f.dualWatchScan);
   EXPECT_TRUE(f.dualWatchPause);
+
+  // Esc leaves the list and the switch as they were.
+  f.scanningEnabled = true;
+  Keys(Item(1) + key::Esc + key::Esc);
+  RunScreens();
+  EXPECT_TRUE(f.scanningEnabled);
 }
 
 TEST_F(ScanningScreenTest, ThresholdAndScanTypeReachPanelAndImage) {
   Keys(Item(1) + key::Enter + Item(6));
-  SnapThen(Text("47") + Text("60") + Pick(6, 7));     // 47 refused, 60 taken
-  SnapThen(Item(2));                                  // "Appel sélectif"
+  SnapThen(Text("47") + Text("60") + Pick(6, 7));  // 47 refused, 60 taken
+  SnapThen(Item(2));                               // "Appel sélectif"
   SnapThen(Pick(7, 1) + key::Enter + Pick(1, 2) + key::Enter + Pick(2, 3) + key::Enter +
-           Pick(3, 5) + key::Enter);                  // four more switches: OUI
+           Pick(3, 5) + key::Enter);  // four more switches: OUI
   SnapThen({key::Esc, key::Esc, key::Esc});
   RunScreens();
   ASSERT_EQ(snapshots.size(), 4u);
   EXPECT_EQ(snapshots[0].Slice(19, 12, 27), "Nouveau seuil : ");
   const Rect panel = kScanningPanel;
-  EXPECT_EQ(PanelLine(snapshots[1], panel, 6), Padded("Seuil MDC pour scanning        :  60", panel));
+  EXPECT_EQ(PanelLine(snapshots[1], panel, 6),
+            Padded("Seuil MDC pour scanning        :  60", panel));
   EXPECT_EQ(snapshots[1].Slice(20, 22, 37), "Occupation canal");
   EXPECT_EQ(snapshots[1].Slice(21, 22, 35), "Appel sélectif");
-  EXPECT_EQ(PanelLine(snapshots[2], panel, 7), Padded("Type de scanning  :   appel sélectif", panel));
+  EXPECT_EQ(PanelLine(snapshots[2], panel, 7),
+            Padded("Type de scanning  :   appel sélectif", panel));
   EXPECT_EQ(snapshots[2].Slice(20, 4, 37), "│Rogerbip                    │    ")
       << "the list has closed";
   for (int line : {1, 2, 3, 5}) EXPECT_EQ(snapshots[3].Slice(6 + line, 75, 77), "oui") << line;
