@@ -1,7 +1,6 @@
 #include "tui/file_picker.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -255,6 +254,9 @@ TEST_F(FilePickerTest, BrowseForDirectoryWithF10AndEsc) {
     EXPECT_EQ(BrowseForDirectory(console, here), c.chosen) << c.name;
     EXPECT_EQ(terminal.keysLeft(), 0u) << c.name;
   }
+  // The root keeps its "/"; it has no parent entry to climb through.
+  terminal.Type(Esc);
+  EXPECT_EQ(BrowseForDirectory(console, "/"), "/");
 }
 
 TEST_F(FilePickerTest, UnreadableDirectory) {
