@@ -159,9 +159,11 @@ std::string ChoiceList::PickDirectory(int x, int y, std::string_view directory) 
 }
 
 void ChoiceList::Done() {
+  // The window closes first: a list whose frame reaches the bottom row saved
+  // the hint line's cells with its own.
   names_.Done();
-  hintLine_.Done();
   Window::Done();
+  hintLine_.Done();
 }
 
 void ChoiceList::Forward(int n) {

@@ -22,6 +22,8 @@ class ChoiceList : public Window {
   static constexpr int kTitleWidth = kInnerWidth - 2;
 
   explicit ChoiceList(Console& console) : Window(console), hintLine_(console) {}
+  // Unwinding closes in the same order as Done: the window, then the hint.
+  ~ChoiceList() override { CloseWindow(); }
 
   enum class Ending { kEnter, kEsc, kF10 };
   struct Choice {
@@ -44,7 +46,7 @@ class ChoiceList : public Window {
   // sub-directory to show: the empty text.
   std::string PickDirectory(int x, int y, std::string_view directory);
 
-  // Releases the names, closes the hint line, then the window.
+  // Releases the names, closes the window, then the hint line opened before it.
   void Done() override;
   // Writes the page holding the highlighted entry and the page marks.
   virtual void DrawPage();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/cp437.h"
+#include "platform/stop.h"
 #include "scratch_dir.h"
 #include "tui/choice_list.h"
 #include "tui/host_path.h"
@@ -86,6 +87,25 @@ TEST_F(FilePickerTest, ListLayoutTitleColoursAndHint) {
   expected.push_back("╚" + bottom + "╝");
   expected.push_back("    Esc: annulation   ↑ ↓ ← → PgUp PgDn Home: déplacements   <─┘: validation    ");
   EXPECT_EQ(rows, expected);
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(FilePickerTest, AFrameOnTheBottomRowLeavesNoHintBehind) {
+  const std::string before = Screen();
+  terminal.Type(Esc);
+  {
+    ChoiceList list(console);
+    list.PickFile(10, 14, "*.px3", "");
+  }
+  EXPECT_EQ(Screen(), before);
+  try {  // the same when a stop unwinds through an open list
+    terminal.Type(Enter);
+    ChoiceList list(console);
+    terminal.OnKeyWait([] { throw ProgramStop(kExitHintOrList, "test"); });
+    list.PickFile(10, 14, "*.px3", "");
+    FAIL();
+  } catch (const ProgramStop&) {
+  }
   EXPECT_EQ(Screen(), before);
 }
 
