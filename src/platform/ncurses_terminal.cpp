@@ -96,16 +96,18 @@ void NcursesTerminal::UseUtf8Locale() {
 
 void NcursesTerminal::StartCurses() {
   screen_ = newterm(device_.type, device_.output, device_.input);
-  if (!screen_) {
-    const char* type = device_.type ? device_.type : std::getenv("TERM");
-    Stop(kExitNoTerminal, std::string("the terminal type \"") + (type ? type : "") +
-                              "\" is not one curses can drive");
-  }
+  const char* type = device_.type ? device_.type : std::getenv("TERM");
+  const std::string name = type && *type ? std::string("\"") + type + "\"" : "(TERM is not set)";
+  if (!screen_) Stop(kExitNoTerminal, "the terminal type " + name + " is not one curses can drive");
   undo_.Push([this] {
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
   });
+  // A terminal that cannot place the cursor (such as "dumb") cannot show a screen.
+  const char* move = tigetstr(const_cast<char*>("cup"));
+  if (!move || move == reinterpret_cast<char*>(-1))
+    Stop(kExitNoTerminal, "the terminal type " + name + " cannot place the cursor");
   // Ctrl-C and Ctrl-Z keep raising their signals (cbreak, not raw).
   cbreak();
   undo_.Push([] { nocbreak(); });

@@ -172,19 +172,21 @@ TEST(NcursesTerminalDevice, RefusesADeviceThatIsNoTerminal) {
   std::fclose(file);
 }
 
-TEST(NcursesTerminalDevice, RefusesAnUnknownTerminalTypeAndUndoesItsSetUp) {
-  RealClock clock;
-  PseudoTerminal pty;
-  try {
-    NcursesTerminal terminal(clock, TerminalDevice{pty.input(), pty.output(), "no-such-terminal", true});
-    FAIL() << "an unknown terminal type was accepted";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exitCode(), kExitNoTerminal);
-    EXPECT_NE(std::string(stop.what()).find("no-such-terminal"), std::string::npos);
+TEST(NcursesTerminalDevice, RefusesUnusableTerminalTypesAndUndoesItsSetUp) {
+  for (const char* type : {"no-such-terminal", "dumb"}) {
+    RealClock clock;
+    PseudoTerminal pty;
+    try {
+      NcursesTerminal terminal(clock, TerminalDevice{pty.input(), pty.output(), type, true});
+      FAIL() << type << " was accepted";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode(), kExitNoTerminal);
+      EXPECT_NE(std::string(stop.what()).find(type), std::string::npos) << stop.what();
+    }
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << type;
   }
-  struct sigaction now {};
-  sigaction(SIGINT, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 }  // namespace
