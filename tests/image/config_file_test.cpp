@@ -6,18 +6,24 @@
 #include <csignal>
 #include <random>
 
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace px3 {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 EepromImage RandomImage(unsigned seed) {
   std::mt19937 random(seed);
   EepromImage image;
   for (auto& b : image) b = static_cast<std::uint8_t>(random());
   return image;
+}
+
+int FileCount(const ScratchDir& dir) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++n;
+  return n;
 }
 
 // n lines of text, line k (from 0) holding k % 256 unless `line` says otherwise.
@@ -28,22 +34,22 @@ std::string Lines(int n, std::string_view eol = "\r\n") {
 }
 
 TEST(ConfigFile, SavedFileHas510DecimalLinesAndLoadsBack) {
-  TempDir dir;
+  ScratchDir dir;
   const EepromImage image = RandomImage(7);
-  ASSERT_TRUE(WriteConfigFile(dir / "ABC.PX3", image).ok());
+  ASSERT_TRUE(WriteConfigFile(dir.path() / "ABC.PX3", image).ok());
 
-  const std::string text = dir.Read("ABC.PX3");
+  const std::string text = dir.ReadFile("ABC.PX3");
   EXPECT_EQ(text, FormatConfigText(image));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 510);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 510);
   EXPECT_EQ(text.substr(0, text.find('\r')), std::to_string(image[0]));
 
   EepromImage loaded{};
-  ASSERT_TRUE(ReadConfigFile(dir / "ABC.PX3", loaded).ok());
+  ASSERT_TRUE(ReadConfigFile(dir.path() / "ABC.PX3", loaded).ok());
   EXPECT_EQ(loaded, image);
-  ASSERT_TRUE(WriteConfigFile(dir / "ABC.PX3", loaded).ok());
-  EXPECT_EQ(dir.Read("ABC.PX3"), text);
-  EXPECT_EQ(dir.FileCount(), 1) << "no temporary file is left";
+  ASSERT_TRUE(WriteConfigFile(dir.path() / "ABC.PX3", loaded).ok());
+  EXPECT_EQ(dir.ReadFile("ABC.PX3"), text);
+  EXPECT_EQ(FileCount(dir), 1) << "no temporary file is left";
 }
 
 TEST(ConfigFile, ReadingTakesOneNumberPerLine) {
@@ -105,15 +111,15 @@ TEST(ConfigFile, BadTextLeavesTheImageUnchanged) {
 }
 
 TEST(ConfigFile, FilesThatCannotBeReadLeaveTheImageUnchanged) {
-  TempDir dir;
-  dir.Write("SHORT.PX3", Lines(100));
-  std::filesystem::create_directory(dir / "DIR.PX3");
+  ScratchDir dir;
+  dir.WriteFile("SHORT.PX3", Lines(100));
+  std::filesystem::create_directory(dir.path() / "DIR.PX3");
   EepromImage image = RandomImage(4);
   const EepromImage before = image;
 
-  EXPECT_EQ(ReadConfigFile(dir / "NONE.PX3", image).status, ConfigReadResult::kCannotOpen);
-  EXPECT_EQ(ReadConfigFile(dir / "SHORT.PX3", image).status, ConfigReadResult::kTooShort);
-  const ConfigReadResult onDirectory = ReadConfigFile(dir / "DIR.PX3", image);
+  EXPECT_EQ(ReadConfigFile(dir.path() / "NONE.PX3", image).status, ConfigReadResult::kCannotOpen);
+  EXPECT_EQ(ReadConfigFile(dir.path() / "SHORT.PX3", image).status, ConfigReadResult::kTooShort);
+  const ConfigReadResult onDirectory = ReadConfigFile(dir.path() / "DIR.PX3", image);
   EXPECT_EQ(onDirectory.status, ConfigReadResult::kIoError);
   EXPECT_FALSE(onDirectory.reason.empty());
   EXPECT_EQ(image, before);
@@ -140,41 +146,41 @@ class FileSizeLimit {
 };
 
 TEST(ConfigFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
-  TempDir dir;
-  ASSERT_TRUE(WriteConfigFile(dir / "OLD.PX3", RandomImage(1)).ok());
-  const std::string old = dir.Read("OLD.PX3");
+  ScratchDir dir;
+  ASSERT_TRUE(WriteConfigFile(dir.path() / "OLD.PX3", RandomImage(1)).ok());
+  const std::string old = dir.ReadFile("OLD.PX3");
 
   FileWriteResult result;
   {
     FileSizeLimit limit(200);
-    result = WriteConfigFile(dir / "OLD.PX3", RandomImage(2));
+    result = WriteConfigFile(dir.path() / "OLD.PX3", RandomImage(2));
   }
   EXPECT_EQ(result.status, FileWriteResult::kWriteFailed);
   EXPECT_FALSE(result.reason.empty());
-  EXPECT_EQ(dir.Read("OLD.PX3"), old);
-  EXPECT_EQ(dir.FileCount(), 1) << "the temporary file is removed";
+  EXPECT_EQ(dir.ReadFile("OLD.PX3"), old);
+  EXPECT_EQ(FileCount(dir), 1) << "the temporary file is removed";
 }
 
 TEST(ConfigFile, SavingIntoAMissingDirectoryCannotCreate) {
-  TempDir dir;
-  const FileWriteResult result = WriteConfigFile(dir / "nowhere" / "A.PX3", RandomImage(1));
+  ScratchDir dir;
+  const FileWriteResult result = WriteConfigFile(dir.path() / "nowhere" / "A.PX3", RandomImage(1));
   EXPECT_EQ(result.status, FileWriteResult::kCannotCreate);
 }
 
 TEST(ConfigFile, SavingOverADirectoryFailsAndLeavesIt) {
-  TempDir dir;
-  std::filesystem::create_directory(dir / "A.PX3");
-  EXPECT_EQ(WriteConfigFile(dir / "A.PX3", RandomImage(1)).status, FileWriteResult::kWriteFailed);
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "A.PX3"));
-  EXPECT_EQ(dir.FileCount(), 1);
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "A.PX3");
+  EXPECT_EQ(WriteConfigFile(dir.path() / "A.PX3", RandomImage(1)).status, FileWriteResult::kWriteFailed);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "A.PX3"));
+  EXPECT_EQ(FileCount(dir), 1);
 }
 
 TEST(ConfigFile, SavingKeepsTheOldFilePermissions) {
-  TempDir dir;
-  ASSERT_TRUE(WriteConfigFile(dir / "P.PX3", RandomImage(1)).ok());
-  std::filesystem::permissions(dir / "P.PX3", std::filesystem::perms(0640));
-  ASSERT_TRUE(WriteConfigFile(dir / "P.PX3", RandomImage(2)).ok());
-  EXPECT_EQ(std::filesystem::status(dir / "P.PX3").permissions(), std::filesystem::perms(0640));
+  ScratchDir dir;
+  ASSERT_TRUE(WriteConfigFile(dir.path() / "P.PX3", RandomImage(1)).ok());
+  std::filesystem::permissions(dir.path() / "P.PX3", std::filesystem::perms(0640));
+  ASSERT_TRUE(WriteConfigFile(dir.path() / "P.PX3", RandomImage(2)).ok());
+  EXPECT_EQ(std::filesystem::status(dir.path() / "P.PX3").permissions(), std::filesystem::perms(0640));
 }
 
 }  // namespace

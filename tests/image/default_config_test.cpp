@@ -4,12 +4,12 @@
 
 #include "image/config_file.h"
 #include "platform/stop.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace px3 {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 EepromImage Filled(std::uint8_t value) {
   EepromImage image;
@@ -18,10 +18,10 @@ EepromImage Filled(std::uint8_t value) {
 }
 
 TEST(DefaultConfig, LoadsAndDecodes) {
-  TempDir dir;
+  ScratchDir dir;
   EepromImage stored = Filled(0);
   stored[0x136] = kVU80;
-  dir.Write("PROGDEF.PX3", FormatConfigText(stored));
+  dir.WriteFile("PROGDEF.PX3", FormatConfigText(stored));
 
   EepromImage image = Filled(0xFF);
   RadioConfig config;
@@ -32,7 +32,7 @@ TEST(DefaultConfig, LoadsAndDecodes) {
 }
 
 TEST(DefaultConfig, AMissingFileFailsTheStartQuietly) {
-  TempDir dir;
+  ScratchDir dir;
   EepromImage image = Filled(0x42);
   RadioConfig config;
   EXPECT_EQ(LoadDefaultConfig(dir.path(), image, config), DefaultConfigStatus::kStartupFailed);
@@ -42,18 +42,18 @@ TEST(DefaultConfig, AMissingFileFailsTheStartQuietly) {
 TEST(DefaultConfig, AnUnreadableOrIncompleteFileStopsWithTheFileAndTheReason) {
   struct Case {
     const char* what;
-    void (*make)(const TempDir&);
+    void (*make)(const ScratchDir&);
     const char* reason;
   };
   const Case cases[] = {
-      {"directory", [](const TempDir& d) { std::filesystem::create_directory(d / "PROGDEF.PX3"); },
+      {"directory", [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "PROGDEF.PX3"); },
        "Is a directory"},
-      {"short", [](const TempDir& d) { d.Write("PROGDEF.PX3", "1\r\n2\r\n"); }, "only 2 of 510"},
-      {"not a number", [](const TempDir& d) { d.Write("PROGDEF.PX3", "1\r\nx\r\n"); },
+      {"short", [](const ScratchDir& d) { d.WriteFile("PROGDEF.PX3", "1\r\n2\r\n"); }, "only 2 of 510"},
+      {"not a number", [](const ScratchDir& d) { d.WriteFile("PROGDEF.PX3", "1\r\nx\r\n"); },
        "line 2 is not a number"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
+    ScratchDir dir;
     c.make(dir);
     EepromImage image = Filled(0x42);
     RadioConfig config;
@@ -63,7 +63,7 @@ TEST(DefaultConfig, AnUnreadableOrIncompleteFileStopsWithTheFileAndTheReason) {
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.exitCode(), kExitIoError) << c.what;
       const std::string what = stop.what();
-      EXPECT_NE(what.find((dir / "PROGDEF.PX3").string()), std::string::npos) << what;
+      EXPECT_NE(what.find((dir.path() / "PROGDEF.PX3").string()), std::string::npos) << what;
       EXPECT_NE(what.find(c.reason), std::string::npos) << what;
     }
     EXPECT_EQ(image, Filled(0x42)) << c.what;
