@@ -119,10 +119,10 @@ TEST_F(FunctionalityScreensTest, YesNoItemsAskBesideTheItemAndReachTheImage) {
 
 TEST_F(FunctionalityScreensTest, PreferredChannelAndTempoAreTypedNumbers) {
   Keys(Item(2));
-  SnapThen(Text("12") + Pick(2, 3));  // two digits end the entry
-  SnapThen(Text("255"));              // three digits end the entry
+  SnapThen(T("12") + Pick(2, 3));  // two digits end the entry
+  SnapThen(T("255"));              // three digits end the entry
   SnapThen({key::Enter});
-  SnapThen(Text("0") + key::Enter + Pick(3, 2) + Text("19") + key::Esc);  // 19 refused
+  SnapThen(T("0") + key::Enter + Pick(3, 2) + T("19") + key::Esc);  // 19 refused
   SnapThen({key::Esc});
   RunScreens();
   ASSERT_EQ(snapshots.size(), 5u);

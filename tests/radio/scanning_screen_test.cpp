@@ -84,7 +84,7 @@ TEST_F(ScanningScreenTest, NonClosesTheListWithoutTheScanningScreen) {
 
 TEST_F(ScanningScreenTest, ThresholdAndScanTypeReachPanelAndImage) {
   Keys(Item(1) + key::Enter + Item(6));
-  SnapThen(Text("47") + Text("60") + Pick(6, 7));  // 47 refused, 60 taken
+  SnapThen(T("47") + T("60") + Pick(6, 7));  // 47 refused, 60 taken
   SnapThen(Item(2));                               // "Appel sélectif"
   SnapThen(Pick(7, 1) + key::Enter + Pick(1, 2) + key::Enter + Pick(2, 3) + key::Enter +
            Pick(3, 5) + key::Enter);  // four more switches: OUI
