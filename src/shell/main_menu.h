@@ -5,6 +5,8 @@
 #include <string>
 
 #include "image/eeprom_image.h"
+#include "shell/config_screens.h"
+#include "shell/config_tree.h"
 #include "tui/console.h"
 #include "tui/menu.h"
 #include "tui/window.h"
@@ -44,6 +46,9 @@ class Application {
   Window statusWindow_;
   MenuBar mainMenuBar_;
   PullDownMenu mainPullDown_;
+  ConfigTreeState configState_;
+  EmptyConfigScreens configScreens_;
+  ConfigTree configTree_;
 };
 
 }  // namespace px3
