@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -17,7 +18,6 @@ namespace {
 using namespace testing::key;
 using ::testing::Contains;
 using testing::Key;
-using ::testing::Not;
 
 std::string GridSlice(const ScreenGrid& grid, int y, int x1, int x2) {
   std::string s;
@@ -307,6 +307,158 @@ TEST_F(ConfigTreeTest, MenusOpenAtTheirPositionsAndEscClimbsBackOneLevelAtATime)
       EXPECT_TRUE(after == before) << "Esc " << i << "\n" << Dump(after) << Dump(before);
     }
   }
+}
+
+TEST_F(ConfigTreeTest, LeafItemsReachTheirAreaWithTheItemPositionAndThePanel) {
+  struct Case {
+    const char* name;
+    std::vector<int> path;  // its last item is the leaf
+    std::string call;
+  };
+  const Case cases[] = {
+      {"radio type", {1, 1, 3}, "ChooseType 3 [55,3]"},
+      {"access code", {1, 2}, "EnterAccessCode @10,6 [55,3]"},
+      {"channel presence", {2, 5, 1}, "ChannelPresenceAction 1 @24,7 [48,3]"},
+      {"functionality", {4, 15}, "FunctionalityAction 15 @5,22 [44,3]"},
+      {"telephone display", {5, 2}, "BuildTelephoneDisplay @10,10 [53,4]"},
+      {"abbreviated number", {3, 1, 4, 9}, "AbbreviatedNumberAction 9 @20,15 [30,3]"},
+      {"advanced train", {3, 1, 2, 1, 3, 9}, "TrainAction 9 @3,13 [31,3]"},
+      {"simplified train", {3, 1, 2, 2, 3, 2}, "SimplifiedTrainAction 2 @3,9 [32,3]"},
+      {"regular sequence", {3, 1, 2, 1, 1, 1, 3, 3}, "EditRegularSequence durations @21,14 [37,3]"},
+      {"simplified regular",
+       {3, 1, 2, 2, 1, 1, 8, 2},
+       "EditRegularSequence variables @21,22 [37,3]"},
+      {"special sequence", {3, 1, 2, 1, 1, 2, 2, 1}, "EditSpecialSequence standard @26,15 [36,3]"},
+      {"simplified special", {3, 1, 2, 2, 1, 2, 2, 2}, "EditSpecialSequence delete @26,20 [36,3]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screens.log.clear();
+    Walk(c.path);
+    PressEsc(c.path.size());  // the leaf leaves its menu open
+    Run();
+    EXPECT_THAT(screens.log, Contains(c.call));
+  }
+  // The last two walks chose Flotte, then Spéciale n°2.
+  EXPECT_EQ(state.currentSequence, 8);
+  EXPECT_EQ(state.currentSpecial, 2);
+}
+
+TEST_F(ConfigTreeTest, ChannelQuestionSetsTheChannelAndHandsOnTheHighestPresentOne) {
+  screens.presentChannels = {3, 10};
+  Walk({2, 5});
+  PressEsc(3);  // the question left with Esc, then the channel menu, the pull-down
+  Run();
+  EXPECT_EQ(state.currentChannel, 5);
+  EXPECT_THAT(screens.log, Contains("SetChannelSymbol 10"));
+
+  screens.log.clear();
+  Walk({2, 10, 2});  // "NON" for channel 10 closes the question
+  for (int i = 0; i < 7; ++i) Press(Up);
+  Walk({1, 2});  // then "NON" for channel 3
+  PressEsc(2);
+  Run();
+  EXPECT_EQ(screens.log, (std::vector<std::string>{
+                             "ChannelPresenceAction 2 @24,13 [48,3]", "SetChannelSymbol 3",
+                             "ChannelPresenceAction 2 @24,6 [48,3]", "SetChannelSymbol 0"}));
+  EXPECT_EQ(state.currentChannel, 3);
+}
+
+TEST_F(ConfigTreeTest, SelectiveCallPresenceOuiStaysOpenNonClosesAtOnce) {
+  const std::vector<std::size_t> oui = Walk({3, 1});
+  const std::size_t back = Press(Esc);  // leaves the selective-call menu
+  Walk({2});                            // "NON": the question closes by itself
+  Press(Esc);                           // so this Esc closes the pull-down
+  Run();
+  EXPECT_FALSE(state.selectiveCallsPresent);
+  // Behind the selective-call menu the question is still open, its panel
+  // redrawn with the new value.
+  EXPECT_EQ(GridSlice(grids[back + 1], 3, 46, 48), "oui");
+  EXPECT_EQ(GridSlice(grids[back + 1], 5, 9, 13), "│OUI│");
+  EXPECT_EQ(GridSlice(grids[oui[1]], 3, 46, 48), "non");
+  EXPECT_EQ(std::count(screens.log.begin(), screens.log.end(), "ShowSelectiveCallPresence"), 3);
+}
+
+TEST_F(ConfigTreeTest, SimplifiedProgrammingOpensNoMenuWhileTheStandardChoiceIsPending) {
+  screens.choicePending = true;
+  const std::vector<std::size_t> enters = Walk({3, 1, 2, 2});
+  PressEsc(4);
+  Run();
+  EXPECT_EQ(screens.log,
+            (std::vector<std::string>{"ShowSelectiveCallPresence", "ShowSelectiveCallPresence",
+                                      "ChooseStandard @8,11 [50,3]"}));
+  EXPECT_TRUE(grids[enters.back() + 1] == grids[enters.back()]);  // panel closed, no menu
+
+  screens.choicePending = false;
+  screens.log.clear();
+  Walk({3, 1, 2, 2});
+  PressEsc(5);
+  Run();
+  EXPECT_THAT(screens.log, Contains("WriteStateEmissionPattern"));
+}
+
+class ConfigTreeHelpTest : public ConfigTreeTest {
+ protected:
+  ConfigTreeHelpTest() {
+    std::string text;
+    for (int n = 1; n <= 2000; ++n) text += "L" + std::to_string(n) + "\r\n";
+    dir.WriteFile("px3aide.hlp", text);
+  }
+  testing::ScratchDir dir;
+};
+
+TEST_F(ConfigTreeHelpTest, F1ShowsTheHighlightedItemsRange) {
+  struct Case {
+    std::vector<int> path;  // to the menu
+    int item;
+    int first, last;
+  };
+  const Case cases[] = {
+      {{1}, 1, 951, 952},                    // "Type de poste", out of file order
+      {{1, 1}, 4, 961, 964},                 // one topic for the four types
+      {{2}, 17, 1231, 1233},                 // one topic for the channels
+      {{4}, 15, 1991, 1998},                 // "Gestion touche OPTION en COM"
+      {{3}, 2, 191, 194},                    // "NON"
+      {{3, 1, 3}, 5, 1781, 1784},            // "en fonctio. mode renvoi"
+      {{3, 1, 2, 1, 3}, 8, 831, 843},        // advanced "Emission lors d'appui alt."
+      {{3, 1, 2, 2, 3}, 4, 831, 842},        // the simplified one
+      {{3, 1, 2, 1, 1, 2, 1}, 3, 651, 654},  // special "Durées"
+      {{3, 1, 2, 1, 1, 1, 1}, 3, 651, 653},  // regular "Durées"
+      {{3, 1, 2, 2, 1, 1, 1}, 1, 641, 646},  // simplified "tons"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first));
+    Walk(c.path);
+    for (int i = 1; i < c.item; ++i) Press(Down);
+    Press(F1);
+    const std::size_t shown = Press(Key::Plain(' '));
+    PressEsc(c.path.size() + 1);
+    Run();
+    const ScreenGrid& help = grids[shown];
+    const int lines = c.last - c.first + 1;
+    const auto line = [](int n) {
+      std::string text = "L" + std::to_string(n);
+      return "║" + text + std::string(6 - text.size(), ' ');
+    };
+    EXPECT_EQ(GridSlice(help, 8, 19, 25), line(c.first)) << Dump(help);
+    EXPECT_EQ(GridSlice(help, 7 + lines, 19, 25), line(c.last));
+    if (lines < 13) {
+      EXPECT_EQ(GridSlice(help, 8 + lines, 19, 25), "║      ");
+    }
+  }
+}
+
+TEST_F(ConfigTreeHelpTest, PersonnalisaOfTheMainMenuOpensTheTree) {
+  std::string config;
+  for (int i = 0; i < 510; ++i) config += "0\r\n";
+  dir.WriteFile("PROGDEF.PX3", config);
+  // Welcome, "Personnalisa.", "Canaux", back out, "Sortie".
+  terminal.Type({Key::Plain(' '), Enter, Down, Enter, Esc, Esc, Left, Enter});
+  Application app(console);
+  EXPECT_EQ(app.Run(), 0);
+  ASSERT_GE(grids.size(), 5u);
+  EXPECT_EQ(GridSlice(grids[4], 3, 22, 30), "│Canal 01");
+  EXPECT_EQ(GridSlice(grids[4], 2, 47, 47), "╔");
 }
 
 }  // namespace
