@@ -61,14 +61,14 @@ class ConfigTree {
   // Position of the highlighted item of the running menu of that depth.
   Point ItemAt(int depth) { return MenuAt(depth).ItemPosition(); }
 
-  // Runs the option menu of a depth at (x, y) until Esc, with the panel of
-  // that depth open beside it when a panel area is given.
+  // Runs the option menu of a depth at (x, y) until Esc.
   void RunMenu(int depth, int x, int y, std::vector<std::string> items, ItemAction action,
                HelpAction help);
   // Opens the panel of a depth over its inner area, lets the area fill it,
   // runs body and closes the panel, however body ends.
   void WithPanel(int depth, Rect area, const PanelFill& fill,
                  const std::function<void(Window&)>& body);
+  // Runs the menu of a depth with the panel of that depth open beside it.
   void RunMenuWithPanel(int depth, Rect panel, const PanelFill& fill, int x, int y,
                         std::vector<std::string> items, ItemAction action, HelpAction help);
   // An item action handing the item to an area, with the running menu's item
