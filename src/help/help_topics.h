@@ -26,10 +26,6 @@ inline constexpr HelpRange kDriveMenu = {171, 173};
 
 // The configuration menu tree behind "Personnalisa."
 
-// "Type de poste", "Code d'accès" (out of file order)
-inline const std::vector<HelpRange> kMiscMenu = {{951, 952}, {941, 948}};
-// "VE40", "VU80", "ZA160", "RI450"
-inline constexpr HelpRange kRadioTypeMenu = {961, 964};
 // "Canal 01" ... "Canal 18"
 inline constexpr HelpRange kChannelMenu = {1231, 1233};
 // "Scanning" ... "Gestion touche OPTION en COM"
@@ -93,5 +89,14 @@ inline const std::vector<HelpRange> kAdvancedSpecialEditMenu = {
 inline const std::vector<HelpRange> kSimplifiedRegularEditMenu = {{641, 646}, {661, 667}};
 // "tons", "Suppression"
 inline const std::vector<HelpRange> kSimplifiedSpecialEditMenu = {{641, 646}, {681, 682}};
+
+}  // namespace px3::help
+
+namespace px3::help {
+
+// "Type de poste", "Code d'accès" (in this order, out of file order)
+inline const std::vector<HelpRange> kMiscMenu = {{951, 952}, {941, 948}};
+// "VE40", "VU80", "ZA160", "RI450"
+inline constexpr HelpRange kRadioTypeList = {961, 964};
 
 }  // namespace px3::help

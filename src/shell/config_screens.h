@@ -35,7 +35,6 @@ class ChannelScreens {
   virtual void ShowPresenceList(Window& panel) = 0;
   // Item action of the "OUI"/"NON" presence question of currentChannel.
   virtual bool ChannelPresenceAction(int item, Point at, Window& panel) = 0;
-  virtual bool ChannelPresent(int channel) const = 0;  // channel 1..18
 };
 
 // Functionalities of the set ("Fonctionnalités" of the configuration menu).
@@ -128,9 +127,9 @@ struct ConfigScreens {
 };
 
 // Stands in for every area whose screens are not built yet: panels stay
-// empty, leaf items do nothing and keep their menu open, no channel is
-// present and no standard choice is pending, so the whole tree can be walked
-// without any value being changed.
+// empty, leaf items do nothing and keep their menu open, and no standard
+// choice is pending, so the whole tree can be walked without any value being
+// changed.
 class EmptyConfigScreens : public RadioTypeScreens,
                            public ChannelScreens,
                            public FunctionalityScreens,
@@ -148,7 +147,6 @@ class EmptyConfigScreens : public RadioTypeScreens,
 
   void ShowPresenceList(Window&) override {}
   bool ChannelPresenceAction(int, Point, Window&) override { return false; }
-  bool ChannelPresent(int) const override { return false; }
 
   void ShowFunctionalities(Window&) override {}
   bool FunctionalityAction(int, Point, Window&) override { return false; }

@@ -25,8 +25,13 @@ class OpenPanel {
 
 }  // namespace
 
-ConfigTree::ConfigTree(Console& console, ConfigTreeState& state, ConfigScreens screens)
-    : console_(console), state_(state), screens_(screens), channelPresenceMenu_(console) {
+ConfigTree::ConfigTree(Console& console, RadioConfig& config, ConfigTreeState& state,
+                       ConfigScreens screens)
+    : console_(console),
+      config_(config),
+      state_(state),
+      screens_(screens),
+      channelPresenceMenu_(console) {
   for (int depth = 1; depth <= kDeepest; ++depth) levels_.emplace_back(console);
 }
 
@@ -111,7 +116,7 @@ bool ConfigTree::MiscMenuAction(int item) {
     RunMenu(
         2, at.X + 3, at.Y + 2, config_items::RadioTypes(),
         [this](int i) { return screens_.radioType.ChooseType(i, PanelAt(1)); },
-        SingleTopicHelp(console_, help::kRadioTypeMenu));
+        SingleTopicHelp(console_, help::kRadioTypeList));
   } else if (item == 2) {
     screens_.radioType.EnterAccessCode(at, PanelAt(1));
   }
@@ -134,8 +139,9 @@ bool ConfigTree::ChannelMenuAction(int item) {
 }
 
 int ConfigTree::HighestPresentChannel() const {
-  for (int channel = 18; channel >= 1; --channel)
-    if (screens_.channels.ChannelPresent(channel)) return channel;
+  const auto& channels = config_.channelPlan.channels;
+  for (int channel = kChannelCount; channel >= 1; --channel)
+    if (channels[static_cast<std::size_t>(channel - 1)].present) return channel;
   return 0;
 }
 

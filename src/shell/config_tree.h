@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image/radio_config.h"
 #include "shell/config_screens.h"
 #include "tui/console.h"
 #include "tui/menu.h"
@@ -14,19 +15,19 @@
 
 namespace px3 {
 
-// The editing state the tree sets; the areas' screens read it.
+// The editing state the tree sets; the areas' screens read it. (The tree
+// also sets selectiveCallsPresent, which is part of the configuration.)
 struct ConfigTreeState {
-  int currentChannel = 1;  // channel 1..18 the channel screens work on
-  bool selectiveCallsPresent = false;
+  int currentChannel = 1;   // channel 1..18 the channel screens work on
   int currentSequence = 1;  // regular sequence 1..8 being edited
   int currentSpecial = 1;   // special sequence 1..4 being edited
 };
 
-enum class ProgrammingMode { kAdvanced, kSimplified };
+enum class ProgrammingKind { kAdvanced, kSimplified };
 
 class ConfigTree {
  public:
-  ConfigTree(Console& console, ConfigTreeState& state, ConfigScreens screens);
+  ConfigTree(Console& console, RadioConfig& config, ConfigTreeState& state, ConfigScreens screens);
 
   // Item action of the "Personnalisa." pull-down ("Divers", "Canaux",
   // "Appel Sélectif", "Fonctionnalités", "Affichage"); at is the position of
@@ -83,12 +84,13 @@ class ConfigTree {
   bool SelectiveCallPresenceAction(int item);
   bool SelectiveCallMenuAction(int item);
   bool ProgrammingMenuAction(int item);
-  bool SequencesMenuAction(ProgrammingMode mode, int item);
-  bool SequenceGroupAction(ProgrammingMode mode, int item);
-  bool RegularSequenceAction(ProgrammingMode mode, int item);
-  bool SpecialSequenceAction(ProgrammingMode mode, int item);
+  bool SequencesMenuAction(ProgrammingKind mode, int item);
+  bool SequenceGroupAction(ProgrammingKind mode, int item);
+  bool RegularSequenceAction(ProgrammingKind mode, int item);
+  bool SpecialSequenceAction(ProgrammingKind mode, int item);
 
   Console& console_;
+  RadioConfig& config_;
   ConfigTreeState& state_;
   ConfigScreens screens_;
   std::deque<Level> levels_;

@@ -11,7 +11,7 @@ bool ConfigTree::SelectiveCallPresenceAction(int item) {
   const PanelFill showPresence =
       Fill(&SelectiveCallScreens::ShowSelectiveCallPresence, screens_.selectiveCalls);
   if (item == 1) {
-    state_.selectiveCallsPresent = true;
+    config_.selcall.selectiveCallsPresent = true;
     RedrawPanel(1, showPresence);
     RunMenu(
         2, at.X - 5, at.Y + 2, config_items::SelectiveCall(),
@@ -20,7 +20,7 @@ bool ConfigTree::SelectiveCallPresenceAction(int item) {
     return false;
   }
   if (item == 2) {
-    state_.selectiveCallsPresent = false;
+    config_.selcall.selectiveCallsPresent = false;
     RedrawPanel(1, showPresence);
     return true;
   }
@@ -68,7 +68,7 @@ bool ConfigTree::ProgrammingMenuAction(int item) {
   if (item == 1) {
     RunMenu(
         4, x - 5, y + 4, config_items::Sequences(),
-        [this](int i) { return SequencesMenuAction(ProgrammingMode::kAdvanced, i); },
+        [this](int i) { return SequencesMenuAction(ProgrammingKind::kAdvanced, i); },
         MakeHelpAction(console_, help::kSequencesMenu));
   } else if (item == 2) {
     ToneStandardScreens& standards = screens_.toneStandards;
@@ -81,7 +81,7 @@ bool ConfigTree::ProgrammingMenuAction(int item) {
       standards.WriteStateEmissionPattern();
       RunMenu(
           4, x - 5, y + 2, config_items::Sequences(),
-          [this](int i) { return SequencesMenuAction(ProgrammingMode::kSimplified, i); },
+          [this](int i) { return SequencesMenuAction(ProgrammingKind::kSimplified, i); },
           MakeHelpAction(console_, help::kSequencesMenu));
     }
   }

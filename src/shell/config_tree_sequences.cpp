@@ -43,9 +43,9 @@ bool EditAt(const std::array<EditItem, N>& edits, int item, SequenceEdit& edit) 
 
 }  // namespace
 
-bool ConfigTree::SequencesMenuAction(ProgrammingMode mode, int item) {
+bool ConfigTree::SequencesMenuAction(ProgrammingKind mode, int item) {
   const auto [x, y] = ItemAt(4);
-  const bool advanced = mode == ProgrammingMode::kAdvanced;
+  const bool advanced = mode == ProgrammingKind::kAdvanced;
   TrainScreens& trains = screens_.trains;
   switch (item) {
     case 1:
@@ -92,9 +92,9 @@ bool ConfigTree::SequencesMenuAction(ProgrammingMode mode, int item) {
   return false;
 }
 
-bool ConfigTree::SequenceGroupAction(ProgrammingMode mode, int item) {
+bool ConfigTree::SequenceGroupAction(ProgrammingKind mode, int item) {
   const auto [x, y] = ItemAt(5);
-  const bool advanced = mode == ProgrammingMode::kAdvanced;
+  const bool advanced = mode == ProgrammingKind::kAdvanced;
   SequenceScreens& sequences = screens_.sequences;
   if (item == 1) {
     RunMenuWithPanel(
@@ -112,7 +112,7 @@ bool ConfigTree::SequenceGroupAction(ProgrammingMode mode, int item) {
   return false;
 }
 
-bool ConfigTree::RegularSequenceAction(ProgrammingMode mode, int item) {
+bool ConfigTree::RegularSequenceAction(ProgrammingKind mode, int item) {
   const auto [x, y] = ItemAt(6);
   state_.currentSequence = item;
   const auto edit = [this](const auto& edits) {
@@ -122,7 +122,7 @@ bool ConfigTree::RegularSequenceAction(ProgrammingMode mode, int item) {
              screens_.sequences.EditRegularSequence(what, ItemAt(7), PanelAt(6));
     };
   };
-  if (mode == ProgrammingMode::kAdvanced) {
+  if (mode == ProgrammingKind::kAdvanced) {
     RunMenu(7, x + 8, y - 3, TextsOf(kAdvancedRegularEdits), edit(kAdvancedRegularEdits),
             MakeHelpAction(console_, help::kAdvancedRegularEditMenu));
   } else {
@@ -132,7 +132,7 @@ bool ConfigTree::RegularSequenceAction(ProgrammingMode mode, int item) {
   return false;
 }
 
-bool ConfigTree::SpecialSequenceAction(ProgrammingMode mode, int item) {
+bool ConfigTree::SpecialSequenceAction(ProgrammingKind mode, int item) {
   const auto [x, y] = ItemAt(6);
   state_.currentSpecial = item;
   const auto edit = [this](const auto& edits) {
@@ -142,7 +142,7 @@ bool ConfigTree::SpecialSequenceAction(ProgrammingMode mode, int item) {
              screens_.sequences.EditSpecialSequence(what, ItemAt(7), PanelAt(6));
     };
   };
-  if (mode == ProgrammingMode::kAdvanced) {
+  if (mode == ProgrammingKind::kAdvanced) {
     RunMenu(7, x + 13, y - 4, TextsOf(kAdvancedSpecialEdits), edit(kAdvancedSpecialEdits),
             MakeHelpAction(console_, help::kAdvancedSpecialEditMenu));
   } else {

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "image/eeprom_image.h"
+#include "image/file_state.h"
+#include "image/radio_config.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
 #include "tui/console.h"
+#include "tui/line_editor.h"
 #include "tui/menu.h"
 #include "tui/window.h"
 
@@ -25,8 +28,9 @@ class Application {
   // The main menu's item action: true only for "Sortie".
   bool MainMenuAction(int item);
 
-  bool startupFailed() const { return startupFailed_; }
+  bool startupFailed() const { return files_.startupFailed; }
   const EepromImage& image() const { return image_; }
+  const RadioConfig& config() const { return config_; }
 
  private:
   void Startup();
@@ -39,8 +43,9 @@ class Application {
 
   Console& console_;
   EepromImage image_{};
-  std::string statusFileName_;
-  bool startupFailed_ = false;
+  RadioConfig config_;
+  EditorState editor_;
+  FileState files_;
   std::ifstream helpFile_;
   std::uint16_t startMode_ = kColourTextMode;
   Window statusWindow_;

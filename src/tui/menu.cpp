@@ -37,9 +37,11 @@ void Menu::Run() {
 }
 
 void Menu::Done() {
+  // The window closes before the hint line opened ahead of it, so a shadow
+  // that reaches the bottom row does not leave the hint drawn.
   items_.Init();
-  hintLine_.Done();
   Window::Done();
+  hintLine_.Done();
   console().SetOutputRegion(1, 1, console().screenColumns(), console().screenRows());
 }
 
@@ -168,13 +170,7 @@ Point VerticalMenu::ItemPosition() { return {topLeft().X, current_ + topLeft().Y
 
 void PullDownMenu::Init(int x, int y, std::vector<std::string> items, ItemAction action,
                         HelpAction help, const ColourSet& colours) {
-  Open(x, y, std::move(items), std::move(action), std::move(help), colours, true,
-       PullDownMenuHint());
-}
-
-void OptionMenu::Init(int x, int y, std::vector<std::string> items, ItemAction action,
-                      HelpAction help, const ColourSet& colours) {
-  Open(x, y, std::move(items), std::move(action), std::move(help), colours, false,
+  Open(x, y, std::move(items), std::move(action), std::move(help), colours, shadowed(),
        PullDownMenuHint());
 }
 

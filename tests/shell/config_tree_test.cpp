@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "platform/cp437.h"
 #include "scratch_dir.h"
@@ -54,15 +53,14 @@ const char* EditName(SequenceEdit e) {
 }
 
 // Stands for the areas: logs what the tree asks of them, with the item
-// position and the panel it hands over; keeps a channel presence set and
-// shows the selective-call presence in its panel.
+// position and the panel it hands over; sets channel presence and shows the
+// selective-call presence in its panel as the real areas would.
 class RecordingScreens : public EmptyConfigScreens {
  public:
-  RecordingScreens(Console& console, const ConfigTreeState& state)
-      : console_(console), state_(state) {}
+  RecordingScreens(Console& console, RadioConfig& config, const ConfigTreeState& state)
+      : console_(console), config_(config), state_(state) {}
 
   std::vector<std::string> log;
-  std::set<int> presentChannels;
   bool choicePending = false;
 
   bool ChooseType(int item, Window& panel) override {
@@ -73,11 +71,9 @@ class RecordingScreens : public EmptyConfigScreens {
   }
   bool ChannelPresenceAction(int item, Point at, Window& panel) override {
     Log("ChannelPresenceAction " + std::to_string(item) + " " + Where(at) + " " + Where(panel));
-    if (item == 1) presentChannels.insert(state_.currentChannel);
-    if (item == 2) presentChannels.erase(state_.currentChannel);
+    if (item <= 2) Channel(state_.currentChannel).present = item == 1;
     return item == 2;
   }
-  bool ChannelPresent(int channel) const override { return presentChannels.contains(channel); }
   void SetChannelSymbol(int highest) override {
     Log("SetChannelSymbol " + std::to_string(highest));
   }
@@ -90,7 +86,7 @@ class RecordingScreens : public EmptyConfigScreens {
   }
   void ShowSelectiveCallPresence(Window&) override {
     console_.ClearRegion();
-    console_.Write(state_.selectiveCallsPresent ? "oui" : "non");
+    console_.Write(config_.selcall.selectiveCallsPresent ? "oui" : "non");
     Log("ShowSelectiveCallPresence");
   }
   bool AbbreviatedNumberAction(int item, Point at, Window& panel) override {
@@ -123,7 +119,11 @@ class RecordingScreens : public EmptyConfigScreens {
     log.push_back(std::move(entry));
     return false;
   }
+  ChannelRecord& Channel(int n) {
+    return config_.channelPlan.channels[static_cast<std::size_t>(n - 1)];
+  }
   Console& console_;
+  RadioConfig& config_;
   const ConfigTreeState& state_;
 };
 
@@ -164,9 +164,10 @@ class ConfigTreeTest : public testing::UiFixture {
     EXPECT_EQ(terminal.keysLeft(), 0u);
   }
 
+  RadioConfig config;
   ConfigTreeState state;
-  RecordingScreens screens{console, state};
-  ConfigTree tree{console, state, screens.screens()};
+  RecordingScreens screens{console, config, state};
+  ConfigTree tree{console, config, state, screens.screens()};
   std::vector<ScreenGrid> grids;  // the screen at each key wait
 
  private:
@@ -277,7 +278,7 @@ TEST_F(ConfigTreeTest, MenusOpenAtTheirPositionsAndEscClimbsBackOneLevelAtATime)
         {26, 21, "tons", std::nullopt}}},
   };
   // Already present, so that "OUI" redraws its panel as it was.
-  state.selectiveCallsPresent = true;
+  config.selcall.selectiveCallsPresent = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::size_t> enters = Walk(c.path);
@@ -345,7 +346,8 @@ TEST_F(ConfigTreeTest, LeafItemsReachTheirAreaWithTheItemPositionAndThePanel) {
 }
 
 TEST_F(ConfigTreeTest, ChannelQuestionSetsTheChannelAndHandsOnTheHighestPresentOne) {
-  screens.presentChannels = {3, 10};
+  config.channelPlan.channels[2].present = true;
+  config.channelPlan.channels[9].present = true;
   Walk({2, 5});
   PressEsc(3);  // the question left with Esc, then the channel menu, the pull-down
   Run();
@@ -370,7 +372,7 @@ TEST_F(ConfigTreeTest, SelectiveCallPresenceOuiStaysOpenNonClosesAtOnce) {
   Walk({2});                            // "NON": the question closes by itself
   Press(Esc);                           // so this Esc closes the pull-down
   Run();
-  EXPECT_FALSE(state.selectiveCallsPresent);
+  EXPECT_FALSE(config.selcall.selectiveCallsPresent);
   // Behind the selective-call menu the question is still open, its panel
   // redrawn with the new value.
   EXPECT_EQ(GridSlice(grids[back + 1], 3, 46, 48), "oui");
@@ -449,9 +451,7 @@ TEST_F(ConfigTreeHelpTest, F1ShowsTheHighlightedItemsRange) {
 }
 
 TEST_F(ConfigTreeHelpTest, PersonnalisaOfTheMainMenuOpensTheTree) {
-  std::string config;
-  for (int i = 0; i < 510; ++i) config += "0\r\n";
-  dir.WriteFile("PROGDEF.PX3", config);
+  dir.CopyDataFile("PROGDEF.PX3");
   // Welcome, "Personnalisa.", "Canaux", back out, "Sortie".
   terminal.Type({Key::Plain(' '), Enter, Down, Enter, Esc, Esc, Left, Enter});
   Application app(console);

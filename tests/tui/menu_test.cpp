@@ -117,6 +117,24 @@ TEST_F(MenuTest, ActionReturningTrueClosesAndRestoresTheScreen) {
   EXPECT_EQ(Screen(), before);
 }
 
+TEST_F(MenuTest, AShadowOnTheBottomRowLeavesNoHintBehind) {
+  const std::string before = Screen();
+  terminal.Type(Esc);
+  {
+    PullDownMenu menu(console);
+    menu.Init(30, 21, {"un", "deux", "trois"}, nullptr, nullptr, console.palette().menuColours);
+  }
+  EXPECT_EQ(Screen(), before);
+  try {  // the same when a stop unwinds through an open menu
+    terminal.Type(Enter);
+    PullDownMenu menu(console);
+    menu.Init(30, 21, {"un", "deux", "trois"}, [](int) -> bool { Stop(kExitGeometry, "x"); },
+              nullptr, console.palette().menuColours);
+  } catch (const ProgramStop&) {
+  }
+  EXPECT_EQ(Screen(), before);
+}
+
 TEST_F(MenuTest, SimpleMenuIgnoresF1) {
   std::vector<int> chosen;
   terminal.Type({F1, Down, Enter});
