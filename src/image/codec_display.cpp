@@ -8,8 +8,8 @@
 namespace px3 {
 namespace {
 
-constexpr std::size_t kIndicationsAndHorn = kDisplayStartIndex;      // M high, K low
-constexpr std::size_t kCallAndRelay = kDisplayStartIndex + 1;        // A high, R low
+constexpr std::size_t kIndicationsAndHorn = kDisplayStartIndex;         // M high, K low
+constexpr std::size_t kCallAndRelay = kDisplayStartIndex + 1;           // A high, R low
 constexpr std::size_t kChannelAndLoudspeaker = kDisplayStartIndex + 2;  // C high, H low
 constexpr std::size_t kFieldAndCallInProgress = kDisplayStartIndex + 3;
 constexpr std::size_t kInterfaceAndSubscriber = kDisplayStartIndex + 4;  // telephone layout
