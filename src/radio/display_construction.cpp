@@ -15,7 +15,11 @@ const DisplayRefusal kNoTelephoneMode = {"pas de mode téléphone"_cp, "pas d'af
 
 namespace {
 
-bool IsOpenCell(std::uint8_t symbol) { return symbol == kSymbolSpace || symbol == kSymbolCallCode; }
+// Cells the telephone layout may write over: spaces, and the call code that
+// the telephone display does not show.
+bool IsOpenCell(std::uint8_t symbol) {
+  return symbol == kSymbolSpace || symbol == kSymbolCallCode;
+}
 
 }  // namespace
 
