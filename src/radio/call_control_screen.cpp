@@ -4,8 +4,9 @@
 
 #include "platform/cp437.h"
 #include "radio/functionality_help.h"
-#include "radio/functionality_screens.h"
+#include "radio/functionality_editor.h"
 #include "radio/functionality_texts.h"
+#include "radio/panel_lines.h"
 #include "selcall/value_dialogs.h"
 
 namespace px3 {
@@ -44,32 +45,36 @@ constexpr std::array<SecretPreset, 5> kPresets = {{
 
 }  // namespace
 
-void FunctionalityScreens::RunCallControl(Point secrets) {
-  callControlPanel_.Open(kCallControlPanel);
-  ShowCallControl();
+void FunctionalityEditor::RunCallControl(Point secrets) {
+  Window panel(console_);
+  OpenInfoPanel(panel, kCallControlPanel);
+  ShowCallControl(panel);
   OptionList(
       secrets.X + 15, secrets.Y - 2, SecretsMenuItems(),
-      [this](Menu& menu, int item) { return CallControlItem(menu, item); },
+      [this, &panel](Menu& menu, int item) {
+        return CallControlItem(item, menu.ItemPosition(), panel);
+      },
       MakeHelpAction(console_, help::kSecretsMenu));
-  callControlPanel_.Done();
+  panel.Done();
 }
 
-bool FunctionalityScreens::CallControlItem(Menu& menu, int item) {
-  const auto [x, y] = menu.ItemPosition();
+bool FunctionalityEditor::CallControlItem(int item, Point at, Window& panel) {
+  const auto [x, y] = at;
   if (item == kSimplified) {
     OptionList(
-        x + 5, y - 2, SecretPresetItems(), [this](Menu&, int k) { return PresetItem(k); },
+        x + 5, y - 2, SecretPresetItems(),
+        [this, &panel](Menu&, int k) { return PresetItem(k, panel); },
         MakeHelpAction(console_, help::kSecretPresetList));
   } else if (item == kAdvanced) {
     OptionList(
         x + 5, y - 2, AdvancedSecretItems(),
-        [this](Menu& list, int k) { return AdvancedItem(list, k); },
+        [this, &panel](Menu& list, int k) { return AdvancedItem(k, list.ItemPosition(), panel); },
         MakeHelpAction(console_, help::kAdvancedSecretsList));
   }
   return false;
 }
 
-bool FunctionalityScreens::PresetItem(int item) {
+bool FunctionalityEditor::PresetItem(int item, Window& panel) {
   if (item < 1 || item > static_cast<int>(kPresets.size())) return false;
   const SecretPreset& p = kPresets[static_cast<std::size_t>(item - 1)];
   Functionalities& f = values_;
@@ -79,21 +84,21 @@ bool FunctionalityScreens::PresetItem(int item) {
   f.endComBySequence = p.endComBySequence;
   f.comAfterIndividualCall = p.comAfterIndividualCall;
   f.decodingRequiredForCom = p.decodingRequiredForCom;
-  ShowCallControl();
+  ShowCallControl(panel);
   return true;
 }
 
-bool FunctionalityScreens::AdvancedItem(Menu& list, int item) {
-  const auto [x, y] = list.ItemPosition();
+bool FunctionalityEditor::AdvancedItem(int item, Point at, Window& panel) {
+  const auto [x, y] = at;
   Functionalities& f = values_;
   switch (item) {
     case kPttInStandby: AskSwitch(x + 25, y + 2, f.pttInStandby); break;
     case kAfControl:
       OptionList(
           x + 25, y + 1, AfControlItems(),
-          [this](Menu&, int k) {
+          [this, &panel](Menu&, int k) {
             values_.afControl = static_cast<std::uint8_t>(k);
-            ShowCallControl();
+            ShowCallControl(panel);
             return true;
           },
           MakeHelpAction(console_, help::kAfControlList));
@@ -104,24 +109,26 @@ bool FunctionalityScreens::AdvancedItem(Menu& list, int item) {
       // No help topic belongs to this OUI / NON list.
       OptionList(
           x + 19, y - 2, YesNoOptionItems(),
-          [this](Menu& yesNo, int choice) { return CallBackChoice(yesNo, choice); }, nullptr);
+          [this, &panel](Menu& yesNo, int choice) {
+            return CallBackChoice(choice, yesNo.ItemPosition(), panel);
+          },
+          nullptr);
       return false;
     default: return false;
   }
-  ShowCallControl();
+  ShowCallControl(panel);
   return false;
 }
 
-bool FunctionalityScreens::CallBackChoice(Menu& list, int choice) {
+bool FunctionalityEditor::CallBackChoice(int choice, Point yes, Window& panel) {
   values_.callBack = choice == kChoseYes;
-  ShowCallControl();
+  ShowCallControl(panel);
   if (choice != kChoseYes) return true;
-  const auto [x, y] = list.ItemPosition();
   OptionList(
-      x + 3, y + 2, DecodingItems(),
-      [this](Menu&, int k) {
+      yes.X + 3, yes.Y + 2, DecodingItems(),
+      [this, &panel](Menu&, int k) {
         values_.decodingRequiredForCom = k == kDecodingRequiredItem;
-        ShowCallControl();
+        ShowCallControl(panel);
         return true;
       },
       SingleTopicHelp(console_, help::kDecodingList));

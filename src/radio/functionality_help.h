@@ -1,17 +1,13 @@
 #pragma once
-// The help topics of the functionality menus and lists: the lines of
-// px3aide.hlp shown for each item number.
+// The help topics of the lists and menus the functionality screens open
+// (the main menu's topics are the tree's): the lines of px3aide.hlp shown
+// for each item number.
 #include <vector>
 
 #include "help/help_viewer.h"
 
 namespace px3::help {
 
-// The 15 items of "Fonctionnalités", "Scanning" to "Gestion touche OPTION en COM"
-inline const std::vector<HelpRange> kFunctionalitiesMenu = {
-    {1301, 1306}, {1311, 1315}, {1321, 1329}, {1331, 1337}, {1341, 1346},
-    {1351, 1358}, {1361, 1365}, {1371, 1376}, {1381, 1389}, {1391, 1397},
-    {1401, 1405}, {1411, 1417}, {1421, 1422}, {1431, 1433}, {1991, 1998}};
 // "Absence", "Sur l'éclairage clavier", "Sur le klaxon"
 inline const std::vector<HelpRange> kRearRemoteControlList = {
     {1581, 1582}, {1591, 1596}, {1601, 1609}};

@@ -2,8 +2,9 @@
 // kind of scanning, behind "OUI" of "Scanning".
 #include "platform/cp437.h"
 #include "radio/functionality_help.h"
-#include "radio/functionality_screens.h"
+#include "radio/functionality_editor.h"
 #include "radio/functionality_texts.h"
+#include "radio/panel_lines.h"
 #include "selcall/value_dialogs.h"
 
 namespace px3 {
@@ -23,18 +24,21 @@ constexpr int kSelectiveCallItem = 2;
 
 }  // namespace
 
-void FunctionalityScreens::RunScanning(Point yes) {
-  scanningPanel_.Open(kScanningPanel);
-  ShowScanning();
+void FunctionalityEditor::RunScanning(Point yes) {
+  Window panel(console_);
+  OpenInfoPanel(panel, kScanningPanel);
+  ShowScanning(panel);
   OptionList(
       yes.X - 1, yes.Y + 2, ScanningMenuItems(),
-      [this](Menu& menu, int item) { return ScanningItem(menu, item); },
+      [this, &panel](Menu& menu, int item) {
+        return ScanningItem(item, menu.ItemPosition(), panel);
+      },
       MakeHelpAction(console_, help::kScanningMenu));
-  scanningPanel_.Done();
+  panel.Done();
 }
 
-bool FunctionalityScreens::ScanningItem(Menu& menu, int item) {
-  const auto [x, y] = menu.ItemPosition();
+bool FunctionalityEditor::ScanningItem(int item, Point at, Window& panel) {
+  const auto [x, y] = at;
   Functionalities& f = values_;
   switch (item) {
     case kDualWatchScan: AskSwitch(x + 25, y + 2, f.dualWatchScan); break;
@@ -48,16 +52,16 @@ bool FunctionalityScreens::ScanningItem(Menu& menu, int item) {
     case kScanType:
       OptionList(
           x + 15, y + 2, ScanTypeItems(),
-          [this](Menu&, int k) {
+          [this, &panel](Menu&, int k) {
             values_.scanTypeSelectiveCall = k == kSelectiveCallItem;
-            ShowScanning();
+            ShowScanning(panel);
             return true;
           },
           SingleTopicHelp(console_, help::kScanTypeList));
       return false;
     default: return false;
   }
-  ShowScanning();
+  ShowScanning(panel);
   return false;
 }
 

@@ -36,7 +36,14 @@ Application::Application(Console& console)
       statusWindow_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
-      configTree_(console, config_, configState_, configScreens_.screens()) {}
+      functionalities_(console, editor_, config_.functionalities),
+      configTree_(console, config_, configState_, Screens()) {}
+
+ConfigScreens Application::Screens() {
+  ConfigScreens s = configScreens_.screens();
+  return {s.radioType,      s.channels,      functionalities_, s.display,
+          s.selectiveCalls, s.toneStandards, s.sequences,      s.trains};
+}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen

@@ -8,7 +8,7 @@
 
 #include "help/help_viewer.h"
 #include "image/codec.h"
-#include "radio/functionality_screens.h"
+#include "radio/functionality_editor.h"
 #include "scratch_dir.h"
 #include "tests/selcall/dialog_fixture.h"
 
@@ -37,8 +37,8 @@ class FunctionalityFixture : public DialogFixture {
   static Script Item(int n) { return Pick(1, n); }
 
   void RunScreens() {
-    FunctionalityScreens screens(console, editor, config.functionalities);
-    screens.Run(kItemX, kItemY);
+    FunctionalityEditor screens(console, editor, config.functionalities);
+    screens.Run({kItemX, kItemY});
     ExpectAllKeysUsed();
   }
 

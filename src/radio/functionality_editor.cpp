@@ -1,8 +1,10 @@
-#include "radio/functionality_screens.h"
+#include "radio/functionality_editor.h"
 
+#include "help/help_topics.h"
 #include "platform/cp437.h"
 #include "radio/functionality_help.h"
 #include "radio/functionality_texts.h"
+#include "radio/panel_lines.h"
 #include "selcall/value_dialogs.h"
 
 namespace px3 {
@@ -29,49 +31,53 @@ enum MainItemNumber {
 
 }  // namespace
 
-FunctionalityScreens::FunctionalityScreens(Console& console, EditorState& editor,
-                                           Functionalities& values)
-    : console_(console),
-      editor_(editor),
-      values_(values),
-      mainPanel_(console),
-      scanningPanel_(console),
-      callControlPanel_(console) {}
+FunctionalityEditor::FunctionalityEditor(Console& console, EditorState& editor,
+                                         Functionalities& values)
+    : console_(console), editor_(editor), values_(values) {}
 
-void FunctionalityScreens::ShowFunctionalities() { mainPanel_.Show(FunctionalitiesLines(values_)); }
-void FunctionalityScreens::ShowScanning() { scanningPanel_.Show(ScanningLines(values_)); }
-void FunctionalityScreens::ShowCallControl() { callControlPanel_.Show(CallControlLines(values_)); }
+void FunctionalityEditor::ShowFunctionalities(Window& panel) {
+  WritePanelLines(console_, panel, FunctionalitiesLines(values_));
+}
+void FunctionalityEditor::ShowScanning(Window& panel) {
+  WritePanelLines(console_, panel, ScanningLines(values_));
+}
+void FunctionalityEditor::ShowCallControl(Window& panel) {
+  WritePanelLines(console_, panel, CallControlLines(values_));
+}
 
-void FunctionalityScreens::AskSwitch(int x, int y, bool& flag) {
+void FunctionalityEditor::AskSwitch(int x, int y, bool& flag) {
   ApplyYesNo(AskYesNo(console_, x, y), flag);
 }
 
-void FunctionalityScreens::OptionList(int x, int y, std::vector<std::string> items,
-                                      const ListAction& action, HelpAction help) {
+void FunctionalityEditor::OptionList(int x, int y, std::vector<std::string> items,
+                                     const ListAction& action, HelpAction help) {
   OptionMenu list(console_);
   list.Init(
       x, y, std::move(items), [&list, &action](int item) { return action(list, item); },
       std::move(help), console_.palette().menuColours);
 }
 
-void FunctionalityScreens::Run(int x, int y) {
-  mainPanel_.Open(kFunctionalitiesPanel);
-  ShowFunctionalities();
+void FunctionalityEditor::Run(Point at) {
+  Window panel(console_);
+  OpenInfoPanel(panel, kFunctionalitiesPanel);
+  ShowFunctionalities(panel);
   OptionList(
-      x - 2, y + 2, FunctionalityMenuItems(),
-      [this](Menu& menu, int item) { return MainItem(menu, item); },
-      MakeHelpAction(console_, help::kFunctionalitiesMenu));
-  mainPanel_.Done();
+      at.X - 2, at.Y + 2, FunctionalityMenuItems(),
+      [this, &panel](Menu& menu, int item) {
+        return FunctionalityAction(item, menu.ItemPosition(), panel);
+      },
+      MakeHelpAction(console_, help::kFunctionalityMenu));
+  panel.Done();
 }
 
-bool FunctionalityScreens::MainItem(Menu& menu, int item) {
-  const auto [x, y] = menu.ItemPosition();
+bool FunctionalityEditor::FunctionalityAction(int item, Point at, Window& panel) {
+  const auto [x, y] = at;
   Functionalities& f = values_;
   // A numbered choice list: item k stores k, the panel follows, the list closes.
-  const auto choose = [this](std::uint8_t& field) {
-    return [this, &field](Menu&, int k) {
+  const auto choose = [this, &panel](std::uint8_t& field) {
+    return [this, &panel, &field](Menu&, int k) {
       field = static_cast<std::uint8_t>(k);
-      ShowFunctionalities();
+      ShowFunctionalities(panel);
       return true;
     };
   };
@@ -80,7 +86,10 @@ bool FunctionalityScreens::MainItem(Menu& menu, int item) {
       // No help topic belongs to this OUI / NON list.
       OptionList(
           x + 3, y + 2, YesNoOptionItems(),
-          [this](Menu& list, int choice) { return ScanningChoice(list, choice); }, nullptr);
+          [this, &panel](Menu& list, int choice) {
+            return ScanningChoice(choice, list.ItemPosition(), panel);
+          },
+          nullptr);
       return false;
     case kPreferredChannel:
       AskNumber(console_, editor_, x + 5, y, "nouveau numéro de canal"_cp, "1", "18",
@@ -106,19 +115,19 @@ bool FunctionalityScreens::MainItem(Menu& menu, int item) {
     case kOpenNumbering: AskSwitch(x + 25, y + 2, f.openNumbering); break;
     case kComAfterRinging: AskSwitch(x + 25, y + 1, f.comAfterRinging); break;
     case kRogerBip: AskSwitch(x + 25, y - 2, f.rogerBip); break;
-    case kSecrets: RunCallControl({x, y}); return false;
+    case kSecrets: RunCallControl(at); return false;
     case kOptionKeyInCom: AskSwitch(x + 25, y - 2, f.optionKeyInCom); break;
     default: return false;
   }
-  ShowFunctionalities();
+  ShowFunctionalities(panel);
   return false;
 }
 
-bool FunctionalityScreens::ScanningChoice(Menu& list, int choice) {
+bool FunctionalityEditor::ScanningChoice(int choice, Point yes, Window& panel) {
   values_.scanningEnabled = choice == kChoseYes;
-  ShowFunctionalities();
+  ShowFunctionalities(panel);
   if (choice != kChoseYes) return true;
-  RunScanning(list.ItemPosition());
+  RunScanning(yes);
   return false;
 }
 

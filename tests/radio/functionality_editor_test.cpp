@@ -1,4 +1,4 @@
-#include "radio/functionality_screens.h"
+#include "radio/functionality_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@ namespace {
 using namespace testing;
 namespace key = testing::key;
 
-class FunctionalityScreensTest : public FunctionalityFixture {};
+class FunctionalityEditorTest : public FunctionalityFixture {};
 
-TEST_F(FunctionalityScreensTest, PanelShowsTheFieldsBesideTheMenuAndEscPutsTheScreenBack) {
+TEST_F(FunctionalityEditorTest, PanelShowsTheFieldsBesideTheMenuAndEscPutsTheScreenBack) {
   Functionalities& f = config.functionalities;
   f.scanningEnabled = true;
   f.preferredChannel = 5;
@@ -66,7 +66,7 @@ TEST_F(FunctionalityScreensTest, PanelShowsTheFieldsBesideTheMenuAndEscPutsTheSc
   EXPECT_EQ(Screen(), before);
 }
 
-TEST_F(FunctionalityScreensTest, YesNoItemsAskBesideTheItemAndReachTheImage) {
+TEST_F(FunctionalityEditorTest, YesNoItemsAskBesideTheItemAndReachTheImage) {
   struct Case {
     int item;
     int askX, askY;  // where the OUI / NON list shows "OUI"
@@ -117,7 +117,7 @@ TEST_F(FunctionalityScreensTest, YesNoItemsAskBesideTheItemAndReachTheImage) {
   }
 }
 
-TEST_F(FunctionalityScreensTest, PreferredChannelAndTempoAreTypedNumbers) {
+TEST_F(FunctionalityEditorTest, PreferredChannelAndTempoAreTypedNumbers) {
   Keys(Item(2));
   SnapThen(T("12") + Pick(2, 3));  // two digits end the entry
   SnapThen(T("255"));              // three digits end the entry
@@ -141,7 +141,7 @@ TEST_F(FunctionalityScreensTest, PreferredChannelAndTempoAreTypedNumbers) {
   EXPECT_EQ(image[0x0DC], 0);
 }
 
-TEST_F(FunctionalityScreensTest, RemoteControlAndOnOffListsSetTheirModeAndClose) {
+TEST_F(FunctionalityEditorTest, RemoteControlAndOnOffListsSetTheirModeAndClose) {
   Keys(Item(4));
   SnapThen(Item(3));
   SnapThen(Pick(4, 6) + Item(2));
@@ -167,7 +167,7 @@ TEST_F(FunctionalityScreensTest, RemoteControlAndOnOffListsSetTheirModeAndClose)
   EXPECT_FALSE(Bit(image, 0x021, 3));
 }
 
-TEST_F(FunctionalityScreensTest, F1ShowsTheTopicOfTheItem) {
+TEST_F(FunctionalityEditorTest, F1ShowsTheTopicOfTheItem) {
   Keys(Downs(14) + key::F1);
   SnapThen(Script{key::Enter} + key::Up + key::Up);  // the help closes; item 13
   SnapThen({key::F1});
