@@ -36,7 +36,8 @@ Application::Application(Console& console)
       statusWindow_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
-      configTree_(console, config_, configState_, configScreens_.screens()) {}
+      areaScreens_(console, editor_, config_),
+      configTree_(console, config_, configState_, areaScreens_.screens()) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen

@@ -7,7 +7,7 @@
 #include "image/eeprom_image.h"
 #include "image/file_state.h"
 #include "image/radio_config.h"
-#include "shell/config_screens.h"
+#include "shell/area_screens.h"
 #include "shell/config_tree.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
@@ -52,7 +52,7 @@ class Application {
   MenuBar mainMenuBar_;
   PullDownMenu mainPullDown_;
   ConfigTreeState configState_;
-  EmptyConfigScreens configScreens_;
+  AreaScreens areaScreens_;
   ConfigTree configTree_;
 };
 
