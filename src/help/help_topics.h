@@ -25,3 +25,12 @@ inline const std::vector<HelpRange> kColourMenu = {
 inline constexpr HelpRange kDriveMenu = {171, 173};
 
 }  // namespace px3::help
+
+namespace px3::help {
+
+// "Type de poste", "Code d'accès" (in this order, out of file order)
+inline const std::vector<HelpRange> kMiscMenu = {{951, 952}, {941, 948}};
+// "VE40", "VU80", "ZA160", "RI450"
+inline constexpr HelpRange kRadioTypeList = {961, 964};
+
+}  // namespace px3::help

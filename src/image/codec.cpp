@@ -68,9 +68,6 @@ constexpr std::array kEncodeSteps = {
 
 }  // namespace
 
-std::span<const DecodeStep> DecodeSteps() { return kDecodeSteps; }
-std::span<const EncodeStep> EncodeSteps() { return kEncodeSteps; }
-
 void DecodeImage(const EepromImage& image, RadioConfig& config) {
   for (const DecodeStep& step : kDecodeSteps)
     if (step.run != nullptr) step.run(image, config);

@@ -2,8 +2,6 @@
 // The step tables behind DecodeImage and EncodeImage. Each step reads or
 // writes the bytes of one area (or derives one value from another area);
 // the order of the tables is the order in which the steps run.
-#include <span>
-
 #include "image/eeprom_image.h"
 #include "image/radio_config.h"
 
@@ -22,8 +20,5 @@ struct EncodeStep {
   const char* what;
   EncodeStepFn run;
 };
-
-std::span<const DecodeStep> DecodeSteps();
-std::span<const EncodeStep> EncodeSteps();
 
 }  // namespace px3

@@ -170,13 +170,7 @@ Point VerticalMenu::ItemPosition() { return {topLeft().X, current_ + topLeft().Y
 
 void PullDownMenu::Init(int x, int y, std::vector<std::string> items, ItemAction action,
                         HelpAction help, const ColourSet& colours) {
-  Open(x, y, std::move(items), std::move(action), std::move(help), colours, true,
-       PullDownMenuHint());
-}
-
-void OptionMenu::Init(int x, int y, std::vector<std::string> items, ItemAction action,
-                      HelpAction help, const ColourSet& colours) {
-  Open(x, y, std::move(items), std::move(action), std::move(help), colours, false,
+  Open(x, y, std::move(items), std::move(action), std::move(help), colours, shadowed(),
        PullDownMenuHint());
 }
 

@@ -97,17 +97,16 @@ class PullDownMenu : public VerticalMenu {
 
  protected:
   Kind kind() const override { return {Axis::kVertical, true, true, kExitMenuSearch}; }
+  virtual bool shadowed() const { return true; }
 };
 
-class OptionMenu : public VerticalMenu {
+// A pull-down menu for longer texts (up to 30 characters), without shadow.
+class OptionMenu : public PullDownMenu {
  public:
-  using VerticalMenu::VerticalMenu;
-  // Texts up to 30 characters; no shadow.
-  void Init(int x, int y, std::vector<std::string> items, ItemAction action, HelpAction help,
-            const ColourSet& colours);
+  using PullDownMenu::PullDownMenu;
 
  protected:
-  Kind kind() const override { return {Axis::kVertical, true, true, kExitMenuSearch}; }
+  bool shadowed() const override { return false; }
 };
 
 class SimpleMenu : public VerticalMenu {
