@@ -1,8 +1,14 @@
 #include "shell/main_menu.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "help/help_topics.h"
+#include "image/codec.h"
+#include "image/default_config.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
+#include "tui/host_path.h"
 
 namespace px3 {
 namespace {
@@ -33,14 +39,23 @@ void Application::Startup() {
   // size and the cursor shape.
   console_.SetScreenMode(console_.currentMode());
   console_.palette().fileListColours = Palette::Defaults().fileListColours;
-  startupFailed_ = false;
+  // The selective-calling tables and display symbols start with the values
+  // a fresh RadioConfig holds.
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  files_.currentDirectory = std::filesystem::current_path();
+  files_.drives = DetectDrives(env("PX3_DRIVE_A"), env("PX3_DRIVE_B"), files_.currentDirectory);
+  files_.startupFailed = false;
   LoadDefaultConfig();
 }
 
 void Application::LoadDefaultConfig() {
-  statusFileName_ = "PROGDEF.PX3";
-  std::ifstream file("PROGDEF.PX3", std::ios::binary);
-  if (!file) startupFailed_ = true;
+  files_.statusFileName = std::string(kDefaultConfigName);
+  if (px3::LoadDefaultConfig(files_.currentDirectory, image_, config_) ==
+      DefaultConfigStatus::kStartupFailed)
+    files_.startupFailed = true;
 }
 
 int Application::Run() {
@@ -48,14 +63,15 @@ int Application::Run() {
   startMode_ = console_.currentMode();
   ScreenRestorer restorer(console_, startMode_);
   if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
+  DecodeImage(image_, config_);
   console_.HideCursor();
   helpFile_.open(kHelpFileName, std::ios::binary);
   if (!helpFile_) {
-    startupFailed_ = true;
+    files_.startupFailed = true;
   } else {
     ShowHelpLines(console_, 1, 13);
   }
-  if (!startupFailed_) RunMainMenu();
+  if (!files_.startupFailed) RunMainMenu();
   return 0;
 }
 
@@ -73,7 +89,7 @@ void Application::RunMainMenu() {
 void Application::ShowStatusFileName() {
   statusWindow_.MakeCurrent();
   console_.GoToXY(2, 1);
-  console_.Write(statusFileName_);
+  console_.Write(ScreenText(files_.statusFileName));
   console_.ClearToEndOfRow();
 }
 

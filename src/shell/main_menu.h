@@ -5,7 +5,10 @@
 #include <string>
 
 #include "image/eeprom_image.h"
+#include "image/file_state.h"
+#include "image/radio_config.h"
 #include "tui/console.h"
+#include "tui/line_editor.h"
 #include "tui/menu.h"
 #include "tui/window.h"
 
@@ -23,8 +26,9 @@ class Application {
   // The main menu's item action: true only for "Sortie".
   bool MainMenuAction(int item);
 
-  bool startupFailed() const { return startupFailed_; }
+  bool startupFailed() const { return files_.startupFailed; }
   const EepromImage& image() const { return image_; }
+  const RadioConfig& config() const { return config_; }
 
  private:
   void Startup();
@@ -37,8 +41,9 @@ class Application {
 
   Console& console_;
   EepromImage image_{};
-  std::string statusFileName_;
-  bool startupFailed_ = false;
+  RadioConfig config_;
+  EditorState editor_;
+  FileState files_;
   std::ifstream helpFile_;
   std::uint16_t startMode_ = kColourTextMode;
   Window statusWindow_;
