@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "radio/frequency_grid.h"
+
 namespace px3 {
 namespace {
 
@@ -21,10 +23,6 @@ bool ReadDigits(std::string_view digits, std::uint64_t& value) {
     value = std::min(value * 10 + static_cast<std::uint64_t>(c - '0'), kWholeMHzCap);
   }
   return true;
-}
-
-bool MultipleOf(std::uint32_t value, std::uint16_t step) {
-  return step == 0 ? value == 0 : value % step == 0;
 }
 
 std::uint32_t PowerOfTen(std::size_t n) {
@@ -55,7 +53,7 @@ ParsedFrequency ParseFrequency(std::string_view typed, const TypeAndCode& band) 
   std::uint64_t mhz = 0;
   std::uint64_t fraction = 0;
   if (!ReadDigits(whole, mhz) || !ReadDigits(decimals, fraction)) return {};
-  if (mhz < band.bandLowMHz || mhz >= band.bandHighMHz) return {};
+  if (!InBand(static_cast<std::uint32_t>(mhz), band)) return {};
 
   ParsedFrequency result;
   // The first decimal is the 100 kHz digit; the next ones the remainder in
@@ -66,8 +64,7 @@ ParsedFrequency ParseFrequency(std::string_view typed, const TypeAndCode& band) 
   result.hundredKHz = static_cast<std::uint16_t>(mhz * 10 + tenths);
   result.remainder = static_cast<std::uint16_t>(below * PowerOfTen(kMaxDecimals - d));
 
-  const std::uint32_t tenHz = result.remainder * 10u;
-  result.valid = MultipleOf(tenHz, band.frequencyStepA) || MultipleOf(tenHz, band.frequencyStepB);
+  result.valid = OnGrid(result.remainder * 10u, band);
   return result;
 }
 
