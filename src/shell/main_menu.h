@@ -7,6 +7,8 @@
 #include "image/eeprom_image.h"
 #include "image/file_state.h"
 #include "image/radio_config.h"
+#include "shell/config_screens.h"
+#include "shell/config_tree.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
@@ -49,6 +51,9 @@ class Application {
   Window statusWindow_;
   MenuBar mainMenuBar_;
   PullDownMenu mainPullDown_;
+  ConfigTreeState configState_;
+  EmptyConfigScreens configScreens_;
+  ConfigTree configTree_;
 };
 
 }  // namespace px3
