@@ -1,14 +1,12 @@
 #pragma once
 // Help topics of the channel screens: the line ranges of px3aide.hlp shown
-// for each item.
+// for each item. The channel menu's topic is the menu tree's.
 #include <vector>
 
 #include "help/help_viewer.h"
 
 namespace px3::help {
 
-// "Canal 01" to "Canal 18"
-inline constexpr HelpRange kChannelMenu = {1231, 1233};
 // "Fréquence émission", "Fréquence réception", "CTCSS émission",
 // "CTCSS réception", "Puissance d'émission", "Num. ouverte DTMF",
 // "Shift quartz", "Scanning"

@@ -1,5 +1,6 @@
 #include "radio/channel_screens.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,16 @@
 namespace px3 {
 namespace {
 
-// Panels of the channel screens: black on light grey, double frame.
+// The channel window: black on light grey, double frame, like the panels.
 constexpr std::uint8_t kPanelBackground = 15;
 constexpr std::uint8_t kPanelForeground = 0;
-constexpr Rect kPresenceArea{48, 3, 79, 20};
 constexpr Rect kChannelArea{39, 3, 79, 11};
 constexpr int kFieldMenuRow = 8;
 // Frequencies can be typed for the known types and for type 4, which takes
 // the band of the last known type.
 constexpr std::uint8_t kFirstTypeWithoutFrequencyEntry = 5;
 
-void OpenPanel(Window& window, const Rect& area) {
+void OpenChannelWindow(Window& window, const Rect& area) {
   window.Init(area.x1, area.y1, area.x2, area.y2, true, true, true, false, kPanelBackground,
               kPanelForeground);
 }
@@ -53,6 +53,19 @@ class OutputKept {
   Rect region_;
   int x_, y_;
   std::uint8_t attribute_;
+};
+
+// Closes a window however the scope ends, so that a stop unwinding through a
+// menu leaves nothing drawn.
+class ClosedAtExit {
+ public:
+  explicit ClosedAtExit(Window& window) : window_(window) {}
+  ~ClosedAtExit() { window_.Done(); }
+  ClosedAtExit(const ClosedAtExit&) = delete;
+  ClosedAtExit& operator=(const ClosedAtExit&) = delete;
+
+ private:
+  Window& window_;
 };
 
 void WriteLineAt(Console& console, int line, std::string_view text) {
@@ -86,13 +99,6 @@ std::string_view PowerText(std::uint8_t power) {
   }
 }
 
-std::vector<std::string> ChannelMenuItems() {
-  std::vector<std::string> items;
-  for (int k = 1; k <= kChannelCount; ++k)
-    items.push_back(std::string("Canal ") + (k < 10 ? "0" : "") + std::to_string(k));
-  return items;
-}
-
 std::vector<std::string> FieldMenuItems() {
   return {std::string("Fréquence émission"_cp), std::string("Fréquence réception"_cp),
           std::string("CTCSS émission"_cp),     std::string("CTCSS réception"_cp),
@@ -102,75 +108,49 @@ std::vector<std::string> FieldMenuItems() {
 
 }  // namespace
 
-ChannelScreens::ChannelScreens(Console& console, EditorState& editor, RadioConfig& config,
-                               ChannelSymbolSetter setChannelSymbol)
+ChannelPlanScreens::ChannelPlanScreens(Console& console, EditorState& editor,
+                                       RadioConfig& config, const int& currentChannel)
     : console_(console),
       editor_(editor),
       config_(config),
-      setChannelSymbol_(std::move(setChannelSymbol)),
-      presenceWindow_(console),
+      currentChannel_(currentChannel),
       channelWindow_(console) {}
 
-ChannelRecord& ChannelScreens::Current() {
-  return config_.channelPlan.channels[static_cast<std::size_t>(currentChannel_ - 1)];
+ChannelRecord& ChannelPlanScreens::Current() {
+  const int n = std::clamp(currentChannel_, 1, kChannelCount);
+  return config_.channelPlan.channels[static_cast<std::size_t>(n - 1)];
 }
 
-void ChannelScreens::Run(int x, int y) {
-  OpenPanel(presenceWindow_, kPresenceArea);
-  ShowPresenceList();
-  OptionMenu menu(console_);
-  menu.Init(
-      x + 16, y - 1, ChannelMenuItems(),
-      [this, &menu](int k) { return ChannelMenuAction(k, menu.ItemPosition()); },
-      SingleTopicHelp(console_, help::kChannelMenu), console_.palette().menuColours);
-  presenceWindow_.Done();
+bool ChannelPlanScreens::ChannelPresent(int channel) const {
+  if (channel < 1 || channel > kChannelCount) return false;
+  return config_.channelPlan.channels[static_cast<std::size_t>(channel - 1)].present;
 }
 
-bool ChannelScreens::ChannelMenuAction(int k, Point item) {
-  currentChannel_ = k;
-  SimpleMenu question(console_);
-  question.Init(
-      item.X + 1, item.Y, {"OUI", "NON"},
-      [this, &question](int choice) { return PresenceAction(choice, question.ItemPosition()); },
-      console_.palette().menuColours);
-  UpdateChannelSymbol();
-  return false;
-}
-
-bool ChannelScreens::PresenceAction(int item, Point oui) {
-  if (item != 1) {
-    Current().present = false;
-    ShowPresenceList();
-    return true;
-  }
-  Current().present = true;
-  ShowPresenceList();
-  OpenPanel(channelWindow_, kChannelArea);
+bool ChannelPlanScreens::ChannelPresenceAction(int item, Point at, Window& panel) {
+  const bool present = item == 1;
+  Current().present = present;
+  config_.channelPlan.channelDigits = ChannelDigitsFor(HighestPresentChannel(config_.channelPlan));
+  ShowPresenceList(panel);
+  if (!present) return true;
+  OpenChannelWindow(channelWindow_, kChannelArea);
+  const ClosedAtExit closed(channelWindow_);
   ShowChannel();
-  RunFieldMenu(oui);
-  channelWindow_.Done();
+  RunFieldMenu(at);
   return false;
 }
 
-void ChannelScreens::UpdateChannelSymbol() {
-  const int highest = HighestPresentChannel(config_.channelPlan);
-  config_.channelPlan.channelDigits = ChannelDigitsFor(highest);
-  if (setChannelSymbol_) setChannelSymbol_(highest);
-}
-
-void ChannelScreens::ShowPresenceList() {
-  if (!presenceWindow_.isOpen()) return;
+void ChannelPlanScreens::ShowPresenceList(Window& panel) {
+  if (!panel.isOpen()) return;
   OutputKept kept(console_);
-  presenceWindow_.MakeCurrent();
+  panel.MakeCurrent();
   for (int i = 1; i <= kChannelCount; ++i) {
-    const ChannelRecord& c = config_.channelPlan.channels[static_cast<std::size_t>(i - 1)];
     std::string line(i < 10 ? "Présence du canal n° "_cp : "Présence du canal n°"_cp);
-    line += std::to_string(i) + " : " + YesNoText(c.present);
+    line += std::to_string(i) + " : " + YesNoText(ChannelPresent(i));
     WriteLineAt(console_, i, line);
   }
 }
 
-void ChannelScreens::ShowChannel() {
+void ChannelPlanScreens::ShowChannel() {
   if (!channelWindow_.isOpen()) return;
   OutputKept kept(console_);
   channelWindow_.MakeCurrent();
@@ -192,14 +172,14 @@ void ChannelScreens::ShowChannel() {
   for (const std::string& text : lines) WriteLineAt(console_, line++, text);
 }
 
-void ChannelScreens::RunFieldMenu(Point oui) {
+void ChannelPlanScreens::RunFieldMenu(Point oui) {
   OptionMenu menu(console_);
   menu.Init(oui.X - 17, kFieldMenuRow, FieldMenuItems(),
             [this, &menu](int item) { return FieldAction(item, menu.ItemPosition()); },
             MakeHelpAction(console_, help::kChannelFieldMenu), console_.palette().menuColours);
 }
 
-bool ChannelScreens::FieldAction(int item, Point at) {
+bool ChannelPlanScreens::FieldAction(int item, Point at) {
   ChannelRecord& c = Current();
   const bool frequencyEntry = config_.typeAndCode.radioType < kFirstTypeWithoutFrequencyEntry;
   switch (item) {
@@ -220,7 +200,7 @@ bool ChannelScreens::FieldAction(int item, Point at) {
   return false;
 }
 
-void ChannelScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
+void ChannelPlanScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
                                     std::uint16_t& remainder,
                                     std::optional<std::uint16_t>& tenHzWord) {
   const std::optional<ParsedFrequency> typed =
@@ -232,7 +212,7 @@ void ChannelScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
   ShowChannel();
 }
 
-void ChannelScreens::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumber) {
+void ChannelPlanScreens::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumber) {
   SimpleMenu list(console_);
   list.Init(
       at.X + 3, at.Y + 2, {"OUI", "NON"},
@@ -250,7 +230,7 @@ void ChannelScreens::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumber) {
       console_.palette().menuColours);
 }
 
-void ChannelScreens::AskPower(Point at) {
+void ChannelPlanScreens::AskPower(Point at) {
   OptionMenu list(console_);
   list.Init(
       at.X + 3, at.Y + 2, {"2,5 watts", "5   watts", "10  watts", "25  watts"},
@@ -262,7 +242,7 @@ void ChannelScreens::AskPower(Point at) {
       SingleTopicHelp(console_, help::kPowerMenu), console_.palette().menuColours);
 }
 
-void ChannelScreens::AskFlag(Point at, bool& flag) {
+void ChannelPlanScreens::AskFlag(Point at, bool& flag) {
   ApplyYesNo(AskYesNo(console_, at.X + 15, at.Y + 2), flag);
   ShowChannel();
 }

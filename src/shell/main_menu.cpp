@@ -36,7 +36,10 @@ Application::Application(Console& console)
       statusWindow_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
-      configTree_(console, config_, configState_, configScreens_.screens()) {}
+      channelScreens_(console, editor_, config_, configState_.currentChannel),
+      configTree_(console, config_, configState_,
+                  {configScreens_, channelScreens_, configScreens_, configScreens_, configScreens_,
+                   configScreens_, configScreens_, configScreens_}) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen

@@ -7,6 +7,7 @@
 #include "image/eeprom_image.h"
 #include "image/file_state.h"
 #include "image/radio_config.h"
+#include "radio/channel_screens.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
 #include "tui/console.h"
@@ -53,6 +54,7 @@ class Application {
   PullDownMenu mainPullDown_;
   ConfigTreeState configState_;
   EmptyConfigScreens configScreens_;
+  ChannelPlanScreens channelScreens_;
   ConfigTree configTree_;
 };
 

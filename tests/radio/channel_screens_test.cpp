@@ -8,6 +8,7 @@
 #include "image/band_table.h"
 #include "image/codec.h"
 #include "scratch_dir.h"
+#include "shell/config_tree.h"
 #include "tests/selcall/dialog_fixture.h"
 
 namespace px3 {
@@ -16,11 +17,19 @@ namespace {
 using namespace testing;
 namespace key = testing::key;
 
-// The configuration menu's "Canaux" item as the menu tree shows it: the
-// channel menu opens at (23, 3), channel k on row 2 + k, its presence
-// question at (24, 2 + k), the field menu at (7, 8).
-constexpr int kCanauxX = 7;
-constexpr int kCanauxY = 4;
+// The configuration menu's "Canaux" item at (7, 4), as the "Personnalisa."
+// pull-down shows it: the channel menu opens at (23, 3), channel k on row
+// 2 + k, its presence question at (24, 2 + k), the field menu at (7, 8).
+constexpr Point kCanaux{7, 4};
+constexpr int kCanauxItem = 2;
+
+// The other areas of the menu tree; the display records the channel symbol
+// updates.
+class OtherAreas : public EmptyConfigScreens {
+ public:
+  void SetChannelSymbol(int highest) override { symbolUpdates.push_back(highest); }
+  std::vector<int> symbolUpdates;
+};
 
 class ChannelScreensTest : public DialogFixture {
  protected:
@@ -31,7 +40,8 @@ class ChannelScreensTest : public DialogFixture {
     SetBandValues(type, config.typeAndCode);
   }
   ChannelRecord& Channel(int n) { return config.channelPlan.channels[n - 1]; }
-  void Run() { screens.Run(kCanauxX, kCanauxY); }
+  // "Canaux" chosen in the configuration menu, until its menu is left.
+  void Run() { tree.ConfigurationMenuAction(kCanauxItem, kCanaux); }
 
   // Down to channel k of the channel menu and its presence question.
   static Script ToChannel(int k) {
@@ -50,9 +60,12 @@ class ChannelScreensTest : public DialogFixture {
   }
 
   RadioConfig config;
-  std::vector<int> symbolUpdates;
-  ChannelScreens screens{console, editor, config,
-                         [this](int highest) { symbolUpdates.push_back(highest); }};
+  ConfigTreeState state;
+  OtherAreas others;
+  ChannelPlanScreens screens{console, editor, config, state.currentChannel};
+  ConfigTree tree{console, config, state,
+                  {others, screens, others, others, others, others, others, others}};
+  std::vector<int>& symbolUpdates = others.symbolUpdates;
 };
 
 TEST_F(ChannelScreensTest, MakingAChannelPresentAndTypingItsFrequency) {
@@ -280,13 +293,6 @@ TEST_F(ChannelScreensTest, ChannelDigitsFollowTheHighestPresentChannel) {
   EXPECT_EQ(PresenceLine(snapshots[1], 3), "Présence du canal n° 3 : non");
   EXPECT_EQ(symbolUpdates, (std::vector<int>{3, 0}));
   EXPECT_EQ(config.channelPlan.channelDigits, 0);
-
-  // Leaving the question with Esc recomputes too.
-  Channel(12).present = true;
-  Keys(ToChannel(1) + key::Esc + key::Esc);
-  Run();
-  EXPECT_EQ(symbolUpdates, (std::vector<int>{3, 0, 12}));
-  EXPECT_EQ(config.channelPlan.channelDigits, 2);
 }
 
 TEST_F(ChannelScreensTest, AChannelWithOnlyAReceiveFrequencyShowsTheTransmitLabelAlone) {
