@@ -8,6 +8,7 @@
 #include "image/codec_derived.h"
 #include "platform/cp437.h"
 #include "radio/channel_help_topics.h"
+#include "radio/display_symbols.h"
 #include "radio/frequency.h"
 #include "radio/frequency_dialog.h"
 #include "selcall/value_dialogs.h"
@@ -129,7 +130,9 @@ bool ChannelPlanScreens::ChannelPresent(int channel) const {
 bool ChannelPlanScreens::ChannelPresenceAction(int item, Point at, Window& panel) {
   const bool present = item == 1;
   Current().present = present;
-  config_.channelPlan.channelDigits = ChannelDigitsFor(HighestPresentChannel(config_.channelPlan));
+  // The display's channel symbol and channelDigits follow at once, so they are
+  // right whichever way the question is left.
+  SetChannelSymbol(config_, HighestPresentChannel(config_.channelPlan));
   ShowPresenceList(panel);
   if (!present) return true;
   OpenChannelWindow(channelWindow_, kChannelArea);

@@ -24,7 +24,7 @@ class ChannelPlanScreens : public ChannelScreens {
   // "OUI": the channel becomes present, its window opens beside the field
   // menu until Esc, and the question stays open. "NON": the channel becomes
   // absent and the question closes. `at` is the highlighted "OUI" or "NON".
-  // channelDigits follows the highest present channel.
+  // The channel symbol and channelDigits follow the highest present channel.
   bool ChannelPresenceAction(int item, Point at, Window& panel) override;
 
   // Rewrites the channel window while it is open.

@@ -276,23 +276,31 @@ TEST_F(ChannelScreensTest, ChoicesLeftWithEscChangeNothing) {
   ExpectAllKeysUsed();
 }
 
-TEST_F(ChannelScreensTest, ChannelDigitsFollowTheHighestPresentChannel) {
+TEST_F(ChannelScreensTest, ChannelDigitsAndSymbolFollowTheHighestPresentChannel) {
   Channel(3).present = true;
   Channel(10).present = true;
   config.channelPlan.channelDigits = 2;
-  // Channel 10 absent, then channel 3 absent ("NON" closes the question).
+  const bool& channelSymbolMandatory = config.display.displaySymbols[kSymbolChannel - 1].mandatory;
+  config.display.displaySymbols[kSymbolChannel - 1].mandatory = true;
+
+  // "NON" for channel 10 closes its question.
   Keys(ToChannel(10) + key::Down + key::Enter);
-  SnapThen(Script{key::Up, key::Up, key::Up, key::Up, key::Up, key::Up, key::Up, key::Enter,
-                  key::Down, key::Enter});
   SnapThen(Script{key::Esc});
   Run();
   ExpectAllKeysUsed();
-  ASSERT_EQ(snapshots.size(), 2u);
-  EXPECT_EQ(PresenceLine(snapshots[0], 10), "Présence du canal n°10 : non");
-  EXPECT_EQ(PresenceLine(snapshots[0], 3), "Présence du canal n° 3 : oui");
-  EXPECT_EQ(PresenceLine(snapshots[1], 3), "Présence du canal n° 3 : non");
-  EXPECT_EQ(symbolUpdates, (std::vector<int>{3, 0}));
+  EXPECT_EQ(PresenceLine(snapshots.at(0), 10), "Présence du canal n°10 : non");
+  EXPECT_EQ(PresenceLine(snapshots.at(0), 3), "Présence du canal n° 3 : oui");
+  EXPECT_EQ(config.channelPlan.channelDigits, 1);
+  EXPECT_TRUE(channelSymbolMandatory);
+
+  Keys(ToChannel(3) + key::Down + key::Enter);
+  SnapThen(Script{key::Esc});
+  Run();
+  ExpectAllKeysUsed();
+  EXPECT_EQ(PresenceLine(snapshots.at(1), 3), "Présence du canal n° 3 : non");
   EXPECT_EQ(config.channelPlan.channelDigits, 0);
+  EXPECT_FALSE(channelSymbolMandatory);
+  EXPECT_EQ(symbolUpdates, (std::vector<int>{3, 0})) << "the tree hands them to the display";
 }
 
 TEST_F(ChannelScreensTest, AChannelWithOnlyAReceiveFrequencyShowsTheTransmitLabelAlone) {
