@@ -204,8 +204,8 @@ bool ChannelPlanScreens::FieldAction(int item, Point at) {
 }
 
 void ChannelPlanScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
-                                    std::uint16_t& remainder,
-                                    std::optional<std::uint16_t>& tenHzWord) {
+                                        std::uint16_t& remainder,
+                                        std::optional<std::uint16_t>& tenHzWord) {
   const std::optional<ParsedFrequency> typed =
       AskFrequency(console_, editor_, config_.typeAndCode, x, y);
   if (!typed) return;
