@@ -3,12 +3,11 @@
 // for each item of their lists.
 #include <vector>
 
+#include "help/help_topics.h"
 #include "help/help_viewer.h"
 
 namespace px3::help {
 
-// "Mode Normal", "Mode Téléphone"
-inline const std::vector<HelpRange> kDisplayModeMenu = {{1091, 1097}, {1101, 1109}};
 // The nine standard symbols, then "Fin de saisie"
 inline const std::vector<HelpRange> kStandardSymbolList = {
     {1111, 1111}, {1121, 1123}, {1131, 1138}, {1141, 1144}, {1151, 1160},

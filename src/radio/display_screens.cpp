@@ -77,7 +77,7 @@ void DisplayEditor::Run(Point at) {
   menu.Init(
       at.X + 3, at.Y + 2, {"Mode Normal", std::string("Mode Téléphone"_cp)},
       [&](int item) { return DisplayMenuAction(item, menu.ItemPosition(), panel); },
-      MakeHelpAction(console_, help::kDisplayModeMenu), console_.palette().menuColours);
+      MakeHelpAction(console_, help::kDisplayMenu), console_.palette().menuColours);
   panel.Done();
 }
 

@@ -36,14 +36,8 @@ Application::Application(Console& console)
       statusWindow_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
-      functionalities_(console, editor_, config_.functionalities),
-      configTree_(console, config_, configState_, Screens()) {}
-
-ConfigScreens Application::Screens() {
-  ConfigScreens s = configScreens_.screens();
-  return {s.radioType,      s.channels,      functionalities_, s.display,
-          s.selectiveCalls, s.toneStandards, s.sequences,      s.trains};
-}
+      areaScreens_(console, editor_, config_, configState_),
+      configTree_(console, config_, configState_, areaScreens_.screens()) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen

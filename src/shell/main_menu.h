@@ -7,9 +7,8 @@
 #include "image/eeprom_image.h"
 #include "image/file_state.h"
 #include "image/radio_config.h"
-#include "shell/config_screens.h"
+#include "shell/area_screens.h"
 #include "shell/config_tree.h"
-#include "shell/functionality_area.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
@@ -41,8 +40,6 @@ class Application {
   void OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
                     HelpAction help);
   bool ConnectRadio(int x, int y);
-  // The areas the configuration tree leads to; those not built yet are empty.
-  ConfigScreens Screens();
 
   Console& console_;
   EepromImage image_{};
@@ -55,8 +52,7 @@ class Application {
   MenuBar mainMenuBar_;
   PullDownMenu mainPullDown_;
   ConfigTreeState configState_;
-  EmptyConfigScreens configScreens_;
-  FunctionalityArea functionalities_;
+  AreaScreens areaScreens_;
   ConfigTree configTree_;
 };
 

@@ -1,5 +1,3 @@
-#include "shell/functionality_area.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
