@@ -7,6 +7,7 @@
 #include "image/eeprom_image.h"
 #include "image/file_state.h"
 #include "image/radio_config.h"
+#include "image/status_field.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
@@ -34,7 +35,6 @@ class Application {
   void Startup();
   void LoadDefaultConfig();
   void RunMainMenu();
-  void ShowStatusFileName();
   void OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
                     HelpAction help);
   bool ConnectRadio(int x, int y);
@@ -46,7 +46,7 @@ class Application {
   FileState files_;
   std::ifstream helpFile_;
   std::uint16_t startMode_ = kColourTextMode;
-  Window statusWindow_;
+  StatusField statusField_;
   MenuBar mainMenuBar_;
   PullDownMenu mainPullDown_;
 };
