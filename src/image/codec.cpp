@@ -6,6 +6,7 @@
 #include <array>
 
 #include "image/codec_derived.h"
+#include "image/codec_display.h"
 #include "image/codec_steps.h"
 #include "image/codec_type_and_code.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::array kDecodeSteps = {
     DecodeStep{"1 access code 0x008-0x00F", DecodeAccessCode},
-    DecodeStep{"2 display layouts and symbol lengths 0x013-0x01B", nullptr},
+    DecodeStep{"2 display layouts and symbol lengths 0x013-0x01B", DecodeDisplay},
     DecodeStep{"3 functionality bits of 0x01C-0x021", nullptr},
     DecodeStep{"3 selective-call option bits of 0x01C-0x021 and 0x072", nullptr},
     DecodeStep{"4 first group of sequences 0x022-0x069", nullptr},
@@ -42,7 +43,8 @@ constexpr std::array kDecodeSteps = {
 
 constexpr std::array kEncodeSteps = {
     EncodeStep{"1 access code 0x008-0x00F", EncodeAccessCode},
-    EncodeStep{"2 display start cells 0x013-0x017 and symbol lengths 0x018-0x01B", nullptr},
+    EncodeStep{"2 display start cells 0x013-0x017 and symbol lengths 0x018-0x01B",
+               EncodeDisplay},
     EncodeStep{"3 functionality bits of 0x01C-0x021", nullptr},
     EncodeStep{"3 selective-call option bits of 0x01C-0x021 and 0x072", nullptr},
     EncodeStep{"4 first group of sequences 0x022-0x069", nullptr},

@@ -2,17 +2,13 @@
 
 #include "platform/cp437.h"
 #include "platform/curses_api.h"
+#include "platform/keys.h"
 
 namespace px3 {
 namespace {
 
-// The PC keyboard's codes (the console layer names the same values).
-namespace keys {
-constexpr std::uint8_t kBackspace = 8, kEnter = 13;
-constexpr std::uint8_t kF1 = 59, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-                       kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-constexpr std::uint8_t kShiftTab = 15, kNul = 3;
-}  // namespace keys
+// Scan codes a PC keyboard gives besides those the toolkit names.
+constexpr std::uint8_t kShiftTabScan = 15, kNulScan = 3;
 
 DosKey Ext(std::uint8_t scan) { return {scan, true}; }
 
@@ -33,7 +29,7 @@ std::optional<DosKey> TranslateKeyCode(std::uint32_t key) {
     case KEY_RIGHT: return Ext(keys::kRight);
     case KEY_IC: return Ext(keys::kIns);
     case KEY_DC: return Ext(keys::kDel);
-    case KEY_BTAB: return Ext(keys::kShiftTab);
+    case KEY_BTAB: return Ext(kShiftTabScan);
     case KEY_ENTER: return DosKey{keys::kEnter};
     case KEY_BACKSPACE: return DosKey{keys::kBackspace};
     default: return std::nullopt;
@@ -45,7 +41,7 @@ std::optional<DosKey> TranslateKeyCode(std::uint32_t key) {
 std::optional<DosKey> TranslateKey(bool isKeyCode, std::uint32_t value) {
   if (isKeyCode) return TranslateKeyCode(value);
   switch (value) {
-    case 0: return Ext(keys::kNul);  // Ctrl-Space or Ctrl-@: a PC sends NUL as 0, 3
+    case 0: return Ext(kNulScan);  // Ctrl-Space or Ctrl-@: a PC sends NUL as 0, 3
     case '\r': case '\n': return DosKey{keys::kEnter};
     case 127: case 8: return DosKey{keys::kBackspace};
     default: break;

@@ -1,7 +1,5 @@
 #include "radio/type_and_code_screen.h"
 
-#include "help/help_topics.h"
-#include "help/help_viewer.h"
 #include "image/band_table.h"
 #include "platform/cp437.h"
 #include "radio/radio_type.h"
@@ -9,32 +7,18 @@
 namespace px3 {
 namespace {
 
-constexpr std::uint8_t kPanelBackground = 15;
-constexpr std::uint8_t kPanelForeground = 0;
+constexpr std::uint8_t kDialogBackground = 15;
+constexpr std::uint8_t kDialogForeground = 0;
 
 }  // namespace
 
 TypeAndCodeScreen::TypeAndCodeScreen(Console& console, EditorState& editor,
                                      TypeAndCode& typeAndCode)
-    : console_(console),
-      editor_(editor),
-      typeAndCode_(typeAndCode),
-      typeWindow_(console),
-      miscMenu_(console),
-      typeList_(console) {}
+    : console_(console), editor_(editor), typeAndCode_(typeAndCode) {}
 
-void TypeAndCodeScreen::Run(int x, int y) {
-  typeWindow_.Init(55, 3, 79, 4, true, true, true, false, kPanelBackground, kPanelForeground);
-  ShowTypeAndCode();
-  miscMenu_.Init(x + 3, y + 2, {"Type de poste", std::string("Code d'accès"_cp)},
-                 [this](int item) { return MiscMenuAction(item); },
-                 MakeHelpAction(console_, help::kMiscMenu), console_.palette().menuColours);
-  typeWindow_.Done();
-}
-
-void TypeAndCodeScreen::ShowTypeAndCode() {
+void TypeAndCodeScreen::ShowTypeAndCode(Window& panel) {
   const auto lines = TypeAndCodeLines(typeAndCode_);
-  typeWindow_.MakeCurrent();
+  panel.MakeCurrent();
   console_.GoToXY(1, 1);
   console_.Write(lines[0]);
   console_.ClearToEndOfRow();
@@ -47,31 +31,18 @@ void TypeAndCodeScreen::ShowTypeAndCode() {
   console_.PokeText(std::string_view(lines[1]).substr(label));
 }
 
-bool TypeAndCodeScreen::MiscMenuAction(int item) {
-  const Point p = miscMenu_.ItemPosition();
-  if (item == 1) {
-    std::vector<std::string> types(kRadioTypeItems.begin(), kRadioTypeItems.end());
-    typeList_.Init(p.X + 3, p.Y + 2, std::move(types),
-                   [this](int type) { return ChooseType(type); },
-                   SingleTopicHelp(console_, help::kRadioTypeList),
-                   console_.palette().menuColours);
-  } else if (item == 2) {
-    EnterAccessCode(p.X, p.Y);
-  }
-  return false;
-}
-
-bool TypeAndCodeScreen::ChooseType(int item) {
+bool TypeAndCodeScreen::ChooseType(int item, Window& panel) {
   SelectRadioType(item, typeAndCode_);
-  ShowTypeAndCode();
+  ShowTypeAndCode(panel);
   return true;
 }
 
-void TypeAndCodeScreen::EnterAccessCode(int x, int y) {
+void TypeAndCodeScreen::EnterAccessCode(Point at, Window& panel) {
+  const int x = at.X, y = at.Y;
   Window window(console_);
   HintLine hint(console_);
-  window.Init(x - 5, y + 2, x + 17, y + 2, true, true, false, false, kPanelBackground,
-              kPanelForeground);
+  window.Init(x - 5, y + 2, x + 17, y + 2, true, true, false, false, kDialogBackground,
+              kDialogForeground);
   hint.Init("Entrez votre nouveau code à 8 chiffres"_cp);
   window.MakeCurrent();
   console_.ShowCursor();
@@ -80,7 +51,7 @@ void TypeAndCodeScreen::EnterAccessCode(int x, int y) {
                             .maxLength = static_cast<int>(kAccessCodeLength),
                             .fullLengthRequired = true};
   const std::string entry = EditLine(console_, editor_, options);
-  if (ApplyAccessCodeEntry(entry, typeAndCode_)) ShowTypeAndCode();
+  if (ApplyAccessCodeEntry(entry, typeAndCode_)) ShowTypeAndCode(panel);
   console_.HideCursor();
   window.Done();
   hint.Done();

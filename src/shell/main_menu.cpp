@@ -32,7 +32,12 @@ class ScreenRestorer {
 }  // namespace
 
 Application::Application(Console& console)
-    : console_(console), statusField_(console), mainMenuBar_(console), mainPullDown_(console) {}
+    : console_(console),
+      statusField_(console),
+      mainMenuBar_(console),
+      mainPullDown_(console),
+      areaScreens_(console, editor_, config_),
+      configTree_(console, config_, configState_, areaScreens_.screens()) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -102,7 +107,10 @@ bool Application::MainMenuAction(int item) {
       OpenPullDown(7, p.Y + 2,
                    {"Divers", "Canaux", std::string("Appel Sélectif"_cp),
                     std::string("Fonctionnalités"_cp), "Affichage"},
-                   nothingYet, MakeHelpAction(console_, help::kPersonnalisationMenu));
+                   [this](int i) {
+                     return configTree_.ConfigurationMenuAction(i, mainPullDown_.ItemPosition());
+                   },
+                   MakeHelpAction(console_, help::kPersonnalisationMenu));
       return false;
     case 2: {
       // The printout is not built yet: "Impression" encodes the image and

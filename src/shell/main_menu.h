@@ -8,6 +8,8 @@
 #include "image/file_state.h"
 #include "image/radio_config.h"
 #include "image/status_field.h"
+#include "shell/area_screens.h"
+#include "shell/config_tree.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
@@ -49,6 +51,9 @@ class Application {
   StatusField statusField_;
   MenuBar mainMenuBar_;
   PullDownMenu mainPullDown_;
+  ConfigTreeState configState_;
+  AreaScreens areaScreens_;
+  ConfigTree configTree_;
 };
 
 }  // namespace px3

@@ -11,7 +11,8 @@ namespace {
 using namespace testing;
 namespace key = testing::key;
 
-// "Divers" highlighted at (7, 3): the menu opens at (10, 5).
+// The panel the configuration menu opens for "Divers"; the menu's second
+// item "Code d'accès" at (10, 6).
 class TypeAndCodeScreenTest : public DialogFixture {
  protected:
   TypeAndCodeScreenTest() {
@@ -22,99 +23,77 @@ class TypeAndCodeScreenTest : public DialogFixture {
     typeAndCode.radioType = type;
     SetBandValues(type, typeAndCode);
   }
-  void Run() {
-    TypeAndCodeScreen screen(console, editor, typeAndCode);
-    screen.Run(7, 3);
-    ExpectAllKeysUsed();
+  void OpenPanel() {
+    panel.Init(55, 3, 79, 4, true, true, true, false, 15, 0);
+    screen.ShowTypeAndCode(panel);
   }
   static std::string PanelLine(const Snapshot& s, int line) { return s.Slice(2 + line, 55, 79); }
+  std::string PanelLine(int line) { return Slice(2 + line, 55, 79); }
 
   TypeAndCode typeAndCode;
+  TypeAndCodeScreen screen{console, editor, typeAndCode};
+  Window panel{console};
 };
 
-TEST_F(TypeAndCodeScreenTest, WindowAndMenu) {
-  const std::string before = Screen();
-  SnapThen(Script{key::Esc});
-  Run();
-  ASSERT_EQ(snapshots.size(), 1u);
-  const Snapshot& s = snapshots[0];
-  EXPECT_EQ(s.Slice(2, 54, 80), "╔═════════════════════════╗");
-  EXPECT_EQ(PanelLine(s, 1), "Type du poste : PX 160   ");
-  EXPECT_EQ(PanelLine(s, 2), "Code d'accès  : 12345678 ");
-  EXPECT_EQ(s.Slice(5, 54, 80), "╚═════════════════════════╝");
-  EXPECT_EQ(s.Attr(55, 3), 0x70);
-  EXPECT_EQ(s.Slice(5, 10, 22), "Type de poste");
-  EXPECT_EQ(s.Slice(6, 10, 21), "Code d'accès");
-  EXPECT_EQ(Screen(), before);
+TEST_F(TypeAndCodeScreenTest, PanelShowsTypeAndCode) {
+  OpenPanel();
+  EXPECT_EQ(Slice(2, 54, 80), "╔═════════════════════════╗");
+  EXPECT_EQ(PanelLine(1), "Type du poste : PX 160   ");
+  EXPECT_EQ(PanelLine(2), "Code d'accès  : 12345678 ");
+  EXPECT_EQ(Slice(5, 54, 80), "╚═════════════════════════╝");
+  EXPECT_EQ(AttrAt(55, 3), 0x70);
 }
 
 TEST_F(TypeAndCodeScreenTest, UnknownTypeAndStoredCodeBytesShowAsTheyAre) {
   typeAndCode.radioType = 9;
   typeAndCode.accessCode = "AB12cd\x07\x0A";
-  SnapThen(Script{key::Esc});
-  Run();
-  ASSERT_EQ(snapshots.size(), 1u);
-  EXPECT_EQ(PanelLine(snapshots[0], 1), "Type du poste : PX XXX   ");
-  EXPECT_EQ(PanelLine(snapshots[0], 2), "Code d'accès  : AB12cd•◙ ");
+  OpenPanel();
+  EXPECT_EQ(PanelLine(1), "Type du poste : PX XXX   ");
+  EXPECT_EQ(PanelLine(2), "Code d'accès  : AB12cd•◙ ");
   EXPECT_EQ(Bells(), 0);
 }
 
-TEST_F(TypeAndCodeScreenTest, ChoosingATypeSetsItsBandAndClosesTheList) {
-  terminal.Type(key::Enter);
-  SnapThen(Script{key::Down, key::Down, key::Down, key::Enter});
-  SnapThen(Script{key::Esc});
-  Run();
-  ASSERT_EQ(snapshots.size(), 2u);
-  // The list at (13, 7), three right of and two below "Type de poste".
-  EXPECT_EQ(snapshots[0].Slice(7, 13, 17), "VE40 ");
-  EXPECT_EQ(snapshots[0].Slice(10, 13, 17), "RI450");
-  EXPECT_EQ(PanelLine(snapshots[1], 1), "Type du poste : PX 450   ");
-  EXPECT_NE(snapshots[1].Slice(7, 13, 17), "VE40 ") << "the list is closed";
+TEST_F(TypeAndCodeScreenTest, ChoosingATypeSetsItsBandAndRewritesThePanel) {
+  OpenPanel();
+  EXPECT_TRUE(screen.ChooseType(4, panel));  // the list closes
+  EXPECT_EQ(PanelLine(1), "Type du poste : PX 450   ");
   EXPECT_EQ(typeAndCode.radioType, kRI450);
   EXPECT_EQ(typeAndCode.bandLowMHz, 330);
   EXPECT_EQ(typeAndCode.bandHighText, "512");
   EXPECT_EQ(typeAndCode.frequencyStepB, 1250);
 }
 
-TEST_F(TypeAndCodeScreenTest, LeavingTheTypeListChangesNothing) {
-  typeAndCode.radioType = 9;  // keeps the ZA160 band
-  terminal.Type({key::Enter, key::Down, key::Esc, key::Esc});
-  Run();
-  EXPECT_EQ(typeAndCode.radioType, 9);
-  EXPECT_EQ(typeAndCode.bandLowMHz, 136);
-}
-
 TEST_F(TypeAndCodeScreenTest, AccessCodeNeedsAllEightDigits) {
-  SnapThen(Script{key::Down, key::Enter});
+  OpenPanel();
+  const std::string before = Screen();
   SnapThen(T("8765432") + key::Enter);
   SnapThen(T("x1"));
-  SnapThen(Script{key::Esc});
-  const std::string before = Screen();
-  Run();
-  ASSERT_EQ(snapshots.size(), 4u);
-  const Snapshot& menu = snapshots[0];
-  const Snapshot& dialog = snapshots[1];
+  screen.EnterAccessCode({10, 6}, panel);
+  ExpectAllKeysUsed();
+  ASSERT_EQ(snapshots.size(), 2u);
+  const Snapshot& dialog = snapshots[0];
   // The dialog on row 8 from column 5 to 27, for "Code d'accès" at (10, 6).
   EXPECT_EQ(dialog.Slice(7, 4, 28), "┌───────────────────────┐");
   EXPECT_EQ(dialog.Slice(8, 5, 27), "Nouveau code :         ");
   EXPECT_EQ(dialog.Hint(KeyAttribute()), "Entrez votre nouveau code à 8 chiffres");
   EXPECT_TRUE(dialog.cursor.visible());
-  EXPECT_EQ(snapshots[2].Slice(8, 5, 27), "Nouveau code : 8765432 ");
+  EXPECT_EQ(snapshots[1].Slice(8, 5, 27), "Nouveau code : 8765432 ");
   EXPECT_EQ(Bells(), 2) << "Enter before the eighth digit, and the letter, are refused";
-  const Snapshot& after = snapshots[3];
-  EXPECT_EQ(PanelLine(after, 2), "Code d'accès  : 87654321 ");
-  for (int y = 7; y <= 9; ++y) EXPECT_EQ(after.Slice(y, 1, 40), menu.Slice(y, 1, 40)) << y;
-  EXPECT_EQ(after.Hint(KeyAttribute()), menu.Hint(KeyAttribute()));
-  EXPECT_FALSE(after.cursor.visible());
+  EXPECT_EQ(PanelLine(2), "Code d'accès  : 87654321 ");
   EXPECT_EQ(typeAndCode.accessCode, "87654321");
-  EXPECT_EQ(Screen(), before);
+  // Only the panel changed: the dialog and its hint are gone.
+  std::string expected = before;
+  const std::string oldCode = "12345678", newCode = "87654321";
+  expected.replace(expected.find(oldCode), oldCode.size(), newCode);
+  EXPECT_EQ(Screen(), expected);
 }
 
 TEST_F(TypeAndCodeScreenTest, EscLeavesTheOldCode) {
-  terminal.Type({key::Down, key::Enter});
-  Keys(T("876") + key::Esc + key::Esc);
-  Run();
+  OpenPanel();
+  Keys(T("876") + key::Esc);
+  screen.EnterAccessCode({10, 6}, panel);
   EXPECT_EQ(typeAndCode.accessCode, "12345678");
+  EXPECT_EQ(PanelLine(2), "Code d'accès  : 12345678 ");
 }
 
 }  // namespace
