@@ -22,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing::key;
 using ::testing::Contains;
-using ::testing::Not;
 using testing::Key;
 
 // The main menu opens the "Fichier" pull-down at (26, 3); its items go by
