@@ -36,7 +36,7 @@ Application::Application(Console& console)
       statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
-      areaScreens_(console, editor_, config_),
+      areaScreens_(console, editor_, config_, configState_),
       configTree_(console, config_, configState_, areaScreens_.screens()) {}
 
 void Application::Startup() {
