@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "config_tree_fixture.h"
 #include "image/band_table.h"
 #include "image/codec.h"
 #include "scratch_dir.h"
-#include "shell/config_tree.h"
-#include "tests/selcall/dialog_fixture.h"
+#include "shell/config_screens.h"
 
 namespace px3 {
 namespace {
@@ -17,23 +17,25 @@ namespace {
 using namespace testing;
 namespace key = testing::key;
 
-// The configuration menu's "Canaux" item at (7, 4), as the "Personnalisa."
-// pull-down shows it: the channel menu opens at (23, 3), channel k on row
-// 2 + k, its presence question at (24, 2 + k), the field menu at (7, 8).
-constexpr Point kCanaux{7, 4};
-constexpr int kCanauxItem = 2;
-
-// The other areas of the menu tree; the display records the channel symbol
-// updates.
-class OtherAreas : public EmptyConfigScreens {
+// Stands in for the display area, recording the channel symbol updates.
+class RecordingDisplay : public EmptyConfigScreens {
  public:
   void SetChannelSymbol(int highest) override { symbolUpdates.push_back(highest); }
   std::vector<int> symbolUpdates;
 };
 
-class ChannelScreensTest : public DialogFixture {
+// The configuration menu's "Canaux" item at (7, 4): the channel menu opens
+// at (23, 3), channel k on row 2 + k, its presence question at (24, 2 + k),
+// the field menu at (7, 8).
+class ChannelScreensTest : public ConfigTreeFixture {
  protected:
   ChannelScreensTest() { SetType(kZA160); }
+
+  ConfigScreens Screens() override {
+    const ConfigScreens real = areas.screens();
+    return {real.radioType,      real.channels,      real.functionalities, display,
+            real.selectiveCalls, real.toneStandards, real.sequences,       real.trains};
+  }
 
   void SetType(std::uint8_t type) {
     config.typeAndCode.radioType = type;
@@ -41,7 +43,7 @@ class ChannelScreensTest : public DialogFixture {
   }
   ChannelRecord& Channel(int n) { return config.channelPlan.channels[n - 1]; }
   // "Canaux" chosen in the configuration menu, until its menu is left.
-  void Run() { tree.ConfigurationMenuAction(kCanauxItem, kCanaux); }
+  void Run() { OpenBranch(kChannels); }
 
   // Down to channel k of the channel menu and its presence question.
   static Script ToChannel(int k) {
@@ -59,13 +61,8 @@ class ChannelScreensTest : public DialogFixture {
     return text;
   }
 
-  RadioConfig config;
-  ConfigTreeState state;
-  OtherAreas others;
-  ChannelPlanScreens screens{console, editor, config, state.currentChannel};
-  ConfigTree tree{console, config, state,
-                  {others, screens, others, others, others, others, others, others}};
-  std::vector<int>& symbolUpdates = others.symbolUpdates;
+  RecordingDisplay display;
+  std::vector<int>& symbolUpdates = display.symbolUpdates;
 };
 
 TEST_F(ChannelScreensTest, MakingAChannelPresentAndTypingItsFrequency) {
@@ -123,7 +120,6 @@ TEST_F(ChannelScreensTest, MakingAChannelPresentAndTypingItsFrequency) {
   EXPECT_EQ(back.Slice(5, 23, 27), "│OUI│");
 
   EXPECT_EQ(Screen(), before);
-  ExpectAllKeysUsed();
   EXPECT_TRUE(Channel(3).present);
   EXPECT_EQ(Channel(3).txHundredKHz, 1565);
   EXPECT_EQ(Channel(3).txRemainder, 250);
@@ -174,7 +170,6 @@ TEST_F(ChannelScreensTest, FrequenciesOffTheBandOrTheGridAreAskedAgain) {
     EXPECT_EQ(Channel(1).rxHundredKHz, c.hundredKHz);
     EXPECT_EQ(Channel(1).rxRemainder, c.remainder);
     EXPECT_EQ(Channel(1).txHundredKHz, kNoFrequency);
-    ExpectAllKeysUsed();
   }
 }
 
@@ -185,14 +180,12 @@ TEST_F(ChannelScreensTest, EscInTheFrequencyDialogKeepsTheStoredWord) {
   Channel(2).txTenHzWord = 625;  // 156.50625 MHz as a file held it
   Keys(ToChannel(2) + key::Enter + key::Enter + T("15") + key::Esc + LeaveAll());
   Run();
-  ExpectAllKeysUsed();
   EXPECT_EQ(Channel(2).txRemainder, 62);
   EXPECT_EQ(Channel(2).txTenHzWord, std::optional<std::uint16_t>(625));
 
   // A frequency typed replaces the group and its word.
   Keys(ToChannel(2) + key::Enter + key::Enter + T("156.5125") + LeaveAll());
   Run();
-  ExpectAllKeysUsed();
   EXPECT_EQ(Channel(2).txRemainder, 125);
   EXPECT_FALSE(Channel(2).txTenHzWord.has_value());
 }
@@ -209,7 +202,6 @@ TEST_F(ChannelScreensTest, NoFrequencyEntryAboveTypeFour) {
     const bool dialog =
         snapshots[0].Slice(10, 6, 42).find("Nouvelle fréquence") != std::string::npos;
     EXPECT_EQ(dialog, type == 4) << int(type);
-    ExpectAllKeysUsed();
   }
   EXPECT_EQ(Channel(1).txHundredKHz, 4400);
 }
@@ -239,7 +231,6 @@ TEST_F(ChannelScreensTest, FieldMenuSetsCtcssPowerAndFlags) {
   EXPECT_EQ(PanelLine(s, 8), "Présence du SHIFT QUARTZ      : oui");
   EXPECT_EQ(PanelLine(s, 9), "Présence du SCANNING          : non");
   EXPECT_EQ(Beeps(), 1);
-  ExpectAllKeysUsed();
 
   const ChannelRecord& c = Channel(5);
   EXPECT_TRUE(c.txToneOn);
@@ -273,7 +264,6 @@ TEST_F(ChannelScreensTest, ChoicesLeftWithEscChangeNothing) {
   EXPECT_EQ(c.txToneNumber, before.txToneNumber);
   EXPECT_EQ(c.power, before.power);
   EXPECT_EQ(c.shiftQuartz, before.shiftQuartz);
-  ExpectAllKeysUsed();
 }
 
 TEST_F(ChannelScreensTest, ChannelDigitsAndSymbolFollowTheHighestPresentChannel) {
@@ -287,7 +277,6 @@ TEST_F(ChannelScreensTest, ChannelDigitsAndSymbolFollowTheHighestPresentChannel)
   Keys(ToChannel(10) + key::Down + key::Enter);
   SnapThen(Script{key::Esc});
   Run();
-  ExpectAllKeysUsed();
   EXPECT_EQ(PresenceLine(snapshots.at(0), 10), "Présence du canal n°10 : non");
   EXPECT_EQ(PresenceLine(snapshots.at(0), 3), "Présence du canal n° 3 : oui");
   EXPECT_EQ(config.channelPlan.channelDigits, 1);
@@ -296,7 +285,6 @@ TEST_F(ChannelScreensTest, ChannelDigitsAndSymbolFollowTheHighestPresentChannel)
   Keys(ToChannel(3) + key::Down + key::Enter);
   SnapThen(Script{key::Esc});
   Run();
-  ExpectAllKeysUsed();
   EXPECT_EQ(PresenceLine(snapshots.at(1), 3), "Présence du canal n° 3 : non");
   EXPECT_EQ(config.channelPlan.channelDigits, 0);
   EXPECT_FALSE(channelSymbolMandatory);
@@ -350,7 +338,6 @@ TEST_F(ChannelScreensTest, HelpOfTheChannelListsShowsTheirLines) {
     Run();
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_EQ(Trim(snapshots[0].Slice(8, 20, 64)), c.firstLine);
-    ExpectAllKeysUsed();
   }
 }
 
