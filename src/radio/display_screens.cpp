@@ -17,6 +17,8 @@ namespace {
 constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kLightGrey = 15;
 
+// The layouts' panel, as the menu tree opens it; the construction window
+// takes its columns on its own row.
 constexpr Rect kPanelArea = {53, 4, 72, 6};
 constexpr int kConstructionRow = 16;
 // Where a construction refused for a missing mandatory symbol says so.
@@ -69,23 +71,6 @@ void ShowDisplayError(Console& console, Point at, const DisplayRefusal& refusal)
   ShowDisplayError(console, at.X, at.Y, refusal.first, refusal.second);
 }
 
-void DisplayEditor::Run(Point at) {
-  Window panel(console_);
-  OpenPanel(panel);
-  ShowDisplay(panel);
-  OptionMenu menu(console_);
-  menu.Init(
-      at.X + 3, at.Y + 2, {"Mode Normal", std::string("Mode Téléphone"_cp)},
-      [&](int item) { return DisplayMenuAction(item, menu.ItemPosition(), panel); },
-      MakeHelpAction(console_, help::kDisplayMenu), console_.palette().menuColours);
-  panel.Done();
-}
-
-void DisplayEditor::OpenPanel(Window& panel) {
-  panel.Init(kPanelArea.x1, kPanelArea.y1, kPanelArea.x2, kPanelArea.y2, true, true, true, false,
-             kLightGrey, kBlack);
-}
-
 void DisplayEditor::ShowDisplay(Window& panel) {
   const DisplayConfig& display = config_.display;
   panel.MakeCurrent();
@@ -106,12 +91,6 @@ void DisplayEditor::ShowDisplay(Window& panel) {
   console_.GoToXY(2, 5);
   console_.Write("╠════════════════════╣"_cp);
   panel.MakeCurrent();
-}
-
-bool DisplayEditor::DisplayMenuAction(int item, Point at, Window& panel) {
-  if (item == 1) BuildStandardDisplay(at, panel);
-  if (item == 2) BuildTelephoneDisplay(at, panel);
-  return false;
 }
 
 bool DisplayEditor::TelephoneModeUsed() const {

@@ -1,7 +1,7 @@
 #pragma once
-// The screens of "Affichage": the panel that shows both layouts, the menu
-// of the two modes and the constructions of the standard and telephone
-// layouts.
+// The screens of "Affichage": what the panel beside the menu of the two
+// modes shows, and the constructions of the standard and telephone layouts.
+// The menu tree opens the panel and the mode menu.
 #include <string_view>
 
 #include "image/radio_config.h"
@@ -24,22 +24,13 @@ class DisplayEditor {
   DisplayEditor(const DisplayEditor&) = delete;
   DisplayEditor& operator=(const DisplayEditor&) = delete;
 
-  // The whole "Affichage" item, `at` being the highlighted item of the
-  // configuration menu: the panel, the layouts in it and the mode menu.
-  void Run(Point at);
-
-  // Opens the information panel of the layouts (columns 53-72, rows 4-6).
-  void OpenPanel(Window& panel);
-  // Rewrites both layouts into the open panel.
+  // Rewrites both layouts into the open panel (columns 53-72, rows 4-6).
   void ShowDisplay(Window& panel);
-  // Item action of "Mode Normal" / "Mode Téléphone"; `at` is that item.
-  bool DisplayMenuAction(int item, Point at, Window& panel);
-  // The constructions; `at` is the highlighted item of the mode menu. A
-  // finished construction replaces its layout and rewrites the panel.
+  // The constructions of "Mode Normal" and "Mode Téléphone"; `at` is the
+  // highlighted item of the mode menu. A finished construction replaces its
+  // layout and rewrites the panel.
   void BuildStandardDisplay(Point at, Window& panel);
   void BuildTelephoneDisplay(Point at, Window& panel);
-
-  const DisplayConstruction& construction() const { return construction_; }
 
  private:
   bool TelephoneModeUsed() const;

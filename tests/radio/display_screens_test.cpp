@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "config_tree_fixture.h"
 #include "help/help_viewer.h"
 #include "image/codec.h"
 #include "radio/display_symbols.h"
 #include "scratch_dir.h"
-#include "tests/selcall/dialog_fixture.h"
 
 namespace px3 {
 namespace {
@@ -24,7 +24,7 @@ std::string Cells(const DisplayLayout& layout) {
 
 // "Affichage" highlighted at (7, 7): the mode menu opens at (10, 9), so the
 // standard list opens at (27, 11) and the telephone list at (27, 12).
-class DisplayScreensTest : public DialogFixture {
+class DisplayScreensTest : public ConfigTreeFixture {
  protected:
   DisplayScreensTest() {
     EepromImage image{};
@@ -32,11 +32,8 @@ class DisplayScreensTest : public DialogFixture {
     for (std::size_t i = 0; i < sizeof bytes; ++i) image[0x013 + i] = bytes[i];
     DecodeImage(image, config);  // MMMAAA R CCHK / MMMIaa R CCHK
   }
-  void Run() {
-    DisplayEditor display(console, editor, config);
-    display.Run({7, 7});
-    ExpectAllKeysUsed();
-  }
+  // "Affichage" chosen in the configuration menu, until its menu is left.
+  void Run() { OpenBranch(kDisplay); }
   // The panel's five rows, frame included.
   static std::vector<std::string> Panel(const Snapshot& s) {
     std::vector<std::string> rows;
@@ -47,8 +44,6 @@ class DisplayScreensTest : public DialogFixture {
     return {s.Slice(y1, x1, x2), s.Slice(y1 + 1, x1, x2), s.Slice(y1 + 2, x1, x2),
             s.Slice(y1 + 3, x1, x2)};
   }
-
-  RadioConfig config;
 };
 
 TEST_F(DisplayScreensTest, PanelShowsBothLayoutsUnderTheModeMenu) {
