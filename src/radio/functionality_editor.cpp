@@ -1,6 +1,5 @@
 #include "radio/functionality_editor.h"
 
-#include "help/help_topics.h"
 #include "platform/cp437.h"
 #include "radio/functionality_help.h"
 #include "radio/functionality_texts.h"
@@ -55,19 +54,6 @@ void FunctionalityEditor::OptionList(int x, int y, std::vector<std::string> item
   list.Init(
       x, y, std::move(items), [&list, &action](int item) { return action(list, item); },
       std::move(help), console_.palette().menuColours);
-}
-
-void FunctionalityEditor::Run(Point at) {
-  Window panel(console_);
-  OpenInfoPanel(panel, kFunctionalitiesPanel);
-  ShowFunctionalities(panel);
-  OptionList(
-      at.X - 2, at.Y + 2, FunctionalityMenuItems(),
-      [this, &panel](Menu& menu, int item) {
-        return FunctionalityAction(item, menu.ItemPosition(), panel);
-      },
-      MakeHelpAction(console_, help::kFunctionalityMenu));
-  panel.Done();
 }
 
 bool FunctionalityEditor::FunctionalityAction(int item, Point at, Window& panel) {

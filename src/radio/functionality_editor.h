@@ -1,9 +1,10 @@
 #pragma once
-// The functionality screens: the main panel and its menu of 15 switches,
-// the scanning screen behind "Scanning" / "OUI" and the call-control
-// ("secrets") screen with its presets and advanced items. Every value
-// changes through the value entry dialogs, and the panel of the screen is
-// written anew after each change.
+// The functionality screens: what the main panel beside the menu of 15
+// switches shows and what each of its items does, the scanning screen
+// behind "Scanning" / "OUI" and the call-control ("secrets") screen with its
+// presets and advanced items. The menu tree opens the main panel and menu.
+// Every value changes through the value entry dialogs, and the panel of the
+// screen is written anew after each change.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +17,7 @@
 
 namespace px3 {
 
-// Inner areas of the three panels.
-inline constexpr Rect kFunctionalitiesPanel{44, 3, 79, 17};
+// Inner areas of the scanning and call-control panels.
 inline constexpr Rect kScanningPanel{42, 7, 78, 13};
 inline constexpr Rect kCallControlPanel{41, 6, 78, 11};
 
@@ -27,16 +27,10 @@ class FunctionalityEditor {
   FunctionalityEditor(const FunctionalityEditor&) = delete;
   FunctionalityEditor& operator=(const FunctionalityEditor&) = delete;
 
-  // The whole "Fonctionnalités" item, `at` being its position in the
-  // configuration menu: the main panel, then the menu of the 15 items at
-  // (at.X - 2, at.Y + 2) until Esc; the panel is closed then.
-  void Run(Point at);
-
-  // For a caller that opens the main panel and menu itself:
-  // writes the 15 lines into the open main panel,
+  // Writes the 15 lines into the open main panel.
   void ShowFunctionalities(Window& panel);
-  // and is the item action of the 15-item menu, `at` being its highlighted
-  // item and `panel` the main panel. Always false: the menu stays open.
+  // The item action of the 15-item menu, `at` being its highlighted item and
+  // `panel` the main panel. Always false: the menu stays open.
   bool FunctionalityAction(int item, Point at, Window& panel);
 
  private:

@@ -88,15 +88,6 @@ std::vector<std::string> CallControlLines(const Functionalities& f) {
   };
 }
 
-std::vector<std::string> FunctionalityMenuItems() {
-  return Texts({"Scanning"_cp, "Canal préférentiel"_cp, "Tempo \"anti-bavard\""_cp,
-                "Télécommande arrière"_cp, "Sauvegarde RAM"_cp, "Marche/Arrêt"_cp,
-                "Surpassement porteuse"_cp, "Beep pendant séquences"_cp, "Mise en COM par OC"_cp,
-                "Fin de COM par touche HP"_cp, "Numérotation ouverte"_cp,
-                "Mise en COM après sonnerie"_cp, "Rogerbip"_cp, "Secrets"_cp,
-                "Gestion touche OPTION en COM"_cp});
-}
-
 std::vector<std::string> RearRemoteControlItems() {
   return Texts({"Absence"_cp, "Sur l'éclairage clavier"_cp, "Sur le klaxon"_cp});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the three functionality panels show, line by line, and the items of
-// the functionality menus and lists. All texts are code page 437.
+// the menus and lists the functionality screens open (the main menu's items
+// are the tree's). All texts are code page 437.
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@ std::vector<std::string> ScanningLines(const Functionalities& f);
 std::vector<std::string> CallControlLines(const Functionalities& f);
 
 // Items of the menus and lists, in order.
-std::vector<std::string> FunctionalityMenuItems();
 std::vector<std::string> RearRemoteControlItems();
 std::vector<std::string> OnOffModeItems();
 std::vector<std::string> YesNoOptionItems();  // "OUI", "NON"

@@ -1,24 +1,24 @@
 #pragma once
 // Screen tests of the functionality screens: the screens run from the
-// configuration item "Fonctionnalités" at (7, 6), keys are scripted in
-// stages and the screen is recorded between stages.
+// configuration item "Fonctionnalités" at (7, 6) of the real menu tree, keys
+// are scripted in stages and the screen is recorded between stages.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "config_tree_fixture.h"
 #include "help/help_viewer.h"
 #include "image/codec.h"
 #include "radio/functionality_editor.h"
 #include "scratch_dir.h"
-#include "tests/selcall/dialog_fixture.h"
 
 namespace px3::testing {
 
-class FunctionalityFixture : public DialogFixture {
+class FunctionalityFixture : public ConfigTreeFixture {
  protected:
-  // Where the configuration menu shows "Fonctionnalités"; the menu of the 15
-  // items then opens at (5, 8), item n on row 7 + n.
-  static constexpr int kItemX = 7, kItemY = 6;
+  // The tree opens the menu of the 15 items at (5, 8), item n on row 7 + n,
+  // and the main panel over this inner area.
+  static constexpr Rect kFunctionalitiesPanel{44, 3, 79, 17};
 
   FunctionalityFixture() {
     std::string help;
@@ -36,11 +36,9 @@ class FunctionalityFixture : public DialogFixture {
   // Item n chosen in a menu that has just opened.
   static Script Item(int n) { return Pick(1, n); }
 
-  void RunScreens() {
-    FunctionalityEditor screens(console, editor, config.functionalities);
-    screens.Run({kItemX, kItemY});
-    ExpectAllKeysUsed();
-  }
+  // "Fonctionnalités" chosen in the configuration menu, until its menu is
+  // left.
+  void RunScreens() { OpenBranch(kFunctionalities); }
 
   EepromImage Encoded(std::uint8_t fill = 0) {
     EepromImage image;
@@ -64,7 +62,6 @@ class FunctionalityFixture : public DialogFixture {
   }
 
   ScratchDir dir;
-  RadioConfig config;
 };
 
 }  // namespace px3::testing
