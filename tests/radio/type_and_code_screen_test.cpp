@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config_tree_fixture.h"
 #include "image/band_table.h"
-#include "tests/selcall/dialog_fixture.h"
 
 namespace px3 {
 namespace {
@@ -11,9 +11,10 @@ namespace {
 using namespace testing;
 namespace key = testing::key;
 
-// The panel the configuration menu opens for "Divers"; the menu's second
-// item "Code d'accès" at (10, 6).
-class TypeAndCodeScreenTest : public DialogFixture {
+// "Divers" of the configuration menu: the panel over (55, 3)-(79, 4) and
+// the menu at (10, 5), "Code d'accès" on its second row; the type list of
+// "Type de poste" at (13, 7).
+class TypeAndCodeScreenTest : public ConfigTreeFixture {
  protected:
   TypeAndCodeScreenTest() {
     SelectType(kZA160);
@@ -23,40 +24,55 @@ class TypeAndCodeScreenTest : public DialogFixture {
     typeAndCode.radioType = type;
     SetBandValues(type, typeAndCode);
   }
-  void OpenPanel() {
-    panel.Init(55, 3, 79, 4, true, true, true, false, 15, 0);
-    screen.ShowTypeAndCode(panel);
-  }
+  // "Divers" chosen in the configuration menu, until its menu is left.
+  void Run() { OpenBranch(kMisc); }
   static std::string PanelLine(const Snapshot& s, int line) { return s.Slice(2 + line, 55, 79); }
-  std::string PanelLine(int line) { return Slice(2 + line, 55, 79); }
+  static std::string Text(const Snapshot& s) {
+    std::string text;
+    for (int y = 1; y <= 25; ++y) text += s.Slice(y, 1, 80) + "\n";
+    return text;
+  }
 
-  TypeAndCode typeAndCode;
-  TypeAndCodeScreen screen{console, editor, typeAndCode};
-  Window panel{console};
+  TypeAndCode& typeAndCode = config.typeAndCode;
 };
 
 TEST_F(TypeAndCodeScreenTest, PanelShowsTypeAndCode) {
-  OpenPanel();
-  EXPECT_EQ(Slice(2, 54, 80), "╔═════════════════════════╗");
-  EXPECT_EQ(PanelLine(1), "Type du poste : PX 160   ");
-  EXPECT_EQ(PanelLine(2), "Code d'accès  : 12345678 ");
-  EXPECT_EQ(Slice(5, 54, 80), "╚═════════════════════════╝");
-  EXPECT_EQ(AttrAt(55, 3), 0x70);
+  SnapThen({key::Esc});
+  Run();
+  ASSERT_EQ(snapshots.size(), 1u);
+  const Snapshot& s = snapshots[0];
+  EXPECT_EQ(s.Slice(2, 54, 80), "╔═════════════════════════╗");
+  EXPECT_EQ(PanelLine(s, 1), "Type du poste : PX 160   ");
+  EXPECT_EQ(PanelLine(s, 2), "Code d'accès  : 12345678 ");
+  EXPECT_EQ(s.Slice(5, 54, 80), "╚═════════════════════════╝");
+  EXPECT_EQ(s.Attr(55, 3), 0x70);
 }
 
 TEST_F(TypeAndCodeScreenTest, UnknownTypeAndStoredCodeBytesShowAsTheyAre) {
   typeAndCode.radioType = 9;
   typeAndCode.accessCode = "AB12cd\x07\x0A";
-  OpenPanel();
-  EXPECT_EQ(PanelLine(1), "Type du poste : PX XXX   ");
-  EXPECT_EQ(PanelLine(2), "Code d'accès  : AB12cd•◙ ");
+  SnapThen({key::Esc});
+  Run();
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(PanelLine(snapshots[0], 1), "Type du poste : PX XXX   ");
+  EXPECT_EQ(PanelLine(snapshots[0], 2), "Code d'accès  : AB12cd•◙ ");
   EXPECT_EQ(Bells(), 0);
 }
 
 TEST_F(TypeAndCodeScreenTest, ChoosingATypeSetsItsBandAndRewritesThePanel) {
-  OpenPanel();
-  EXPECT_TRUE(screen.ChooseType(4, panel));  // the list closes
-  EXPECT_EQ(PanelLine(1), "Type du poste : PX 450   ");
+  SnapThen(Script{key::Enter, key::Down, key::Down, key::Down});  // "Type de poste", "RI450"
+  SnapThen({key::Enter});
+  SnapThen({key::Esc});
+  Run();
+  ASSERT_EQ(snapshots.size(), 3u);
+  EXPECT_EQ(snapshots[1].Slice(10, 13, 17), "RI450");
+  const Snapshot& chosen = snapshots[2];
+  EXPECT_EQ(PanelLine(chosen, 1), "Type du poste : PX 450   ");
+  // The list closes: but for the panel, the screen is the menu's again.
+  for (int y = 1; y <= 25; ++y) {
+    if (y == 3) continue;
+    EXPECT_EQ(chosen.Slice(y, 1, 80), snapshots[0].Slice(y, 1, 80)) << y;
+  }
   EXPECT_EQ(typeAndCode.radioType, kRI450);
   EXPECT_EQ(typeAndCode.bandLowMHz, 330);
   EXPECT_EQ(typeAndCode.bandHighText, "512");
@@ -64,36 +80,37 @@ TEST_F(TypeAndCodeScreenTest, ChoosingATypeSetsItsBandAndRewritesThePanel) {
 }
 
 TEST_F(TypeAndCodeScreenTest, AccessCodeNeedsAllEightDigits) {
-  OpenPanel();
-  const std::string before = Screen();
+  Keys({key::Down});
+  SnapThen({key::Enter});  // "Code d'accès"
   SnapThen(T("8765432") + key::Enter);
   SnapThen(T("x1"));
-  screen.EnterAccessCode({10, 6}, panel);
-  ExpectAllKeysUsed();
-  ASSERT_EQ(snapshots.size(), 2u);
-  const Snapshot& dialog = snapshots[0];
+  SnapThen({key::Esc});
+  Run();
+  ASSERT_EQ(snapshots.size(), 4u);
+  const Snapshot& dialog = snapshots[1];
   // The dialog on row 8 from column 5 to 27, for "Code d'accès" at (10, 6).
   EXPECT_EQ(dialog.Slice(7, 4, 28), "┌───────────────────────┐");
   EXPECT_EQ(dialog.Slice(8, 5, 27), "Nouveau code :         ");
   EXPECT_EQ(dialog.Hint(KeyAttribute()), "Entrez votre nouveau code à 8 chiffres");
   EXPECT_TRUE(dialog.cursor.visible());
-  EXPECT_EQ(snapshots[1].Slice(8, 5, 27), "Nouveau code : 8765432 ");
+  EXPECT_EQ(snapshots[2].Slice(8, 5, 27), "Nouveau code : 8765432 ");
   EXPECT_EQ(Bells(), 2) << "Enter before the eighth digit, and the letter, are refused";
-  EXPECT_EQ(PanelLine(2), "Code d'accès  : 87654321 ");
+  EXPECT_EQ(PanelLine(snapshots[3], 2), "Code d'accès  : 87654321 ");
   EXPECT_EQ(typeAndCode.accessCode, "87654321");
   // Only the panel changed: the dialog and its hint are gone.
-  std::string expected = before;
+  std::string expected = Text(snapshots[0]);
   const std::string oldCode = "12345678", newCode = "87654321";
   expected.replace(expected.find(oldCode), oldCode.size(), newCode);
-  EXPECT_EQ(Screen(), expected);
+  EXPECT_EQ(Text(snapshots[3]), expected);
 }
 
 TEST_F(TypeAndCodeScreenTest, EscLeavesTheOldCode) {
-  OpenPanel();
-  Keys(T("876") + key::Esc);
-  screen.EnterAccessCode({10, 6}, panel);
+  Keys(Script{key::Down, key::Enter} + T("876") + key::Esc);
+  SnapThen({key::Esc});
+  Run();
+  ASSERT_EQ(snapshots.size(), 1u);
   EXPECT_EQ(typeAndCode.accessCode, "12345678");
-  EXPECT_EQ(PanelLine(2), "Code d'accès  : 12345678 ");
+  EXPECT_EQ(PanelLine(snapshots[0], 2), "Code d'accès  : 12345678 ");
 }
 
 }  // namespace
