@@ -10,6 +10,8 @@ namespace px3::testing {
 HeadlessTerminal::HeadlessTerminal(VirtualClock& clock, bool monochrome)
     : clock_(clock), monochrome_(monochrome) {
   clock_.AddIdleHandler([this] {
+    if (recording_) screens_.push_back(Text());
+    if (onKeyWait_) onKeyWait_();
     if (script_.empty()) return false;
     Release(script_.front());
     script_.pop_front();

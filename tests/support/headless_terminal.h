@@ -4,6 +4,7 @@
 // sounds are recorded.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -61,6 +62,13 @@ class HeadlessTerminal : public Terminal {
   void TypeAt(Clock::Ms when, Key k);
   std::size_t keysLeft() const { return script_.size() + waiting_.size(); }
 
+  // Called each time the program waits for a key with nothing else to do,
+  // before the next scripted key is typed; it may type more keys.
+  void OnKeyWait(std::function<void()> hook) { onKeyWait_ = std::move(hook); }
+  // The screen at each such wait, in order (kept when recording is on).
+  void RecordScreens() { recording_ = true; }
+  const std::vector<std::string>& screens() const { return screens_; }
+
   // Screen read-back: rows of UTF-8 text, and rows of attribute hex pairs.
   std::string Text() const;                 // 25 lines joined by '\n'
   std::string Row(int y) const;             // one row as UTF-8
@@ -95,6 +103,9 @@ class HeadlessTerminal : public Terminal {
   ScreenGrid shown_{80, 25};
   CursorState cursor_;
   std::vector<SoundEvent> sounds_;
+  std::function<void()> onKeyWait_;
+  bool recording_ = false;
+  std::vector<std::string> screens_;
   int presents_ = 0;
 };
 

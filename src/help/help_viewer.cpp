@@ -1,0 +1,72 @@
+#include "help/help_viewer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/cp437.h"
+#include "platform/stop.h"
+#include "tui/alert.h"
+#include "tui/window.h"
+
+namespace px3 {
+
+std::vector<std::string> ReadHelpLines(const std::string& path, int first, int last) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Stop(kExitIoError, path + ": " + std::strerror(errno));
+  std::vector<std::string> lines;
+  std::string line;
+  for (int n = 1; n <= last; ++n) {
+    if (!std::getline(file, line)) {
+      if (file.bad()) Stop(kExitIoError, path + ": read error");
+      line.clear();  // past the end of the file: empty lines
+    }
+    if (n < first) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kHelpLineWidth) line.resize(kHelpLineWidth);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void ShowHelpLines(Console& console, int first, int last) {
+  // The window holds 13 lines; a longer range would scroll it.
+  if (last - first + 1 > kHelpWindowLines) last = first + kHelpWindowLines - 1;
+  std::vector<std::string> lines;
+  {
+    HintLine loading(console);
+    loading.Init("Chargement de l'aide"_cp);
+    lines = ReadHelpLines(kHelpFileName, first, last);
+  }
+  HintLine hint(console);
+  hint.Init("Appuyez sur une touche"_cp);
+  Window window(console);
+  window.Init(20, 8, 64, 20, true, true, true, false, 15, 0);
+  window.SetTitle("AIDE"_cp);
+  // One column more to the right, so a full 45-character line does not wrap
+  // onto the next row (the cursor may rest on the frame column; nothing is
+  // written there).
+  console.SetOutputRegion(20, 8, 65, 20);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    console.GoToXY(1, static_cast<int>(i) + 1);
+    console.Write(lines[i]);
+  }
+  window.Activate();
+  WaitForKeyPress(console);
+  window.Done();
+  hint.Done();
+}
+
+HelpAction MakeHelpAction(Console& console, std::vector<HelpRange> byItem) {
+  return [&console, table = std::move(byItem)](int item) {
+    if (item < 1 || item > static_cast<int>(table.size())) return;
+    const HelpRange& r = table[static_cast<std::size_t>(item - 1)];
+    if (r.first > 0) ShowHelpLines(console, r.first, r.last);
+  };
+}
+
+HelpAction SingleTopicHelp(Console& console, HelpRange range) {
+  return [&console, range](int) { ShowHelpLines(console, range.first, range.last); };
+}
+
+}  // namespace px3

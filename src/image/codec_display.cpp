@@ -1,0 +1,109 @@
+#include "image/codec_display.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "image/byte_ops.h"
+
+namespace px3 {
+namespace {
+
+constexpr std::size_t kIndicationsAndHorn = kDisplayStartIndex;         // M high, K low
+constexpr std::size_t kCallAndRelay = kDisplayStartIndex + 1;           // A high, R low
+constexpr std::size_t kChannelAndLoudspeaker = kDisplayStartIndex + 2;  // C high, H low
+constexpr std::size_t kFieldAndCallInProgress = kDisplayStartIndex + 3;
+constexpr std::size_t kInterfaceAndSubscriber = kDisplayStartIndex + 4;  // telephone layout
+constexpr std::size_t kChannelLength = kDisplayLengthIndex;
+constexpr std::size_t kCallLength = kDisplayLengthIndex + 1;
+constexpr std::size_t kRelayLength = kDisplayLengthIndex + 2;
+constexpr std::size_t kSubscriberLength = kDisplayLengthIndex + 3;
+
+// The nibble stored for a symbol no cell holds (it reads back as cell 16).
+constexpr std::uint8_t kAbsentNibble = 15;
+
+DisplaySymbol& Symbol(RadioConfig& config, int k) {
+  return config.display.displaySymbols[static_cast<std::size_t>(k - 1)];
+}
+
+// Puts `symbol` on `length` cells from the cell the nibble names; cells past
+// the last one are not written.
+void Place(DisplayLayout& layout, std::uint8_t nibble, int length, std::uint8_t symbol) {
+  const int first = nibble;  // cell number - 1
+  const int end = std::min(first + length, kDisplayCells);
+  for (int i = first; i < end; ++i) layout[static_cast<std::size_t>(i)] = symbol;
+}
+
+// Cell number - 1 of the first cell holding `symbol`, 15 when none does.
+std::uint8_t FirstCellNibble(const DisplayLayout& layout, std::uint8_t symbol) {
+  const auto at = std::find(layout.begin(), layout.end(), symbol);
+  return at == layout.end() ? kAbsentNibble : static_cast<std::uint8_t>(at - layout.begin());
+}
+
+}  // namespace
+
+void DecodeDisplay(const EepromImage& image, RadioConfig& config) {
+  DisplayLayout& standard = config.display.standardDisplay;
+  DisplayLayout& telephone = config.display.telephoneDisplay;
+  standard.fill(kSymbolSpace);
+  telephone.fill(kSymbolSpace);
+
+  const std::uint8_t mk = image[kIndicationsAndHorn];
+  const std::uint8_t ar = image[kCallAndRelay];
+  const std::uint8_t ch = image[kChannelAndLoudspeaker];
+  const std::uint8_t fc = image[kFieldAndCallInProgress];
+  Place(standard, HighNibble(mk), Symbol(config, kSymbolIndications).length, kSymbolIndications);
+  Place(standard, LowNibble(mk), 1, kSymbolHorn);
+  Place(standard, HighNibble(ar), image[kCallLength], kSymbolCallCode);
+  Place(standard, LowNibble(ar), image[kRelayLength], kSymbolRelayCode);
+  Place(standard, HighNibble(ch), image[kChannelLength], kSymbolChannel);
+  Place(standard, LowNibble(ch), 1, kSymbolLoudspeaker);
+  // Field strength and call in progress share their cells with "M" and "K"
+  // when they are absent.
+  if (HighNibble(fc) != HighNibble(mk)) Place(standard, HighNibble(fc), 1, kSymbolFieldStrength);
+  if (LowNibble(fc) != LowNibble(mk)) Place(standard, LowNibble(fc), 1, kSymbolCallInProgress);
+
+  // The telephone layout keeps the standard one without its call code.
+  std::replace_copy(standard.begin(), standard.end(), telephone.begin(),
+                    std::uint8_t{kSymbolCallCode}, std::uint8_t{kSymbolSpace});
+  const std::uint8_t ia = image[kInterfaceAndSubscriber];
+  Place(telephone, HighNibble(ia), 1, kSymbolInterface);
+  Place(telephone, LowNibble(ia), image[kSubscriberLength], kSymbolSubscriber);
+
+  Symbol(config, kSymbolChannel).length = image[kChannelLength];
+  Symbol(config, kSymbolCallCode).length = image[kCallLength];
+  Symbol(config, kSymbolRelayCode).length = image[kRelayLength];
+  Symbol(config, kSymbolSubscriber).length = image[kSubscriberLength];
+  for (int k : {kSymbolChannel, kSymbolCallCode, kSymbolRelayCode, kSymbolSubscriber})
+    Symbol(config, k).placed = true;
+}
+
+void EncodeDisplay(const RadioConfig& config, EepromImage& image) {
+  const DisplayLayout& standard = config.display.standardDisplay;
+  const DisplayLayout& telephone = config.display.telephoneDisplay;
+  SetNibble(true, FirstCellNibble(standard, kSymbolIndications), image[kIndicationsAndHorn]);
+  SetNibble(false, FirstCellNibble(standard, kSymbolHorn), image[kIndicationsAndHorn]);
+  SetNibble(true, FirstCellNibble(standard, kSymbolCallCode), image[kCallAndRelay]);
+  SetNibble(false, FirstCellNibble(standard, kSymbolRelayCode), image[kCallAndRelay]);
+  SetNibble(true, FirstCellNibble(standard, kSymbolChannel), image[kChannelAndLoudspeaker]);
+  SetNibble(false, FirstCellNibble(standard, kSymbolLoudspeaker), image[kChannelAndLoudspeaker]);
+
+  // An absent field strength or call in progress repeats the nibble of "M"
+  // or "K", which is how decoding recognises it.
+  const std::uint8_t mk = image[kIndicationsAndHorn];
+  const std::uint8_t field = FirstCellNibble(standard, kSymbolFieldStrength);
+  const std::uint8_t inProgress = FirstCellNibble(standard, kSymbolCallInProgress);
+  SetNibble(true, field == kAbsentNibble ? HighNibble(mk) : field, image[kFieldAndCallInProgress]);
+  SetNibble(false, inProgress == kAbsentNibble ? LowNibble(mk) : inProgress,
+            image[kFieldAndCallInProgress]);
+
+  SetNibble(true, FirstCellNibble(telephone, kSymbolInterface), image[kInterfaceAndSubscriber]);
+  SetNibble(false, FirstCellNibble(telephone, kSymbolSubscriber), image[kInterfaceAndSubscriber]);
+
+  const auto& symbols = config.display.displaySymbols;
+  image[kChannelLength] = symbols[kSymbolChannel - 1].length;
+  image[kCallLength] = symbols[kSymbolCallCode - 1].length;
+  image[kRelayLength] = symbols[kSymbolRelayCode - 1].length;
+  image[kSubscriberLength] = symbols[kSymbolSubscriber - 1].length;
+}
+
+}  // namespace px3

@@ -1,0 +1,156 @@
+#include "image/config_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace px3 {
+namespace {
+
+// Takes the text in pieces and fills a scratch image line by line, so that
+// a file is read only as far as its 510th line.
+class ConfigTextParser {
+ public:
+  // Returns false once the result is settled (all lines read, or a bad line).
+  bool Feed(std::string_view piece) {
+    for (char c : piece) {
+      if (settled()) return false;
+      Take(c);
+    }
+    return !settled();
+  }
+
+  // Ends the text: a last line without a line end still counts.
+  ConfigReadResult Finish(EepromImage& image) {
+    if (!settled() && state_ != kLineStart) EndLine();
+    if (result_.status == ConfigReadResult::kRead && lines_ < static_cast<int>(kImageSize)) {
+      result_.status = ConfigReadResult::kTooShort;
+      result_.line = lines_;
+    }
+    if (result_.ok()) image = scratch_;
+    return result_;
+  }
+
+ private:
+  enum State { kLineStart, kBlanks, kDigits, kRest };
+
+  bool settled() const {
+    return result_.status != ConfigReadResult::kRead || lines_ == static_cast<int>(kImageSize);
+  }
+
+  void Take(char c) {
+    if (c == '\n') {
+      EndLine();
+      return;
+    }
+    switch (state_) {
+      case kLineStart:
+      case kBlanks:
+        if (c == ' ' || c == '\t') {
+          state_ = kBlanks;
+        } else if (IsDigit(c)) {
+          state_ = kDigits;
+          AddDigit(c);
+        } else {
+          Fail();
+        }
+        break;
+      case kDigits:
+        if (IsDigit(c)) AddDigit(c);
+        else state_ = kRest;
+        break;
+      case kRest:
+        break;
+    }
+  }
+
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  void AddDigit(char c) { value_ = (value_ * 10 + static_cast<unsigned>(c - '0')) % 256; }
+
+  void EndLine() {
+    if (state_ != kDigits && state_ != kRest) {
+      Fail();
+      return;
+    }
+    scratch_[static_cast<std::size_t>(lines_)] = static_cast<std::uint8_t>(value_);
+    ++lines_;
+    state_ = kLineStart;
+    value_ = 0;
+  }
+
+  void Fail() {
+    result_.status = ConfigReadResult::kNotANumber;
+    result_.line = lines_ + 1;
+  }
+
+  EepromImage scratch_{};
+  ConfigReadResult result_;
+  int lines_ = 0;
+  State state_ = kLineStart;
+  unsigned value_ = 0;
+};
+
+ConfigReadResult SystemFailure(ConfigReadResult::Status status, int error) {
+  ConfigReadResult result;
+  result.status = status;
+  result.reason = std::strerror(error);
+  return result;
+}
+
+}  // namespace
+
+std::string ConfigReadResult::Describe() const {
+  switch (status) {
+    case kRead: return "read";
+    case kCannotOpen: return "cannot be opened: " + reason;
+    case kIoError: return "read error: " + reason;
+    case kTooShort: return "only " + std::to_string(line) + " of 510 lines";
+    case kNotANumber: return "line " + std::to_string(line) + " is not a number";
+  }
+  return {};
+}
+
+ConfigReadResult ParseConfigText(std::string_view text, EepromImage& image) {
+  ConfigTextParser parser;
+  parser.Feed(text);
+  return parser.Finish(image);
+}
+
+ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& image) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return SystemFailure(ConfigReadResult::kCannotOpen, errno);
+  ConfigTextParser parser;
+  std::array<char, 4096> buffer;
+  ConfigReadResult failure;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failure = SystemFailure(ConfigReadResult::kIoError, errno);
+      break;
+    }
+    if (n == 0 || !parser.Feed({buffer.data(), static_cast<std::size_t>(n)})) break;
+  }
+  ::close(fd);
+  if (!failure.ok()) return failure;
+  return parser.Finish(image);
+}
+
+std::string FormatConfigText(const EepromImage& image) {
+  std::string text;
+  text.reserve(kImageSize * 5);
+  for (std::uint8_t b : image) {
+    text += std::to_string(b);
+    text += "\r\n";
+  }
+  return text;
+}
+
+FileWriteResult WriteConfigFile(const std::filesystem::path& path, const EepromImage& image) {
+  return WriteFileAtomically(path, FormatConfigText(image));
+}
+
+}  // namespace px3

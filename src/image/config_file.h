@@ -1,0 +1,44 @@
+#pragma once
+// Configuration files (".PX3"): the 510 bytes of the image as text, one
+// unsigned decimal number per line, lines ended by CR LF.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "image/atomic_file.h"
+#include "image/eeprom_image.h"
+
+namespace px3 {
+
+struct ConfigReadResult {
+  enum Status {
+    kRead,
+    kCannotOpen,  // missing, or no permission
+    kIoError,     // the system failed while reading
+    kTooShort,    // fewer than 510 lines
+    kNotANumber,  // a line that does not start with a number
+  };
+  Status status = kRead;
+  int line = 0;        // kTooShort: lines found; kNotANumber: the bad line, from 1
+  std::string reason;  // kCannotOpen, kIoError: the system's reason
+  bool ok() const { return status == kRead; }
+  // An English description for logs and stop messages.
+  std::string Describe() const;
+};
+
+// Parses the text of a configuration file into `image`. Each of the first
+// 510 lines gives one byte: blanks are skipped, a decimal number is read and
+// its low 8 bits kept, the rest of the line is ignored; whatever follows
+// line 510 is ignored. The image changes only when the whole text is good.
+ConfigReadResult ParseConfigText(std::string_view text, EepromImage& image);
+
+// Reads a configuration file into `image`; the image changes only on success.
+ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& image);
+
+// The file text of an image: 510 lines of decimal numbers, each ended by CR LF.
+std::string FormatConfigText(const EepromImage& image);
+
+// Saves the image so that a failure of any kind leaves the old file intact.
+FileWriteResult WriteConfigFile(const std::filesystem::path& path, const EepromImage& image);
+
+}  // namespace px3

@@ -1,0 +1,100 @@
+#pragma once
+// The terminal of the running program, over ncursesw. The object is the
+// curses session: constructing it takes over the terminal, destroying it (or
+// a constructor that fails halfway) gives the terminal back as it was found.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <optional>
+
+#include "platform/console_speaker.h"
+#include "platform/real_clock.h"
+#include "platform/screen.h"
+#include "platform/signal_watch.h"
+#include "platform/terminal.h"
+#include "platform/terminal_colours.h"
+#include "platform/undo_stack.h"
+
+struct screen;  // curses' SCREEN
+
+namespace px3 {
+
+// The program does not run without a terminal to draw on.
+inline constexpr int kExitNoTerminal = 1;
+
+// The terminal to drive: by default the program's standard input and output
+// with the type named by $TERM.
+struct TerminalDevice {
+  std::FILE* input = stdin;
+  std::FILE* output = stdout;
+  const char* type = nullptr;  // a terminfo name; $TERM when null
+  // Whether this terminal answers SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT
+  // and SIGWINCH (only one terminal of a process can).
+  bool watchSignals = true;
+};
+
+class NcursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal and registers its input with `clock`, whose
+  // waits then read keys and handle signals. A stop signal received makes
+  // the next wait or KeyWaiting() stop the program with 128 + the signal's
+  // number. Stops the program when the device is no terminal curses can use.
+  explicit NcursesTerminal(RealClock& clock, TerminalDevice device = {});
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  // Draws the cells that changed since the last Present at the top left of
+  // the terminal, or a notice while the terminal is smaller than the grid.
+  void Present(const ScreenGrid& grid, const CursorState& cursor) override;
+  bool KeyWaiting() override;
+  std::uint8_t TakeKey() override;
+  bool IsMonochrome() const override { return scheme_.depth == ColourDepth::kMonochrome; }
+  bool HasSpeaker() const override { return speaker_ && speaker_->available(); }
+  void Sound(int hertz) override;
+  void NoSound() override;
+  void Bell() override;
+
+  const ColourScheme& colourScheme() const { return scheme_; }
+  // Cells sent to curses since the start, for measurements.
+  std::uint64_t cellsDrawn() const { return cellsDrawn_; }
+
+ private:
+  void UseUtf8Locale();
+  void StartCurses();
+  void SetUpColours();
+  void ReadInput(short revents);
+  void HandleSignals();
+  void Suspend();
+  void Resize();
+  void RedrawAll();
+  bool TooSmall() const;
+  void ShowNotice();
+  void DrawCell(int x, int y, Cell cell);
+  void PlaceCursor();
+
+  RealClock& clock_;
+  TerminalDevice device_;
+  screen* screen_ = nullptr;
+  ColourScheme scheme_;
+  std::array<CellStyle, 256> styles_{};
+  std::array<wchar_t, 256> glyphs_{};
+  std::optional<SignalWatch> signals_;
+  std::optional<ConsoleSpeaker> speaker_;
+  bool stopping_ = false;
+
+  ScreenGrid wanted_{80, 25};  // the last grid presented
+  CursorState cursor_;
+  std::optional<ScreenGrid> shown_;  // what the terminal shows; none: unknown
+  int cursorVisibility_ = -1;
+  bool noticeShown_ = false;
+  int drawnColumns_ = 0;  // terminal size of the last full drawing
+  int drawnRows_ = 0;
+  std::uint64_t cellsDrawn_ = 0;
+
+  std::deque<std::uint8_t> keys_;
+  UndoStack undo_;  // last: runs before the members it uses are destroyed
+};
+
+}  // namespace px3

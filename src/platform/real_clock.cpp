@@ -1,0 +1,106 @@
+#include "platform/real_clock.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/stop.h"
+
+namespace px3 {
+
+RealClock::RealClock() {
+  // An eventfd is a counter: any number of wake-ups before the waiter runs
+  // add up, one read drains them, and a write never blocks.
+  notifyFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (notifyFd_ < 0)
+    Stop(kExitIoError, std::string("cannot create the clock's event descriptor: ") +
+                           std::strerror(errno));
+}
+
+RealClock::~RealClock() { close(notifyFd_); }
+
+Clock::Ms RealClock::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<Ms>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void RealClock::WakeFromSignal(int fd) noexcept {
+  if (fd < 0) return;
+  const int saved = errno;
+  const std::uint64_t one = 1;
+  // A full counter (2^64 - 2 pending wake-ups) already wakes the waiter.
+  [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
+  errno = saved;
+}
+
+void RealClock::Notify() { WakeFromSignal(notifyFd_); }
+
+void RealClock::DrainNotify() {
+  std::uint64_t count;
+  [[maybe_unused]] ssize_t n = read(notifyFd_, &count, sizeof count);
+}
+
+void RealClock::WatchFd(int fd, ReadableHandler onReadable) {
+  UnwatchFd(fd);
+  watches_.push_back({fd, std::move(onReadable)});
+}
+
+void RealClock::UnwatchFd(int fd) {
+  std::erase_if(watches_, [fd](const Watch& w) { return w.fd == fd; });
+}
+
+int RealClock::AddWakeHandler(WakeHandler handler) {
+  wakeHandlers_.push_back({nextHandle_, std::move(handler)});
+  return nextHandle_++;
+}
+
+void RealClock::RemoveWakeHandler(int handle) {
+  std::erase_if(wakeHandlers_, [handle](const WakeEntry& e) { return e.handle == handle; });
+}
+
+bool RealClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
+  std::vector<pollfd> fds;
+  for (;;) {
+    if (ready()) return true;
+    int timeout = -1;
+    if (deadline != kForever) {
+      const Ms now = Now();
+      if (now >= deadline) return false;
+      timeout = static_cast<int>(std::min<Ms>(deadline - now, INT_MAX));
+    }
+
+    fds.assign(1, pollfd{notifyFd_, POLLIN, 0});
+    for (const Watch& w : watches_) fds.push_back({w.fd, POLLIN, 0});
+    const int n = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout);
+    if (n < 0 && errno != EINTR)
+      Stop(kExitIoError, std::string("waiting failed: ") + std::strerror(errno));
+
+    if (n > 0) {
+      if (fds[0].revents != 0) DrainNotify();
+      // A handler may unwatch descriptors, so look each one up again.
+      for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        auto it = std::find_if(watches_.begin(), watches_.end(),
+                               [&](const Watch& w) { return w.fd == fds[i].fd; });
+        if (it != watches_.end()) {
+          ReadableHandler handler = it->onReadable;
+          handler(fds[i].revents);
+        }
+      }
+    }
+    // Copied, so a handler may add or remove handlers.
+    std::vector<WakeEntry> wake = wakeHandlers_;
+    for (const WakeEntry& e : wake) e.handler();
+  }
+}
+
+}  // namespace px3

@@ -1,0 +1,52 @@
+#include "radio/display_symbols.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "image/codec_derived.h"
+#include "platform/cp437.h"
+
+namespace px3 {
+namespace {
+
+constexpr std::array<std::string_view, kDisplaySymbolCount> kItemNames = {
+    "Espace  "_cp,           "Mesure de champs \x18"_cp, "Numéro canal     C"_cp,
+    "HP               H"_cp, "Code appel       A"_cp,    "Code relais      R"_cp,
+    "Indications      M"_cp, "Com en cours     \x19"_cp, "Klaxon           K"_cp,
+    "numéro interface I"_cp, "Numéro abonné    a"_cp,
+};
+
+std::size_t SymbolIndex(int k) {
+  return static_cast<std::size_t>(std::clamp(k, 1, kDisplaySymbolCount) - 1);
+}
+
+}  // namespace
+
+DisplaySymbol& SymbolOf(DisplayConfig& display, int k) {
+  return display.displaySymbols[SymbolIndex(k)];
+}
+
+const DisplaySymbol& SymbolOf(const DisplayConfig& display, int k) {
+  return display.displaySymbols[SymbolIndex(k)];
+}
+
+void SetSymbolLength(DisplayConfig& display, int k, const std::array<bool, 5>& flags, int count) {
+  const auto n = static_cast<std::ptrdiff_t>(std::clamp(count, 0, 5));
+  DisplaySymbol& symbol = SymbolOf(display, k);
+  symbol.length = static_cast<std::uint8_t>(std::count(flags.begin(), flags.begin() + n, true));
+  symbol.mandatory = symbol.length != 0;
+}
+
+void SetChannelSymbol(RadioConfig& config, int highestChannel) {
+  SymbolOf(config.display, kSymbolChannel).mandatory = highestChannel != 0;
+  config.channelPlan.channelDigits = ChannelDigitsFor(highestChannel);
+}
+
+std::string SymbolItemText(int k) { return std::string(kItemNames[SymbolIndex(k)]); }
+
+char CellCharacter(const DisplayConfig& display, std::uint8_t symbol) {
+  if (symbol < 1 || symbol > kDisplaySymbolCount) return ' ';
+  return static_cast<char>(display.displaySymbols[symbol - 1].character);
+}
+
+}  // namespace px3

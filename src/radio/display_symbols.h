@@ -1,0 +1,32 @@
+#pragma once
+// The display symbols as the other areas change them: the lengths that the
+// variable tones of the call, relay and subscriber sequences give, and the
+// channel symbol that the highest present channel decides. Also the texts
+// under which the symbols are offered in the construction lists.
+#include <array>
+#include <string>
+
+#include "image/radio_config.h"
+
+namespace px3 {
+
+DisplaySymbol& SymbolOf(DisplayConfig& display, int k);  // k = 1..11
+const DisplaySymbol& SymbolOf(const DisplayConfig& display, int k);
+
+// Symbol k (5, 6 or 11) takes as many cells as there are true flags among
+// the first `count` (0..5); it must be placed exactly when it takes a cell.
+void SetSymbolLength(DisplayConfig& display, int k, const std::array<bool, 5>& flags, int count);
+
+// With `highestChannel` the highest present channel (0 when none): the
+// channel symbol is mandatory when a channel exists, and channelDigits is
+// the number of digits that channel needs.
+void SetChannelSymbol(RadioConfig& config, int highestChannel);
+
+// The list text of symbol k: its name padded so that its character stands
+// in the last column.
+std::string SymbolItemText(int k);
+
+// The character shown for a cell; a cell holding no known symbol shows blank.
+char CellCharacter(const DisplayConfig& display, std::uint8_t symbol);
+
+}  // namespace px3

@@ -1,0 +1,27 @@
+#include "selcall/yes_no_dialogs.h"
+
+#include "tui/menu.h"
+
+namespace px3 {
+
+int AskYesNo(Console& console, int x, int y) {
+  int choice = kChoseNothing;
+  SimpleMenu menu(console);
+  menu.Init(
+      x, y, {"OUI", "NON"},
+      [&choice](int item) {
+        choice = item;
+        return true;
+      },
+      console.palette().listColours);
+  return choice;
+}
+
+void ApplyYesNo(int choice, bool& flag) {
+  if (choice == kChoseYes) flag = true;
+  else if (choice == kChoseNo) flag = false;
+}
+
+std::string YesNoText(bool flag) { return flag ? "oui" : "non"; }
+
+}  // namespace px3

@@ -1,0 +1,24 @@
+#pragma once
+// The yes/no choice of the editing screens: a small "OUI" / "NON" list, and
+// the text a yes/no setting is shown with.
+#include <string>
+
+#include "tui/console.h"
+
+namespace px3 {
+
+inline constexpr int kChoseYes = 1;
+inline constexpr int kChoseNo = 2;
+inline constexpr int kChoseNothing = 3;  // the list was left with Esc
+
+// Opens the list at column x, row y (its item area) in listColours and
+// returns kChoseYes, kChoseNo or kChoseNothing.
+int AskYesNo(Console& console, int x, int y);
+
+// Sets flag for kChoseYes or kChoseNo; any other choice leaves it.
+void ApplyYesNo(int choice, bool& flag);
+
+// "oui" or "non".
+std::string YesNoText(bool flag);
+
+}  // namespace px3

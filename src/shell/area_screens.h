@@ -1,0 +1,65 @@
+#pragma once
+// The screens of each configuration area, as the menu tree reaches them.
+// Areas not built yet answer through EmptyConfigScreens.
+#include "image/radio_config.h"
+#include "radio/display_screens.h"
+#include "radio/display_symbols.h"
+#include "radio/type_and_code_screen.h"
+#include "shell/config_screens.h"
+#include "tui/console.h"
+#include "tui/line_editor.h"
+
+namespace px3 {
+
+class RadioTypeArea : public RadioTypeScreens {
+ public:
+  RadioTypeArea(Console& console, EditorState& editor, RadioConfig& config)
+      : screen_(console, editor, config.typeAndCode) {}
+  void ShowTypeAndCode(Window& panel) override { screen_.ShowTypeAndCode(panel); }
+  bool ChooseType(int item, Window& panel) override { return screen_.ChooseType(item, panel); }
+  void EnterAccessCode(Point at, Window& panel) override { screen_.EnterAccessCode(at, panel); }
+
+ private:
+  TypeAndCodeScreen screen_;
+};
+
+class DisplayArea : public DisplayScreens {
+ public:
+  DisplayArea(Console& console, EditorState& editor, RadioConfig& config)
+      : config_(config), editor_(console, editor, config) {}
+  void ShowDisplay(Window& panel) override { editor_.ShowDisplay(panel); }
+  void BuildStandardDisplay(Point at, Window& panel) override {
+    editor_.BuildStandardDisplay(at, panel);
+  }
+  void BuildTelephoneDisplay(Point at, Window& panel) override {
+    editor_.BuildTelephoneDisplay(at, panel);
+  }
+  void SetChannelSymbol(int highestChannel) override {
+    px3::SetChannelSymbol(config_, highestChannel);
+  }
+
+ private:
+  RadioConfig& config_;
+  DisplayEditor editor_;
+};
+
+class AreaScreens {
+ public:
+  AreaScreens(Console& console, EditorState& editor, RadioConfig& config)
+      : radioType_(console, editor, config), display_(console, editor, config) {}
+  AreaScreens(const AreaScreens&) = delete;
+  AreaScreens& operator=(const AreaScreens&) = delete;
+
+  ConfigScreens screens() {
+    ConfigScreens s = empty_.screens();
+    return ConfigScreens{radioType_,    s.channels,      s.functionalities, display_,
+                         s.selectiveCalls, s.toneStandards, s.sequences,     s.trains};
+  }
+
+ private:
+  EmptyConfigScreens empty_;
+  RadioTypeArea radioType_;
+  DisplayArea display_;
+};
+
+}  // namespace px3

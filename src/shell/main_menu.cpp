@@ -1,0 +1,145 @@
+#include "shell/main_menu.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "help/help_topics.h"
+#include "image/codec.h"
+#include "image/default_config.h"
+#include "help/help_viewer.h"
+#include "platform/cp437.h"
+#include "tui/host_path.h"
+
+namespace px3 {
+namespace {
+
+// Puts the start mode back (a cleared screen) however the run ends.
+class ScreenRestorer {
+ public:
+  ScreenRestorer(Console& console, std::uint16_t mode) : console_(console), mode_(mode) {}
+  ~ScreenRestorer() {
+    console_.SetScreenMode(mode_);
+    console_.Present();
+  }
+  ScreenRestorer(const ScreenRestorer&) = delete;
+  ScreenRestorer& operator=(const ScreenRestorer&) = delete;
+
+ private:
+  Console& console_;
+  std::uint16_t mode_;
+};
+
+}  // namespace
+
+Application::Application(Console& console)
+    : console_(console),
+      statusWindow_(console),
+      mainMenuBar_(console),
+      mainPullDown_(console),
+      areaScreens_(console, editor_, config_),
+      configTree_(console, config_, configState_, areaScreens_.screens()) {}
+
+void Application::Startup() {
+  // The console was found at construction; resetting it records the screen
+  // size and the cursor shape.
+  console_.SetScreenMode(console_.currentMode());
+  console_.palette().fileListColours = Palette::Defaults().fileListColours;
+  // The selective-calling tables and display symbols start with the values
+  // a fresh RadioConfig holds.
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  files_.currentDirectory = std::filesystem::current_path();
+  files_.drives = DetectDrives(env("PX3_DRIVE_A"), env("PX3_DRIVE_B"), files_.currentDirectory);
+  files_.startupFailed = false;
+  LoadDefaultConfig();
+}
+
+void Application::LoadDefaultConfig() {
+  files_.statusFileName = std::string(kDefaultConfigName);
+  if (px3::LoadDefaultConfig(files_.currentDirectory, image_, config_) ==
+      DefaultConfigStatus::kStartupFailed)
+    files_.startupFailed = true;
+}
+
+int Application::Run() {
+  Startup();
+  startMode_ = console_.currentMode();
+  ScreenRestorer restorer(console_, startMode_);
+  if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
+  DecodeImage(image_, config_);
+  console_.HideCursor();
+  helpFile_.open(kHelpFileName, std::ios::binary);
+  if (!helpFile_) {
+    files_.startupFailed = true;
+  } else {
+    ShowHelpLines(console_, 1, 13);
+  }
+  if (!files_.startupFailed) RunMainMenu();
+  return 0;
+}
+
+void Application::RunMainMenu() {
+  statusWindow_.Init(1, 24, 14, 24, true, false, false, false, 15, 0);
+  ShowStatusFileName();
+  console_.ShowCursor();
+  mainMenuBar_.Init({"Personnalisa.", "Fichier", "EEPROM", "Couleurs", "Sortie"},
+                    [this](int item) { return MainMenuAction(item); },
+                    MakeHelpAction(console_, help::kMainMenu), console_.palette().menuColours);
+  console_.ShowCursor();
+  statusWindow_.Done();
+}
+
+void Application::ShowStatusFileName() {
+  statusWindow_.MakeCurrent();
+  console_.GoToXY(2, 1);
+  console_.Write(ScreenText(files_.statusFileName));
+  console_.ClearToEndOfRow();
+}
+
+void Application::OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
+                               HelpAction help) {
+  mainPullDown_.Init(x, y, std::move(items), std::move(action), std::move(help),
+                     console_.palette().menuColours);
+}
+
+bool Application::ConnectRadio(int, int) { return true; }
+
+bool Application::MainMenuAction(int item) {
+  const Point p = mainMenuBar_.ItemPosition();
+  const ItemAction nothingYet = [](int) { return false; };
+  switch (item) {
+    case 1:
+      OpenPullDown(7, p.Y + 2,
+                   {"Divers", "Canaux", std::string("Appel Sélectif"_cp),
+                    std::string("Fonctionnalités"_cp), "Affichage"},
+                   [this](int i) {
+                     return configTree_.ConfigurationMenuAction(i, mainPullDown_.ItemPosition());
+                   },
+                   MakeHelpAction(console_, help::kPersonnalisationMenu));
+      return false;
+    case 2:
+      OpenPullDown(p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"}, nothingYet,
+                   MakeHelpAction(console_, help::kFileMenu));
+      return false;
+    case 3:
+      if (ConnectRadio(p.X - 4, p.Y))
+        OpenPullDown(p.X, p.Y + 2,
+                     {"Programmation", "Lecture", std::string("Vérification"_cp),
+                      std::string("Prog. défaut"_cp)},
+                     nothingYet, MakeHelpAction(console_, help::kEepromMenu));
+      return false;
+    case 4:
+      OpenPullDown(p.X, p.Y + 2,
+                   {"Item non actif", "Item actif", "1 lettre", std::string("Fenêtre alerte"_cp),
+                    "Sauvegarde"},
+                   nothingYet, MakeHelpAction(console_, help::kColourMenu));
+      mainMenuBar_.RedrawHint();
+      return false;
+    default:
+      return item == 5;
+  }
+}
+
+}  // namespace px3

@@ -1,0 +1,27 @@
+#include "tui/alert.h"
+
+#include "platform/cp437.h"
+#include "tui/window.h"
+
+namespace px3 {
+
+void WaitForKeyPress(Console& console) {
+  console.Present();
+  console.clock().WaitUntil(Clock::kForever, [&] { return console.KeyPressed(); });
+  console.FlushKeyboard();
+}
+
+void ShowAlert(Console& console, int x1, int y1, int x2, int y2, std::string_view text) {
+  const AlertColours& colours = console.palette().alertColours;
+  Window window(console);
+  window.Init(x1, y1, x2, y2, true, true, true, false, colours.background, colours.foreground);
+  window.SetTitle("erreur"_cp);
+  console.Write(text);
+  HintLine hint(console);
+  hint.Init("Appuyez sur une touche"_cp);
+  WaitForKeyPress(console);
+  hint.Done();
+  window.Done();
+}
+
+}  // namespace px3

@@ -1,0 +1,62 @@
+#pragma once
+// The line editor through which every typed value is entered (codes,
+// numbers, frequencies, file names, tone digits), the yes/no key wait, and
+// the small text conversions the screens and the printout share.
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tui/console.h"
+
+namespace px3 {
+
+// The characters a field accepts.
+class CharSet {
+ public:
+  CharSet& Add(char c);
+  CharSet& AddRange(char first, char last);
+  bool Contains(char c) const { return bits_.test(static_cast<unsigned char>(c)); }
+
+ private:
+  std::bitset<256> bits_;
+};
+
+// "0" to "9".
+CharSet DigitChars();
+// "0" to "9" and the tone letters from A (and a) up to lastLetter.
+CharSet ToneChars(char lastLetter = 'E');
+
+// What the editor keeps from one edit to the next, for the whole run: the
+// application owns one and hands it to every field.
+struct EditorState {
+  bool insertMode = false;  // overwrite at start; Ins toggles it
+};
+
+struct EditOptions {
+  CharSet allowed;
+  int maxLength = 255;              // the field ends by itself when full (1 to 255)
+  bool fullLengthRequired = false;  // Enter is refused: only a full text or Esc ends it
+  bool upperCase = false;           // a to z become capitals before matching `allowed`
+  bool beepWhenFull = false;        // two bells when the field fills
+};
+
+// Edits a field that starts empty at the cursor, in the current colours.
+// Returns the typed text, or the empty text when the user left with Esc.
+// Refused keys ring the bell and change nothing.
+std::string EditLine(Console& console, EditorState& state, const EditOptions& options);
+
+// Waits for O, o, N or n, ringing the bell at any other key; true for O or o.
+bool WaitYesNo(Console& console);
+
+// n blanks (n from 0 to 255).
+std::string Spaces(int n);
+// The first n characters of text read as decimal digits, in 16-bit
+// arithmetic; the characters are not checked (callers allow digits only).
+std::uint16_t DigitsToNumber(std::string_view text, int n);
+// Two upper-case hexadecimal digits.
+std::string ByteToHex(std::uint8_t value);
+// Decimal digits without leading zeros ("0" for 0).
+std::string ByteToDecimal(std::uint8_t value);
+
+}  // namespace px3

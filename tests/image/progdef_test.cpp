@@ -1,0 +1,48 @@
+// The shipped factory configuration: it loads, is in the file's canonical
+// form, and its type, code and channels go together.
+#include <gtest/gtest.h>
+
+#include "image/config_file.h"
+#include "image/default_config.h"
+#include "radio/frequency_grid.h"
+#include "scratch_dir.h"
+
+namespace px3 {
+namespace {
+
+using testing::DataDir;
+
+TEST(FactoryConfig, LoadsAsAZA160WithItsCode) {
+  EepromImage image{};
+  RadioConfig config;
+  ASSERT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  EXPECT_EQ(config.typeAndCode.radioType, kZA160);
+  EXPECT_EQ(config.typeAndCode.accessCode, "40718253");
+  EXPECT_EQ(config.typeAndCode.bandLowMHz, 136);
+
+  testing::ScratchDir dir;
+  dir.CopyDataFile(std::string(kDefaultConfigName));
+  EXPECT_EQ(dir.ReadFile(std::string(kDefaultConfigName)), FormatConfigText(image));
+}
+
+TEST(FactoryConfig, PresentChannelsAreInTheBandAndOnTheGrid) {
+  EepromImage image{};
+  RadioConfig config;
+  ASSERT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  auto word = [&](std::size_t i) { return static_cast<unsigned>(image[i] << 8 | image[i + 1]); };
+  int present = 0;
+  for (int n = 1; n <= kChannelCount; ++n) {
+    const std::size_t tx = 0x16D + 4 * (n - 1), rx = 0x1B5 + 4 * (n - 1);
+    if (word(tx) == 0xFFFF && word(rx) == 0xFFFF) continue;
+    ++present;
+    for (std::size_t group : {tx, rx}) {
+      EXPECT_TRUE(InBand(word(group) / 10, config.typeAndCode)) << "channel " << n;
+      EXPECT_TRUE(OnGrid(word(group + 2), config.typeAndCode)) << "channel " << n;
+    }
+  }
+  EXPECT_EQ(present, 4);
+  EXPECT_EQ(image[0x0D9], 1) << "the preferred channel is present";
+}
+
+}  // namespace
+}  // namespace px3

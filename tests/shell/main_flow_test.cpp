@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "scratch_dir.h"
+#include "shell/main_menu.h"
+#include "ui_fixture.h"
+
+namespace px3 {
+namespace {
+
+using namespace testing::key;
+using testing::Key;
+
+// 510 lines of zeros: a configuration file the start-up can open.
+std::string BlankConfig() {
+  std::string s;
+  for (int i = 0; i < 510; ++i) s += "0\r\n";
+  return s;
+}
+
+class MainFlowTest : public testing::UiFixture {
+ protected:
+  MainFlowTest() {
+    dir.CopyDataFile("px3aide.hlp");
+    dir.WriteFile("PROGDEF.PX3", BlankConfig());
+    terminal.RecordScreens();
+  }
+  int RunProgram() {
+    Application app(console);
+    return app.Run();
+  }
+  testing::ScratchDir dir;
+};
+
+TEST_F(MainFlowTest, WelcomeHelpThenMenuBarThenSortieRestoresTheScreen) {
+  terminal.Type({Key::Plain(' '), Left, Enter});  // welcome; "Sortie" by wrapping around
+  EXPECT_EQ(RunProgram(), 0);
+  const auto& screens = terminal.screens();
+  ASSERT_EQ(screens.size(), 3u);
+  const std::string& welcome = screens[0];
+  EXPECT_NE(welcome.find("╔═══════════════════ AIDE ════════════════════╗"), std::string::npos);
+  EXPECT_NE(welcome.find("║        Logiciel de personnalisation         ║"), std::string::npos);
+  EXPECT_NE(welcome.find("Appuyez sur une touche"), std::string::npos);
+  const std::string& menu = screens[1];
+  EXPECT_EQ(menu.substr(0, 30), "    Personnalisa.        Fichi");
+  EXPECT_NE(menu.find("\n PROGDEF.PX3   "), std::string::npos);  // status field, row 24
+  EXPECT_NE(menu.find("F1: aide   ← →: déplacements   <─┘: validation"), std::string::npos);
+  EXPECT_EQ(Screen(), testing::HeadlessTerminal(clock).Text());  // cleared at exit
+}
+
+TEST_F(MainFlowTest, MissingFilesEndWithoutTheMenu) {
+  std::filesystem::remove(dir.path() / "PROGDEF.PX3");
+  terminal.Type(Enter);
+  EXPECT_EQ(RunProgram(), 0);
+  ASSERT_EQ(terminal.screens().size(), 1u);  // the welcome help is still shown
+  EXPECT_NE(terminal.screens()[0].find("AIDE"), std::string::npos);
+
+  std::filesystem::remove(dir.path() / "px3aide.hlp");
+  dir.WriteFile("PROGDEF.PX3", BlankConfig());
+  EXPECT_EQ(RunProgram(), 0);  // no help file: no welcome, no key asked for
+  EXPECT_EQ(terminal.screens().size(), 1u);
+}
+
+TEST_F(MainFlowTest, PullDownsOpenAtTheirPositions) {
+  struct Case {
+    int rightPresses;
+    int column;  // column of the first item's first letter, row 3
+    std::string firstItem;
+  };
+  const Case cases[] = {{0, 7, "Divers"}, {1, 26, "Chargement"}, {2, 41, "Programmation"},
+                        {3, 55, "Item non actif"}};
+  for (const Case& c : cases) {
+    terminal.Type(Enter);  // welcome
+    for (int i = 0; i < c.rightPresses; ++i) terminal.Type(Right);
+    terminal.Type({Enter, Esc, Key::Plain('S')});
+    const std::size_t before = terminal.screens().size();
+    EXPECT_EQ(RunProgram(), 0);
+    const std::string& open = terminal.screens()[before + 2 + static_cast<std::size_t>(c.rightPresses)];
+    const std::size_t row3 = open.find('\n', open.find('\n') + 1) + 1;
+    const std::string line = open.substr(row3, open.find('\n', row3) - row3);
+    EXPECT_NE(line.find(std::string(static_cast<std::size_t>(c.column - 2), ' ') + "│" +
+                        c.firstItem),
+              std::string::npos)
+        << line;
+  }
+}
+
+TEST_F(MainFlowTest, F1OnTheBarShowsTheItemsHelpRange) {
+  terminal.Type({Enter, Right, F1, Enter, Key::Plain('S')});
+  EXPECT_EQ(RunProgram(), 0);
+  const std::string& help = terminal.screens()[3];
+  EXPECT_NE(help.find("║Chargement d'une personnalisation"), std::string::npos);  // line 32
+}
+
+TEST_F(MainFlowTest, MonochromeTerminalGetsTheMonochromePalette) {
+  testing::HeadlessTerminal mono(clock, true);
+  Console monoConsole(mono, clock);
+  mono.Type({Enter, Left, Enter});
+  Application app(monoConsole);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(monoConsole.palette(), Palette::Monochrome());
+}
+
+}  // namespace
+}  // namespace px3
