@@ -103,6 +103,7 @@ void SimulatedRadio::ByteArrived(std::uint8_t byte, Micros at) {
   std::string line = std::move(inbound_);
   inbound_.clear();
   Log(true, line, at);
+  if (!answering_) ScheduleCts(at, false);  // the line is taken
   std::vector<OutgoingLine> answer = set_.HandleLine(line);
   if (answer.empty()) return;
   const bool wasAnswering = answering_;
@@ -117,12 +118,17 @@ void SimulatedRadio::SetRts(bool on) {
   std::lock_guard lock(mutex_);
   if (on == rts_) return;
   rts_ = on;
-  if (answering_) return;  // the set's own CTS follows its sending
+  // While it answers, the set's CTS follows its own sending; while it takes
+  // a line, a falling RTS changes nothing (the PC drops RTS between the
+  // characters of a command, and its handler in answer to a lost CTS).
+  if (answering_ || !on || holding_) return;
   const Micros now = NowMicros();
-  if (on && !holding_ && inbound_.empty())
-    if (std::optional<Fault> drop = faults_.StrikeReceivingCtsDrop(inbound_))
+  if (inbound_.empty())
+    if (std::optional<Fault> drop = faults_.StrikeReceivingCtsDrop(inbound_)) {
       StartHold(now, drop->durationMs);
-  if (!holding_) ScheduleCts(now, on);
+      return;
+    }
+  ScheduleCts(now, true);
 }
 
 void SimulatedRadio::StartHold(Micros at, Clock::Ms durationMs) {
@@ -141,6 +147,8 @@ void SimulatedRadio::HoldEnded() {
 // Modem lines ---------------------------------------------------------------
 
 void SimulatedRadio::ScheduleCts(Micros at, bool on) {
+  if (on == ctsWanted_) return;
+  ctsWanted_ = on;
   scheduler_->ScheduleAt(AtMs(at), [this, on] { ApplyCts(on); });
 }
 

@@ -80,7 +80,8 @@ class SimulatedRadio : public SerialDevice {
   void LineSent(Micros at);
   void HoldEnded();
 
-  // Called with the lock held.
+  // Called with the lock held. CTS changes take effect, and reach the
+  // driver, as scheduled work.
   void ScheduleCts(Micros at, bool on);
   void StartHold(Micros at, Clock::Ms durationMs);
   void SendNext(Micros at);
@@ -98,6 +99,7 @@ class SimulatedRadio : public SerialDevice {
   RadioSet set_;
   bool rts_ = false;
   bool cts_ = false;
+  bool ctsWanted_ = false;  // the value of the last change scheduled
   Micros lineFreeAt_ = 0;  // PC to set: when the last byte written arrives
   int bytesInFlight_ = 0;
   std::string inbound_;
