@@ -3,6 +3,7 @@
 // for the highest present one.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace px3 {
 
@@ -24,6 +25,14 @@ struct ChannelRecord {
   std::uint16_t rxRemainder = 0;
   bool openNumberingDtmf = false;
   bool scanning = false;
+
+  // The second word of each frequency group as the image held it (10 Hz
+  // units), kept so that a frequency with a non-zero 10 Hz digit (156.50625
+  // MHz is 1565 and 625) is written back exactly. Encoding uses it while the
+  // remainder above still equals it divided by 10; entering a frequency on
+  // screen drops it.
+  std::optional<std::uint16_t> txTenHzWord;
+  std::optional<std::uint16_t> rxTenHzWord;
 };
 
 struct ChannelPlan {

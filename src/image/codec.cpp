@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "image/codec_channels.h"
 #include "image/codec_derived.h"
 #include "image/codec_display.h"
 #include "image/codec_steps.h"
@@ -36,7 +37,7 @@ constexpr std::array kDecodeSteps = {
                DecodeAbbreviatedCounts},
     DecodeStep{"12 scanning flags 0x134 and MDC threshold 0x135", nullptr},
     DecodeStep{"13 radio type 0x136 and its band", DecodeRadioType},
-    DecodeStep{"14 channels 0x137-0x1FC", nullptr},
+    DecodeStep{"14 channels 0x137-0x1FC", DecodeChannels},
     DecodeStep{"14 channel digits", DeriveChannelDigits},
     DecodeStep{"15 programming mode from the sequences and trains", nullptr},
 };
@@ -64,7 +65,7 @@ constexpr std::array kEncodeSteps = {
                EncodeAbbreviatedCounts},
     EncodeStep{"12 scanning flags 0x134 and MDC threshold 0x135", nullptr},
     EncodeStep{"13 radio type 0x136", EncodeRadioType},
-    EncodeStep{"14 channels 0x137-0x1FC", nullptr},
+    EncodeStep{"14 channels 0x137-0x1FC", EncodeChannels},
 };
 
 }  // namespace

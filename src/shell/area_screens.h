@@ -2,10 +2,12 @@
 // The screens of each configuration area, as the menu tree reaches them.
 // Areas not built yet answer through EmptyConfigScreens.
 #include "image/radio_config.h"
+#include "radio/channel_screens.h"
 #include "radio/display_screens.h"
 #include "radio/display_symbols.h"
 #include "radio/type_and_code_screen.h"
 #include "shell/config_screens.h"
+#include "shell/config_tree.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 
@@ -45,20 +47,23 @@ class DisplayArea : public DisplayScreens {
 
 class AreaScreens {
  public:
-  AreaScreens(Console& console, EditorState& editor, RadioConfig& config)
-      : radioType_(console, editor, config), display_(console, editor, config) {}
+  AreaScreens(Console& console, EditorState& editor, RadioConfig& config, ConfigTreeState& tree)
+      : radioType_(console, editor, config),
+        channels_(console, editor, config, tree.currentChannel),
+        display_(console, editor, config) {}
   AreaScreens(const AreaScreens&) = delete;
   AreaScreens& operator=(const AreaScreens&) = delete;
 
   ConfigScreens screens() {
     ConfigScreens s = empty_.screens();
-    return ConfigScreens{radioType_,    s.channels,      s.functionalities, display_,
-                         s.selectiveCalls, s.toneStandards, s.sequences,     s.trains};
+    return ConfigScreens{radioType_,       channels_,       s.functionalities, display_,
+                         s.selectiveCalls, s.toneStandards, s.sequences,       s.trains};
   }
 
  private:
   EmptyConfigScreens empty_;
   RadioTypeArea radioType_;
+  ChannelPlanScreens channels_;
   DisplayArea display_;
 };
 

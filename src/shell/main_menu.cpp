@@ -6,9 +6,9 @@
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
+#include "image/file_menu.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
-#include "tui/host_path.h"
 
 namespace px3 {
 namespace {
@@ -33,10 +33,10 @@ class ScreenRestorer {
 
 Application::Application(Console& console)
     : console_(console),
-      statusWindow_(console),
+      statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
-      areaScreens_(console, editor_, config_),
+      areaScreens_(console, editor_, config_, configState_),
       configTree_(console, config_, configState_, areaScreens_.screens()) {}
 
 void Application::Startup() {
@@ -81,21 +81,14 @@ int Application::Run() {
 }
 
 void Application::RunMainMenu() {
-  statusWindow_.Init(1, 24, 14, 24, true, false, false, false, 15, 0);
-  ShowStatusFileName();
+  statusField_.Open();
+  statusField_.ShowStatusFileName(files_.statusFileName);
   console_.ShowCursor();
   mainMenuBar_.Init({"Personnalisa.", "Fichier", "EEPROM", "Couleurs", "Sortie"},
                     [this](int item) { return MainMenuAction(item); },
                     MakeHelpAction(console_, help::kMainMenu), console_.palette().menuColours);
   console_.ShowCursor();
-  statusWindow_.Done();
-}
-
-void Application::ShowStatusFileName() {
-  statusWindow_.MakeCurrent();
-  console_.GoToXY(2, 1);
-  console_.Write(ScreenText(files_.statusFileName));
-  console_.ClearToEndOfRow();
+  statusField_.Close();
 }
 
 void Application::OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
@@ -119,10 +112,16 @@ bool Application::MainMenuAction(int item) {
                    },
                    MakeHelpAction(console_, help::kPersonnalisationMenu));
       return false;
-    case 2:
-      OpenPullDown(p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"}, nothingYet,
-                   MakeHelpAction(console_, help::kFileMenu));
+    case 2: {
+      // The printout is not built yet: "Impression" encodes the image and
+      // prints nothing.
+      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [] {});
+      OpenPullDown(
+          p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"},
+          [&](int i) { return fileMenu.FileMenuAction(i, mainPullDown_.ItemPosition()); },
+          MakeHelpAction(console_, help::kFileMenu));
       return false;
+    }
     case 3:
       if (ConnectRadio(p.X - 4, p.Y))
         OpenPullDown(p.X, p.Y + 2,

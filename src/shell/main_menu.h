@@ -7,6 +7,7 @@
 #include "image/eeprom_image.h"
 #include "image/file_state.h"
 #include "image/radio_config.h"
+#include "image/status_field.h"
 #include "shell/area_screens.h"
 #include "shell/config_tree.h"
 #include "tui/console.h"
@@ -36,7 +37,6 @@ class Application {
   void Startup();
   void LoadDefaultConfig();
   void RunMainMenu();
-  void ShowStatusFileName();
   void OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
                     HelpAction help);
   bool ConnectRadio(int x, int y);
@@ -48,7 +48,7 @@ class Application {
   FileState files_;
   std::ifstream helpFile_;
   std::uint16_t startMode_ = kColourTextMode;
-  Window statusWindow_;
+  StatusField statusField_;
   MenuBar mainMenuBar_;
   PullDownMenu mainPullDown_;
   ConfigTreeState configState_;

@@ -1,0 +1,68 @@
+#pragma once
+// The "Fichier" menu: loading a configuration file into the image, saving
+// the image into one, and printing the configuration. Load and save first
+// ask for the drive when there is a choice.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image/drives.h"
+#include "image/eeprom_image.h"
+#include "image/file_state.h"
+#include "image/radio_config.h"
+#include "image/status_field.h"
+#include "tui/console.h"
+#include "tui/line_editor.h"
+#include "tui/window.h"
+
+namespace px3 {
+
+// Prints the configuration from the freshly encoded image.
+using PrintAction = std::function<void()>;
+
+// The drive menu's items for the drives found at start; empty when drive A:
+// is used without asking.
+std::vector<std::string> DriveMenuItems(const DriveSetup& drives);
+
+// What the name field of a save accepts: up to 8 of 0-9, A-Z, a-z and "_",
+// stored in capitals.
+EditOptions FileNameOptions();
+
+class FileMenu {
+ public:
+  FileMenu(Console& console, EditorState& editor, EepromImage& image, RadioConfig& config,
+           FileState& files, StatusField& status, PrintAction printConfiguration);
+
+  // The item action of the "Fichier" pull-down ("Chargement", "Sauvegarde",
+  // "Impression"), given the pull-down's ItemPosition. Returns false: the
+  // menu stays open.
+  bool FileMenuAction(int item, Point fileMenuItem);
+
+  // Sets driveChoice: the item picked from the drive menu opened two columns
+  // right of and two rows below fileMenuItem, "A:" when there is nothing to
+  // choose, "0" when the menu is left with Esc.
+  void DriveMenu(Point fileMenuItem);
+
+  // Picks a file on the chosen drive and loads it into the image. A file
+  // that is not a complete configuration is refused with an alert and the
+  // image stays as it was.
+  void LoadConfigFile();
+  // Encodes the image, asks for a directory and a name, and saves the image
+  // there; a failed save leaves any old file and the status field as they were.
+  void SaveConfigFile();
+
+ private:
+  std::string AskFileName();
+  void PrintConfiguration();
+  void SetStatusFileName(std::string name);
+
+  Console& console_;
+  EditorState& editor_;
+  EepromImage& image_;
+  RadioConfig& config_;
+  FileState& files_;
+  StatusField& status_;
+  PrintAction printConfiguration_;
+};
+
+}  // namespace px3

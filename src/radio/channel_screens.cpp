@@ -1,0 +1,253 @@
+#include "radio/channel_screens.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "help/help_viewer.h"
+#include "image/codec_derived.h"
+#include "platform/cp437.h"
+#include "radio/channel_help_topics.h"
+#include "radio/display_symbols.h"
+#include "radio/frequency.h"
+#include "radio/frequency_dialog.h"
+#include "selcall/value_dialogs.h"
+#include "tui/menu.h"
+
+namespace px3 {
+namespace {
+
+// The channel window: black on light grey, double frame, like the panels.
+constexpr std::uint8_t kPanelBackground = 15;
+constexpr std::uint8_t kPanelForeground = 0;
+constexpr Rect kChannelArea{39, 3, 79, 11};
+constexpr int kFieldMenuRow = 8;
+// Frequencies can be typed for the known types and for type 4, which takes
+// the band of the last known type.
+constexpr std::uint8_t kFirstTypeWithoutFrequencyEntry = 5;
+
+void OpenChannelWindow(Window& window, const Rect& area) {
+  window.Init(area.x1, area.y1, area.x2, area.y2, true, true, true, false, kPanelBackground,
+              kPanelForeground);
+}
+
+// Writing into a panel from inside a menu or a dialog leaves the caller's
+// output region, cursor and colours as they were.
+class OutputKept {
+ public:
+  explicit OutputKept(Console& console)
+      : console_(console),
+        region_(console.region()),
+        x_(console.WhereX()),
+        y_(console.WhereY()),
+        attribute_(console.attribute()) {}
+  ~OutputKept() {
+    console_.SetOutputRegion(region_.x1, region_.y1, region_.x2, region_.y2);
+    console_.GoToXY(x_, y_);
+    console_.SetAttribute(attribute_);
+  }
+  OutputKept(const OutputKept&) = delete;
+  OutputKept& operator=(const OutputKept&) = delete;
+
+ private:
+  Console& console_;
+  Rect region_;
+  int x_, y_;
+  std::uint8_t attribute_;
+};
+
+// Closes a window however the scope ends, so that a stop unwinding through a
+// menu leaves nothing drawn.
+class ClosedAtExit {
+ public:
+  explicit ClosedAtExit(Window& window) : window_(window) {}
+  ~ClosedAtExit() { window_.Done(); }
+  ClosedAtExit(const ClosedAtExit&) = delete;
+  ClosedAtExit& operator=(const ClosedAtExit&) = delete;
+
+ private:
+  Window& window_;
+};
+
+void WriteLineAt(Console& console, int line, std::string_view text) {
+  console.GoToXY(1, line);
+  console.ClearLine();
+  console.Write(text);
+}
+
+std::string FrequencyLine(std::string_view label, std::uint16_t hundredKHz,
+                          std::uint16_t remainder) {
+  std::string line(label);
+  if (hundredKHz != kNoFrequency) line += FrequencyText(hundredKHz, remainder);
+  return line;
+}
+
+std::string ToneLine(std::string_view absent, std::string_view label, bool on,
+                     std::uint8_t number) {
+  if (!on) return std::string(absent);
+  std::string line(label);
+  if (number != kNoToneNumber) line += std::to_string(number);
+  return line;
+}
+
+std::string_view PowerText(std::uint8_t power) {
+  switch (power) {
+    case 1: return "2,5 W";
+    case 2: return "5 W  ";
+    case 3: return "10 W ";
+    case 4: return "25 W ";
+    default: return "     ";
+  }
+}
+
+std::vector<std::string> FieldMenuItems() {
+  return {std::string("Fréquence émission"_cp), std::string("Fréquence réception"_cp),
+          std::string("CTCSS émission"_cp),     std::string("CTCSS réception"_cp),
+          std::string("Puissance d'émission"_cp), "Num. ouverte DTMF",
+          "Shift quartz",                       "Scanning"};
+}
+
+}  // namespace
+
+ChannelPlanScreens::ChannelPlanScreens(Console& console, EditorState& editor,
+                                       RadioConfig& config, const int& currentChannel)
+    : console_(console),
+      editor_(editor),
+      config_(config),
+      currentChannel_(currentChannel),
+      channelWindow_(console) {}
+
+ChannelRecord& ChannelPlanScreens::Current() {
+  const int n = std::clamp(currentChannel_, 1, kChannelCount);
+  return config_.channelPlan.channels[static_cast<std::size_t>(n - 1)];
+}
+
+bool ChannelPlanScreens::ChannelPresent(int channel) const {
+  if (channel < 1 || channel > kChannelCount) return false;
+  return config_.channelPlan.channels[static_cast<std::size_t>(channel - 1)].present;
+}
+
+bool ChannelPlanScreens::ChannelPresenceAction(int item, Point at, Window& panel) {
+  const bool present = item == 1;
+  Current().present = present;
+  // The display's channel symbol and channelDigits follow at once, so they are
+  // right whichever way the question is left.
+  SetChannelSymbol(config_, HighestPresentChannel(config_.channelPlan));
+  ShowPresenceList(panel);
+  if (!present) return true;
+  OpenChannelWindow(channelWindow_, kChannelArea);
+  const ClosedAtExit closed(channelWindow_);
+  ShowChannel();
+  RunFieldMenu(at);
+  return false;
+}
+
+void ChannelPlanScreens::ShowPresenceList(Window& panel) {
+  if (!panel.isOpen()) return;
+  OutputKept kept(console_);
+  panel.MakeCurrent();
+  for (int i = 1; i <= kChannelCount; ++i) {
+    std::string line(i < 10 ? "Présence du canal n° "_cp : "Présence du canal n°"_cp);
+    line += std::to_string(i) + " : " + YesNoText(ChannelPresent(i));
+    WriteLineAt(console_, i, line);
+  }
+}
+
+void ChannelPlanScreens::ShowChannel() {
+  if (!channelWindow_.isOpen()) return;
+  OutputKept kept(console_);
+  channelWindow_.MakeCurrent();
+  const ChannelRecord& c = Current();
+  const std::string lines[] = {
+      std::string("               canal n°"_cp) + std::to_string(currentChannel_),
+      FrequencyLine("Fréquence d'émission en Mhz   : "_cp, c.txHundredKHz, c.txRemainder),
+      FrequencyLine("Fréquence de réception en Mhz : "_cp, c.rxHundredKHz, c.rxRemainder),
+      ToneLine("Absence du CTCSS en émission."_cp, "CTCSS en émission             : "_cp,
+               c.txToneOn, c.txToneNumber),
+      ToneLine("Absence du CTCSS en réception."_cp, "CTCSS en réception            : "_cp,
+               c.rxToneOn, c.rxToneNumber),
+      std::string("Puissance d'émission          : "_cp) + std::string(PowerText(c.power)),
+      std::string("Numérotation ouverte          : "_cp) + (c.openNumberingDtmf ? "DTMF" : "CCIR"),
+      std::string("Présence du SHIFT QUARTZ      : "_cp) + YesNoText(c.shiftQuartz),
+      std::string("Présence du SCANNING          : "_cp) + YesNoText(c.scanning),
+  };
+  int line = 1;
+  for (const std::string& text : lines) WriteLineAt(console_, line++, text);
+}
+
+void ChannelPlanScreens::RunFieldMenu(Point oui) {
+  OptionMenu menu(console_);
+  menu.Init(oui.X - 17, kFieldMenuRow, FieldMenuItems(),
+            [this, &menu](int item) { return FieldAction(item, menu.ItemPosition()); },
+            MakeHelpAction(console_, help::kChannelFieldMenu), console_.palette().menuColours);
+}
+
+bool ChannelPlanScreens::FieldAction(int item, Point at) {
+  ChannelRecord& c = Current();
+  const bool frequencyEntry = config_.typeAndCode.radioType < kFirstTypeWithoutFrequencyEntry;
+  switch (item) {
+    case 1:
+      if (frequencyEntry) EnterFrequency(at.X, at.Y, c.txHundredKHz, c.txRemainder, c.txTenHzWord);
+      break;
+    case 2:
+      if (frequencyEntry) EnterFrequency(at.X, at.Y, c.rxHundredKHz, c.rxRemainder, c.rxTenHzWord);
+      break;
+    case 3: AskTone(at, c.txToneOn, c.txToneNumber); break;
+    case 4: AskTone(at, c.rxToneOn, c.rxToneNumber); break;
+    case 5: AskPower(at); break;
+    case 6: AskFlag(at, c.openNumberingDtmf); break;
+    case 7: AskFlag(at, c.shiftQuartz); break;
+    case 8: AskFlag(at, c.scanning); break;
+    default: break;
+  }
+  return false;
+}
+
+void ChannelPlanScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
+                                        std::uint16_t& remainder,
+                                        std::optional<std::uint16_t>& tenHzWord) {
+  const std::optional<ParsedFrequency> typed =
+      AskFrequency(console_, editor_, config_.typeAndCode, x, y);
+  if (!typed) return;
+  hundredKHz = typed->hundredKHz;
+  remainder = typed->remainder;
+  tenHzWord.reset();
+  ShowChannel();
+}
+
+void ChannelPlanScreens::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumber) {
+  SimpleMenu list(console_);
+  list.Init(
+      at.X + 3, at.Y + 2, {"OUI", "NON"},
+      [&](int choice) {
+        toneOn = choice == 1;
+        ShowChannel();
+        if (toneOn) {
+          const Point oui = list.ItemPosition();
+          AskNumber(console_, editor_, oui.X - 5, oui.Y + 1, "Nouveau numéro"_cp, "0", "37",
+                    toneNumber);
+          ShowChannel();
+        }
+        return true;
+      },
+      console_.palette().menuColours);
+}
+
+void ChannelPlanScreens::AskPower(Point at) {
+  OptionMenu list(console_);
+  list.Init(
+      at.X + 3, at.Y + 2, {"2,5 watts", "5   watts", "10  watts", "25  watts"},
+      [this](int k) {
+        Current().power = static_cast<std::uint8_t>(k);
+        ShowChannel();
+        return true;
+      },
+      SingleTopicHelp(console_, help::kPowerMenu), console_.palette().menuColours);
+}
+
+void ChannelPlanScreens::AskFlag(Point at, bool& flag) {
+  ApplyYesNo(AskYesNo(console_, at.X + 15, at.Y + 2), flag);
+  ShowChannel();
+}
+
+}  // namespace px3
