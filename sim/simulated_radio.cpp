@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "sim/image_file.h"
+#include "image/config_file.h"
 
 namespace px3::sim {
 
@@ -16,12 +16,16 @@ EepromImage Blank() {
   return image;
 }
 
-EepromImage FactoryImage(const RadioFiles& files) {
-  return ReadImageFile(files.factory).value_or(Blank());
+std::optional<EepromImage> ReadImage(const std::filesystem::path& path) {
+  EepromImage image{};
+  if (!ReadConfigFile(path, image).ok()) return std::nullopt;
+  return image;
 }
 
+EepromImage FactoryImage(const RadioFiles& files) { return ReadImage(files.factory).value_or(Blank()); }
+
 EepromImage StartImage(const RadioFiles& files) {
-  if (std::optional<EepromImage> stored = ReadImageFile(files.eeprom)) return *stored;
+  if (std::optional<EepromImage> stored = ReadImage(files.eeprom)) return *stored;
   return FactoryImage(files);
 }
 
@@ -32,7 +36,7 @@ SimulatedRadio::SimulatedRadio(Clock& clock, std::unique_ptr<Scheduler> schedule
       scheduler_(std::move(scheduler)),
       files_(std::move(files)),
       set_(StartImage(files_), FactoryImage(files_), faults_,
-           [this](const EepromImage& image) { WriteImageFile(files_.eeprom, image); }) {}
+           [this](const EepromImage& image) { WriteConfigFile(files_.eeprom, image); }) {}
 
 SimulatedRadio::~SimulatedRadio() { scheduler_->Shutdown(); }
 

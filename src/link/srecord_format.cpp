@@ -1,32 +1,11 @@
 #include "link/srecord_format.h"
 
+#include "image/byte_ops.h"
+
 namespace px3 {
 
-namespace {
-
-char HexDigitOf(unsigned v) { return static_cast<char>(v < 10 ? v + 48 : v + 55); }
-
-// '0'-'9' and 'A'-'F' give their value; any other character some value,
-// taken modulo 256 by the caller.
-unsigned DigitValueOf(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code < 58 ? code - 48u : code - 55u;
-}
-
-}  // namespace
-
 std::string HexByte(std::uint8_t value) {
-  return {HexDigitOf(value >> 4), HexDigitOf(value & 0x0Fu)};
-}
-
-std::uint8_t HexTextValue(std::string_view text) {
-  unsigned sum = 0;
-  unsigned weight = 1;
-  for (auto it = text.rbegin(); it != text.rend(); ++it) {
-    sum = (sum + DigitValueOf(*it) * weight) & 0xFFu;
-    weight = (weight * 16) & 0xFFu;
-  }
-  return static_cast<std::uint8_t>(sum);
+  return {HexDigit(HighNibble(value)), HexDigit(LowNibble(value))};
 }
 
 std::string BuildCommandLine(char type, std::string_view text) {

@@ -41,8 +41,5 @@ std::uint8_t RecordChecksum(std::uint8_t count, std::uint16_t address, const std
 
 // Two upper-case hexadecimal digits.
 std::string HexByte(std::uint8_t value);
-// Value of a text of hexadecimal digits, modulo 256 (only the last two
-// characters count; any character gives some value, none fails).
-std::uint8_t HexTextValue(std::string_view text);
 
 }  // namespace px3

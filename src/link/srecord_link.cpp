@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "image/byte_ops.h"
 #include "link/programmed_bytes.h"
 #include "link/srecord_format.h"
 #include "tui/keys.h"
@@ -86,7 +87,7 @@ std::uint8_t SRecordLink::ReadHexByte() {
   for (int i = 0; i < 2; ++i)
     if (std::optional<std::uint8_t> c = port_.GetByte(port_.receiveRing()))
       text += static_cast<char>(*c);
-  return HexTextValue(text);
+  return HexTextToByte(text);
 }
 
 void SRecordLink::ReceiveRecord(EepromImage& target) {

@@ -2,6 +2,7 @@
 // verification, factory programming and the connection.
 #include <gtest/gtest.h>
 
+#include "image/config_file.h"
 #include "link/programmed_bytes.h"
 #include "sim_link_fixture.h"
 
@@ -68,7 +69,9 @@ TEST_F(ExchangeTest, FactoryProgrammingRestoresTheFactoryImage) {
   link->ReadRadio(target);
   EXPECT_FALSE(link->linkFailed());
   EXPECT_EQ(target, factory);
-  EXPECT_EQ(sim::ReadImageFile(files.eeprom), factory);
+  EepromImage stored{};
+  ASSERT_TRUE(ReadConfigFile(files.eeprom, stored).ok());
+  EXPECT_EQ(stored, factory);
 }
 
 TEST_F(ExchangeTest, VerificationIgnoresTheBytesProgrammingLeavesAlone) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "link/srecord_format.h"
-#include "sim/image_file.h"
+#include "image/config_file.h"
 #include "sim_link_fixture.h"
 
 namespace px3::testing {
@@ -85,9 +85,9 @@ TEST_F(SimulatedRadioTest, WithoutFilesItHoldsAnErasedEepromAndKeepsWhatIsProgra
   WriteLine(BuildDataRecord(source, 8, 0xB608));
   clock.Delay(50);
   EXPECT_EQ(radio.eeprom()[8], 0x3C);
-  std::optional<EepromImage> stored = sim::ReadImageFile(files.eeprom);
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(*stored, radio.eeprom());
+  EepromImage stored{};
+  ASSERT_TRUE(ReadConfigFile(files.eeprom, stored).ok());
+  EXPECT_EQ(stored, radio.eeprom());
 }
 
 TEST_F(SimulatedRadioTest, NulBytesAreSentWhenAsked) {

@@ -49,7 +49,7 @@ TEST(RealTimeExchange, ConnectsAndReadsTheSimulatedRadio) {
   ScratchDirectory scratch;
   sim::RadioFiles files{scratch.path() / "RADIO.SIM", scratch.path() / "PROGDEF.PX3"};
   const EepromImage factory = PatternImage(9);
-  sim::WriteImageFile(files.factory, factory);
+  WriteConfigFile(files.factory, factory);
 
   SteadyClock clock;
   sim::SimulatedRadio radio(clock, std::make_unique<sim::ThreadScheduler>(clock), files);

@@ -12,7 +12,7 @@
 #include "image/eeprom_image.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
-#include "sim/image_file.h"
+#include "image/config_file.h"
 #include "sim/simulated_radio.h"
 #include "tui/console.h"
 #include "virtual_clock.h"
@@ -50,7 +50,7 @@ inline EepromImage PatternImage(std::uint8_t seed) {
 
 class SimLinkFixture : public ::testing::Test {
  protected:
-  SimLinkFixture() { sim::WriteImageFile(files.factory, factory); }
+  SimLinkFixture() { WriteConfigFile(files.factory, factory); }
 
   sim::SimulatedRadio& Radio() {
     if (!radio) {
