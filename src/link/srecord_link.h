@@ -32,6 +32,7 @@ class SRecordLink {
   // `image` is the EepromImage that programming sends.
   SRecordLink(SerialPort& port, const EepromImage& image, LinkKeyboard keyboard);
 
+  SerialPort& port() { return port_; }
   bool linkAborted() const { return linkAborted_; }
   bool linkFailed() const { return linkFailed_; }
   bool readComplete() const { return readComplete_; }
