@@ -8,6 +8,7 @@
 #include "image/codec_channels.h"
 #include "image/codec_derived.h"
 #include "image/codec_display.h"
+#include "image/codec_functionalities.h"
 #include "image/codec_steps.h"
 #include "image/codec_type_and_code.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr std::array kDecodeSteps = {
     DecodeStep{"1 access code 0x008-0x00F", DecodeAccessCode},
     DecodeStep{"2 display layouts and symbol lengths 0x013-0x01B", DecodeDisplay},
-    DecodeStep{"3 functionality bits of 0x01C-0x021", nullptr},
+    DecodeStep{"3 functionality bits of 0x01C-0x021", DecodeFunctionalityBits},
     DecodeStep{"3 selective-call option bits of 0x01C-0x021 and 0x072", nullptr},
     DecodeStep{"4 first group of sequences 0x022-0x069", nullptr},
     DecodeStep{"4 transfer allowed from 0x060", DecodeTransferAllowed},
@@ -27,7 +28,8 @@ constexpr std::array kDecodeSteps = {
     DecodeStep{"6 group tone 0x084 and emission-call tempo 0x08D", nullptr},
     DecodeStep{"6 inter-sequences 0x08E-0x091 and call-back tempo 0x092", nullptr},
     DecodeStep{"7 trains 1-7 0x093-0x0D8", nullptr},
-    DecodeStep{"8 preferred channel 0x0D9 and anti-babble tempo 0x0DC", nullptr},
+    DecodeStep{"8 preferred channel 0x0D9 and anti-babble tempo 0x0DC",
+               DecodePreferredChannelAndTempo},
     DecodeStep{"8 ring durations 0x0DA-0x0DB", nullptr},
     DecodeStep{"9 trains 8-10 0x0DD-0x0FA", nullptr},
     DecodeStep{"10 tempos 0x0FB and 0x0FD", nullptr},
@@ -35,7 +37,7 @@ constexpr std::array kDecodeSteps = {
     DecodeStep{"11 abbreviated numbers 0x0FE-0x133", nullptr},
     DecodeStep{"11 abbreviated numbers' variable-tone counts from 0x019-0x01A",
                DecodeAbbreviatedCounts},
-    DecodeStep{"12 scanning flags 0x134 and MDC threshold 0x135", nullptr},
+    DecodeStep{"12 scanning flags 0x134 and MDC threshold 0x135", DecodeScanning},
     DecodeStep{"13 radio type 0x136 and its band", DecodeRadioType},
     DecodeStep{"14 channels 0x137-0x1FC", DecodeChannels},
     DecodeStep{"14 channel digits", DeriveChannelDigits},
@@ -46,7 +48,7 @@ constexpr std::array kEncodeSteps = {
     EncodeStep{"1 access code 0x008-0x00F", EncodeAccessCode},
     EncodeStep{"2 display start cells 0x013-0x017 and symbol lengths 0x018-0x01B",
                EncodeDisplay},
-    EncodeStep{"3 functionality bits of 0x01C-0x021", nullptr},
+    EncodeStep{"3 functionality bits of 0x01C-0x021", EncodeFunctionalityBits},
     EncodeStep{"3 selective-call option bits of 0x01C-0x021 and 0x072", nullptr},
     EncodeStep{"4 first group of sequences 0x022-0x069", nullptr},
     EncodeStep{"4 no fleets: 0xFF into 0x061", EncodeFleetsAbsence},
@@ -55,7 +57,8 @@ constexpr std::array kEncodeSteps = {
     EncodeStep{"6 group tone 0x084 (low nibble) and emission-call tempo 0x08D", nullptr},
     EncodeStep{"6 inter-sequences 0x08E-0x091 and call-back tempo 0x092", nullptr},
     EncodeStep{"7 trains 1-7 0x093-0x0D8", nullptr},
-    EncodeStep{"8 preferred channel 0x0D9 and anti-babble tempo 0x0DC", nullptr},
+    EncodeStep{"8 preferred channel 0x0D9 and anti-babble tempo 0x0DC",
+               EncodePreferredChannelAndTempo},
     EncodeStep{"8 ring durations 0x0DA-0x0DB", nullptr},
     EncodeStep{"9 trains 8-10 0x0DD-0x0FA", nullptr},
     EncodeStep{"10 tempos 0x0FB and 0x0FD", nullptr},
@@ -63,7 +66,7 @@ constexpr std::array kEncodeSteps = {
     EncodeStep{"11 abbreviated numbers 0x0FE-0x133", nullptr},
     EncodeStep{"11 abbreviated numbers' variable-tone counts into 0x019-0x01A",
                EncodeAbbreviatedCounts},
-    EncodeStep{"12 scanning flags 0x134 and MDC threshold 0x135", nullptr},
+    EncodeStep{"12 scanning flags 0x134 and MDC threshold 0x135", EncodeScanning},
     EncodeStep{"13 radio type 0x136", EncodeRadioType},
     EncodeStep{"14 channels 0x137-0x1FC", EncodeChannels},
 };

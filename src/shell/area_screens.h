@@ -5,6 +5,7 @@
 #include "radio/channel_screens.h"
 #include "radio/display_screens.h"
 #include "radio/display_symbols.h"
+#include "radio/functionality_editor.h"
 #include "radio/type_and_code_screen.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
@@ -45,25 +46,40 @@ class DisplayArea : public DisplayScreens {
   DisplayEditor editor_;
 };
 
+class FunctionalityArea : public FunctionalityScreens {
+ public:
+  FunctionalityArea(Console& console, EditorState& editor, RadioConfig& config)
+      : editor_(console, editor, config.functionalities) {}
+  void ShowFunctionalities(Window& panel) override { editor_.ShowFunctionalities(panel); }
+  bool FunctionalityAction(int item, Point at, Window& panel) override {
+    return editor_.FunctionalityAction(item, at, panel);
+  }
+
+ private:
+  FunctionalityEditor editor_;
+};
+
 class AreaScreens {
  public:
   AreaScreens(Console& console, EditorState& editor, RadioConfig& config, ConfigTreeState& tree)
       : radioType_(console, editor, config),
         channels_(console, editor, config, tree.currentChannel),
+        functionalities_(console, editor, config),
         display_(console, editor, config) {}
   AreaScreens(const AreaScreens&) = delete;
   AreaScreens& operator=(const AreaScreens&) = delete;
 
   ConfigScreens screens() {
     ConfigScreens s = empty_.screens();
-    return ConfigScreens{radioType_,       channels_,       s.functionalities, display_,
-                         s.selectiveCalls, s.toneStandards, s.sequences,       s.trains};
+    return ConfigScreens{radioType_,       channels_,       functionalities_, display_,
+                         s.selectiveCalls, s.toneStandards, s.sequences,      s.trains};
   }
 
  private:
   EmptyConfigScreens empty_;
   RadioTypeArea radioType_;
   ChannelPlanScreens channels_;
+  FunctionalityArea functionalities_;
   DisplayArea display_;
 };
 
