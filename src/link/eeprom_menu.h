@@ -19,7 +19,7 @@ namespace px3 {
 
 // What the menu works on, owned by the application.
 struct EepromMenuContext {
-  EepromImage& image;
+  EepromImage& image;  // the image the link programs from
   RadioConfig& config;
   std::string& statusFileName;
   std::function<void()> showStatusFileName;
