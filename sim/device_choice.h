@@ -1,0 +1,27 @@
+#pragma once
+// The serial device of the run, as PX3_SERIAL names it: "sim" for the
+// simulated radio set (its EEPROM in RADIO.SIM, its factory programming from
+// PROGDEF.PX3, both in the working directory), a device path, or /dev/ttyS0
+// when the setting is unset or empty.
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/serial_device.h"
+
+namespace px3::sim {
+
+inline constexpr const char* kSimulatedDeviceName = "sim";
+inline constexpr const char* kDefaultSerialDevice = "/dev/ttyS0";
+
+struct ChosenDevice {
+  std::unique_ptr<SerialDevice> device;  // null when it could not be opened
+  std::string problem;                   // then the alert text (CP437)
+  std::string reason;                    // and the system's reason
+};
+
+// `setting` is the value of PX3_SERIAL, or null. The simulated radio runs on
+// its own timer thread against `clock`, which must outlive the device.
+ChosenDevice OpenChosenDevice(const char* setting, Clock& clock);
+
+}  // namespace px3::sim

@@ -1,0 +1,70 @@
+#pragma once
+// The simulated radio's programming interface, line by line: what it answers
+// to each line the PC sends and what it does with its EEPROM. Timing and the
+// modem lines are SimulatedRadio's.
+//
+// Its lines: "S0OK" LF (positive) and "S0NOOK" LF (negative) as replies; a
+// read sends the whole EEPROM as S1 records of 16 bytes (the last of 14),
+// each ended by CR LF and sent once the PC has answered the one before with
+// "OK" (a "NOOK" ends the read), then "S9030000FC" CR LF.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/eeprom_image.h"
+#include "sim/radio_faults.h"
+
+namespace px3::sim {
+
+struct OutgoingLine {
+  std::string bytes;  // as sent, line end included
+  LineKind kind;
+  Clock::Ms delayMs = 0;  // pause before it, after what came before
+  bool nulBytes = false;
+  std::optional<Fault> ctsDrop;
+};
+
+class RadioSet {
+ public:
+  static constexpr std::string_view kPositiveReply = "S0OK\n";
+  static constexpr std::string_view kNegativeReply = "S0NOOK\n";
+  static constexpr std::string_view kEndOfRead = "S9030000FC\r\n";
+  static constexpr std::size_t kReadRecordBytes = 16;
+  // Time the set takes to close a programming and to restore its factory
+  // programming before it answers.
+  static constexpr Clock::Ms kEndOfProgrammingDelay = 150;
+  static constexpr Clock::Ms kFactoryDelay = 500;
+
+  // `store` is called with the EEPROM after every change.
+  RadioSet(const EepromImage& eeprom, const EepromImage& factory, FaultPlan& faults,
+           std::function<void(const EepromImage&)> store);
+
+  // A line received from the PC, without its CR; returns what the set sends
+  // in answer, in order.
+  std::vector<OutgoingLine> HandleLine(std::string_view line);
+
+  const EepromImage& eeprom() const { return eeprom_; }
+  static LineKind Classify(std::string_view line);
+
+ private:
+  enum class Mode { kIdle, kProgramming, kReading };
+
+  OutgoingLine Emit(std::string bytes, LineKind kind, Clock::Ms delay = 0);
+  OutgoingLine Reply(bool positive, Clock::Ms delay = 0);
+  OutgoingLine ReadRecord(std::size_t number);
+  bool StoreRecord(std::string_view line);
+  std::vector<OutgoingLine> Answer(LineKind kind, std::string_view line, bool negative);
+
+  EepromImage eeprom_;
+  EepromImage factory_;
+  FaultPlan& faults_;
+  std::function<void(const EepromImage&)> store_;
+  Mode mode_ = Mode::kIdle;
+  std::size_t nextRecord_ = 0;
+};
+
+}  // namespace px3::sim

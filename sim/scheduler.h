@@ -1,0 +1,22 @@
+#pragma once
+// Where the simulated radio gets time to run: work scheduled at a time of the
+// program's clock. Tests run it on the virtual clock's events; the program on
+// a small timer thread of its own (ThreadScheduler).
+#include <functional>
+
+#include "platform/clock.h"
+
+namespace px3::sim {
+
+class Scheduler {
+ public:
+  virtual ~Scheduler() = default;
+  virtual Clock::Ms Now() = 0;
+  // Runs `task` once the clock has reached `when`; tasks due at the same time
+  // run in the order they were scheduled, never two at once.
+  virtual void ScheduleAt(Clock::Ms when, std::function<void()> task) = 0;
+  // Once it returns, no task runs any more (pending ones are dropped).
+  virtual void Shutdown() = 0;
+};
+
+}  // namespace px3::sim

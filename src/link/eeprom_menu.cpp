@@ -1,0 +1,188 @@
+#include "link/eeprom_menu.h"
+
+#include "image/codec.h"
+#include "link/programmed_bytes.h"
+#include "platform/cp437.h"
+#include "tui/alert.h"
+
+namespace px3 {
+
+namespace {
+
+constexpr std::uint8_t kProgressBackground = 15;
+constexpr std::uint8_t kProgressForeground = 0;
+constexpr Clock::Ms kVerifiedShown = 2000;
+
+std::string EscHint(std::string_view what) {
+  return HintText().Key("Esc").Text(what).str();
+}
+
+}  // namespace
+
+EepromMenu::EepromMenu(Console& console, EepromMenuContext context, SRecordLink* link,
+                       std::string deviceProblem)
+    : console_(console),
+      context_(std::move(context)),
+      link_(link),
+      deviceProblem_(std::move(deviceProblem)) {}
+
+bool EepromMenu::ConnectRadio(int c, int r) {
+  linkConnected_ = false;
+  if (!link_) {
+    ShowLinkError(17, 5, deviceProblem_);
+    return false;
+  }
+  HintLine hint(console_);
+  hint.Init("liaison avec la eeprom");
+  const AlertColours& colours = console_.palette().alertColours;
+  Window window(console_);
+  window.Init(c - 3, r + 2, c + 29, r + 5, true, true, true, false, colours.background,
+              colours.foreground);
+  window.SetTitle("connexion");
+  console_.WriteLine("      Eteignez le poste");
+  console_.WriteLine(" Entrez en mode personnalisation");
+  console_.WriteLine("  en composant la clef d'accès"_cp);
+  console_.Write("   Esc : abandon de la liaison");
+  console_.Beep();
+  linkConnected_ = link_->IdentifyRadio();
+  console_.FlushKeyboard();
+  window.Done();
+  hint.Done();
+  return linkConnected_;
+}
+
+bool EepromMenu::EepromMenuAction(int item, Point itemPosition) {
+  if (!link_) return false;
+  link_->ClearLinkFlags();
+  const int c = itemPosition.X;
+  const int r = itemPosition.Y;
+  switch (item) {
+    case 1:
+      Program(c, r);
+      break;
+    case 2:
+      Read(c, r);
+      break;
+    case 3:
+      EncodeImage(context_.config, context_.image);
+      VerifyRadio(c, r);
+      break;
+    case 4:
+      RestoreFactoryProgramming(c, r);
+      break;
+    default:
+      break;
+  }
+  if (link_->linkAborted()) ShowLinkError(20, 5, kAborted);
+  if (link_->linkFailed()) ShowLinkError(17, 5, kFailed);
+  return false;
+}
+
+void EepromMenu::Program(int c, int r) {
+  if (!context_.runConsistencyChecks()) return;
+  Window window(console_);
+  HintLine hint(console_);
+  window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
+              kProgressForeground);
+  hint.Init(EscHint(" : abandon de la programmation"));
+  window.MakeCurrent();
+  console_.Write(" programmation en cours");
+  EncodeImage(context_.config, context_.image);
+  link_->ProgramRadio();
+  window.Done();
+  hint.Done();
+}
+
+void EepromMenu::ReadIntoImage() {
+  EepromImage received = context_.image;
+  link_->ReadRadio(received);
+  if (link_->linkAborted() || link_->linkFailed()) return;
+  context_.image = received;
+  DecodeImage(context_.image, context_.config);
+  context_.statusFileName.clear();
+  context_.showStatusFileName();
+}
+
+void EepromMenu::Read(int c, int r) {
+  Window window(console_);
+  HintLine hint(console_);
+  window.Init(c - 2, r + 2, c + 15, r + 2, true, true, true, false, kProgressBackground,
+              kProgressForeground);
+  hint.Init(EscHint(" : abandon de la lecture"));
+  window.MakeCurrent();
+  console_.Write(" lecture en cours");
+  link_->port().ResetRing(link_->port().receiveRing());
+  ReadIntoImage();
+  window.Done();
+  hint.Done();
+}
+
+void EepromMenu::RestoreFactoryProgramming(int c, int r) {
+  Window window(console_);
+  HintLine hint(console_);
+  window.Init(c - 5, r + 2, c + 19, r + 2, true, true, true, false, kProgressBackground,
+              kProgressForeground);
+  hint.Init("Veuillez patienter");
+  window.MakeCurrent();
+  console_.Write(" programmation en cours");
+  const bool answered = link_->RequestFactoryProgramming();
+  hint.Done();
+  if (!link_->linkAborted()) {
+    if (answered) {
+      ReadIntoImage();
+    } else {
+      link_->SetLinkFailed();  // no positive answer within the ten seconds
+    }
+  }
+  window.Done();
+}
+
+void EepromMenu::VerifyRadio(int c, int r) {
+  link_->port().ResetRing(link_->port().receiveRing());
+  {
+    Window window(console_);
+    HintLine hint(console_);
+    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    hint.Init(EscHint(" : abandon de la vérification"_cp));
+    window.MakeCurrent();
+    console_.Write(" Vérification en cours"_cp);
+    link_->ReadRadio(verifyImage_);
+    window.Done();
+    hint.Done();
+  }
+  if (link_->linkAborted() || link_->linkFailed()) return;
+  if (ProgrammedBytesMatch(verifyImage_, context_.image)) {
+    Window window(console_);
+    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    window.MakeCurrent();
+    console_.Write("  vérification réussie"_cp);
+    console_.Delay(kVerifiedShown);
+    window.Done();
+  } else {
+    ShowLinkError(15, 10, " Mauvaise programmation  Recommencez");
+  }
+}
+
+void EepromMenu::ShowLinkError(int x, int y, std::string_view text) {
+  HintLine hint(console_);
+  hint.Init("Appuyez sur une touche");
+  const AlertColours& colours = console_.palette().alertColours;
+  Window window(console_);
+  // A text too long for the screen (a device problem naming a long group)
+  // is cut rather than stopping the program.
+  const int room = console_.screenColumns() - 1 - (x - 5);
+  if (static_cast<int>(text.size()) > room) text = text.substr(0, static_cast<std::size_t>(room));
+  const int width = static_cast<int>(text.size());
+  window.Init(x - 5, y + 2, x - 5 + width, y + 2, true, true, true, false, colours.background,
+              colours.foreground);
+  window.SetTitle("erreur");
+  console_.Write(text);
+  console_.Beep();
+  WaitForKeyPress(console_);
+  window.Done();
+  hint.Done();
+}
+
+}  // namespace px3

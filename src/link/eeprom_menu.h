@@ -1,0 +1,73 @@
+#pragma once
+// What the user sees of the radio link: the connection dialogue that comes
+// before the EEPROM menu, the menu's four items with their progress windows,
+// and the alerts that report an abandoned or failed exchange.
+//
+// A read fills the image only once it has completed: an abandoned or failed
+// read leaves the image and the configuration as they were.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "image/eeprom_image.h"
+#include "image/radio_config.h"
+#include "link/srecord_link.h"
+#include "tui/console.h"
+#include "tui/window.h"
+
+namespace px3 {
+
+// What the menu works on, owned by the application.
+struct EepromMenuContext {
+  EepromImage& image;  // the image the link programs from
+  RadioConfig& config;
+  std::string& statusFileName;
+  std::function<void()> showStatusFileName;
+  // Runs the consistency checks, showing the first error; true when they pass.
+  std::function<bool()> runConsistencyChecks;
+};
+
+class EepromMenu {
+ public:
+  // Alert texts.
+  static constexpr std::string_view kAborted = " Abandon dans la liaison";
+  static constexpr std::string_view kFailed = " Echec dans la liaison";
+
+  // `link` is null when no serial device could be opened; `deviceProblem`
+  // then says why, and is shown when the user chooses "EEPROM".
+  EepromMenu(Console& console, EepromMenuContext context, SRecordLink* link,
+             std::string deviceProblem = {});
+
+  // The connection dialogue, at the column and row the main bar gives (its
+  // item position, column minus 4). True when the radio answered; Esc
+  // leaves it silently.
+  bool ConnectRadio(int column, int row);
+  bool linkConnected() const { return linkConnected_; }
+
+  // The EEPROM menu's item action (1 "Programmation", 2 "Lecture",
+  // 3 "Vérification", 4 "Prog. défaut"); `itemPosition` is the menu's. The
+  // menu stays open: always false.
+  bool EepromMenuAction(int item, Point itemPosition);
+
+  void VerifyRadio(int column, int row);
+  void ShowLinkError(int x, int y, std::string_view text);
+
+  const EepromImage& verifyImage() const { return verifyImage_; }
+
+ private:
+  void Program(int c, int r);
+  void Read(int c, int r);
+  void RestoreFactoryProgramming(int c, int r);
+  // Reads the radio; only a complete read replaces the image, which is then
+  // decoded, and the status field cleared.
+  void ReadIntoImage();
+
+  Console& console_;
+  EepromMenuContext context_;
+  SRecordLink* link_;
+  std::string deviceProblem_;
+  bool linkConnected_ = false;
+  EepromImage verifyImage_{};
+};
+
+}  // namespace px3

@@ -1,0 +1,32 @@
+#pragma once
+// Which image bytes programming writes into the radio: the access code at
+// 0xB608-0xB60F and 0xB613-0xB7FC. Addresses 0xB600-0xB607, 0xB610-0xB612
+// and 0xB7FD stay the radio's own; a verification compares exactly the
+// written bytes.
+#include <cstddef>
+#include <cstdint>
+
+#include "image/eeprom_image.h"
+
+namespace px3 {
+
+struct ImageRange {
+  std::uint16_t first;  // radio address of the first byte
+  std::uint16_t last;   // and of the last, inclusive
+};
+
+inline constexpr ImageRange kAccessCodeBytes{0xB608, 0xB60F};
+inline constexpr ImageRange kConfigurationBytes{0xB613, 0xB7FC};
+
+// True when both images hold the same value at every programmed byte; the
+// comparison stops at the first difference.
+inline bool ProgrammedBytesMatch(const EepromImage& a, const EepromImage& b) {
+  for (const ImageRange& range : {kAccessCodeBytes, kConfigurationBytes})
+    for (std::uint32_t address = range.first; address <= range.last; ++address) {
+      const std::size_t i = ImageIndex(static_cast<std::uint16_t>(address));
+      if (a[i] != b[i]) return false;
+    }
+  return true;
+}
+
+}  // namespace px3

@@ -1,0 +1,105 @@
+#include "link/serial_port.h"
+
+namespace px3 {
+
+namespace {
+constexpr std::uint8_t kLineFeed = 0x0A;
+}
+
+SerialPort::SerialPort(SerialDevice& device, Clock& clock) : device_(device), clock_(clock) {
+  descriptor_.transmitRing = &transmitRing_;
+  descriptor_.receiveRing = &receiveRing_;
+  ResetRing(transmitRing_);
+  ResetRing(receiveRing_);
+  transmitStalled_ = false;
+  device_.SetRts(false);
+  device_.SetEventHandler(this);
+  descriptor_.lastCts = device_.Cts();
+  if (descriptor_.lastCts) CtsChanged(true);
+}
+
+SerialPort::~SerialPort() {
+  device_.SetEventHandler(nullptr);
+  device_.SetRts(false);
+}
+
+void SerialPort::ResetRing(RingBuffer& ring) {
+  ring.Clear();
+  if (&ring == &receiveRing_) lineReceived_.store(false);
+}
+
+bool SerialPort::PutByte(RingBuffer& ring, std::uint8_t byte) {
+  const bool stored = ring.Put(byte);
+  if (&ring == &receiveRing_ && byte == kLineFeed) lineReceived_.store(true);
+  return !stored;
+}
+
+std::optional<std::uint8_t> SerialPort::GetByte(RingBuffer& ring) {
+  for (;;) {
+    std::optional<std::uint8_t> byte = ring.Take();
+    if (!byte || *byte != 0) return byte;
+  }
+}
+
+void SerialPort::UngetByte(RingBuffer& ring, std::uint8_t byte) { ring.PutFront(byte); }
+
+bool SerialPort::rtsOn() const {
+  std::lock_guard lock(modemMutex_);
+  return rts_;
+}
+
+bool SerialPort::RtsBit() const { return rtsOn(); }
+
+void SerialPort::SetRtsBit(bool on) {
+  std::lock_guard lock(modemMutex_);
+  rts_ = on;
+  device_.SetRts(on);
+}
+
+void SerialPort::TransmitQueued() {
+  transmitStalled_ = false;
+  SetRtsBit(true);
+  std::optional<std::uint8_t> byte = GetByte(transmitRing_);
+  while (byte) {
+    clock_.Delay(kBytePause);
+    bool cts = device_.Cts();
+    bool rts = RtsBit();
+    if (!cts && rts) {
+      clock_.Delay(kCtsPatience);
+      cts = device_.Cts();
+      rts = RtsBit();
+    }
+    if (!(cts && rts)) {
+      UngetByte(transmitRing_, *byte);
+      transmitStalled_ = true;
+      break;
+    }
+    device_.WaitTransmitterEmpty();
+    device_.WriteByte(*byte);
+    byte = GetByte(transmitRing_);
+  }
+  SetRtsBit(false);
+}
+
+void SerialPort::ByteReceived(std::uint8_t byte) {
+  if (receiveEnabled_.load()) PutByte(receiveRing_, byte);
+  clock_.Notify();
+}
+
+void SerialPort::CtsChanged(bool cts) {
+  {
+    std::lock_guard lock(modemMutex_);
+    if (cts && !rts_) {
+      receiveEnabled_.store(true);
+      rts_ = true;
+      device_.SetRts(true);
+    } else if (!cts && rts_) {
+      receiveEnabled_.store(false);
+      rts_ = false;
+      device_.SetRts(false);
+    }
+  }
+  clock_.Notify();
+}
+
+}  // namespace px3

@@ -1,0 +1,214 @@
+#include "link/srecord_link.h"
+
+#include <array>
+#include <string>
+
+#include "image/byte_ops.h"
+#include "link/programmed_bytes.h"
+#include "link/srecord_format.h"
+#include "tui/keys.h"
+
+namespace px3 {
+
+SRecordLink::SRecordLink(SerialPort& port, const EepromImage& image, LinkKeyboard keyboard)
+    : port_(port), clock_(port.clock()), image_(image), keyboard_(std::move(keyboard)) {}
+
+void SRecordLink::PollEscape() {
+  if (!keyboard_.keyWaiting()) return;
+  std::uint8_t key = keyboard_.readKey();
+  if (key == keys::kExtended) key = keyboard_.readKey();
+  if (key == keys::kEsc) linkAborted_ = true;
+}
+
+void SRecordLink::WaitForLineOrKey() {
+  clock_.WaitUntil(Clock::kForever, [this] { return port_.lineReceived() || keyboard_.keyWaiting(); });
+}
+
+void SRecordLink::RetryStalledTransmission() {
+  while (port_.transmitStalled() && !linkAborted_) {
+    port_.ClearTransmitStalled();
+    port_.TransmitQueued();
+    PollEscape();
+  }
+}
+
+void SRecordLink::SendCommandLine(char type, std::string_view text) {
+  const std::string line = BuildCommandLine(type, text);
+  port_.ResetRing(port_.transmitRing());
+  clock_.Delay(kLinePause);
+  for (char c : line) {
+    port_.PutByte(port_.transmitRing(), static_cast<std::uint8_t>(c));
+    port_.TransmitQueued();
+  }
+  RetryStalledTransmission();
+}
+
+void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
+  const std::string line = BuildDataRecord(image_, n, address);
+  port_.ResetRing(port_.transmitRing());
+  port_.ResetRing(port_.receiveRing());
+  clock_.Delay(kLinePause);
+  for (char c : line) port_.PutByte(port_.transmitRing(), static_cast<std::uint8_t>(c));
+  port_.TransmitQueued();
+  RetryStalledTransmission();
+  // A negative reply does not end the wait: only a positive one or Esc.
+  bool ok = false;
+  for (;;) {
+    if (port_.lineReceived()) {
+      port_.ClearLineReceived();
+      ok = ReadReply();
+    }
+    PollEscape();
+    if (ok || linkAborted_) return;
+    WaitForLineOrKey();
+  }
+}
+
+void SRecordLink::DropRestOfLine() {
+  while (std::optional<std::uint8_t> c = port_.GetByte(port_.receiveRing()))
+    if (*c == kLineFeed) return;
+}
+
+bool SRecordLink::ReadReply() {
+  // A line that ends before its third character is negative; its line feed
+  // ends the reply, so the next line is left whole.
+  std::optional<std::uint8_t> c;
+  for (int i = 0; i < 3; ++i) {
+    c = port_.GetByte(port_.receiveRing());
+    if (!c || *c == kLineFeed) return false;
+  }
+  const bool positive = *c == 'O';
+  DropRestOfLine();
+  return positive;
+}
+
+std::uint8_t SRecordLink::ReadHexByte() {
+  std::string text;
+  for (int i = 0; i < 2; ++i)
+    if (std::optional<std::uint8_t> c = port_.GetByte(port_.receiveRing()))
+      text += static_cast<char>(*c);
+  return HexTextToByte(text);
+}
+
+void SRecordLink::ReceiveRecord(EepromImage& target) {
+  std::string type;
+  for (int i = 0; i < 2; ++i)
+    if (std::optional<std::uint8_t> c = port_.GetByte(port_.receiveRing()))
+      type += static_cast<char>(*c);
+
+  if (type == "S9") {
+    readComplete_ = true;
+    DropRestOfLine();
+    return;
+  }
+  bool accepted = false;
+  if (type == "S1") {
+    const std::uint8_t count = ReadHexByte();
+    const std::uint8_t high = ReadHexByte();
+    const std::uint8_t low = ReadHexByte();
+    const std::size_t n = count >= 3 ? count - 3u : 0u;
+    if (n <= kMaxReceivedDataBytes) {
+      std::array<std::uint8_t, kMaxReceivedDataBytes> data{};
+      for (std::size_t i = 0; i < n; ++i) data[i] = ReadHexByte();
+      const std::uint8_t checksum = ReadHexByte();
+      ReadHexByte();  // the two line-end characters
+      const auto address = static_cast<std::uint16_t>(high << 8 | low);
+      accepted = checksum == RecordChecksum(count, address, data.data(), n);
+      if (accepted) {
+        // Bytes addressed outside the image have no place in it.
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::uint32_t at = address + static_cast<std::uint32_t>(i);
+          if (AddressInImage(at)) target[at - kImageBaseAddress] = data[i];
+        }
+      }
+    } else {
+      DropRestOfLine();  // longer than a record can be: refused unread
+    }
+  }
+  if (accepted) {
+    SendCommandLine(kCommandType, kAcceptText);
+  } else {
+    SendCommandLine(kCommandType, kRefuseText);
+    linkFailed_ = true;
+  }
+}
+
+bool SRecordLink::AwaitFinalReply() {
+  for (int i = 0; i < kFinalReplySteps; ++i) {
+    clock_.Delay(kFinalReplyStep);
+    if (port_.lineReceived()) {
+      port_.ClearLineReceived();
+      if (ReadReply()) return true;
+    }
+  }
+  return false;
+}
+
+void SRecordLink::ProgramRadio() {
+  SendCommandLine(kCommandType, kProgramText);
+  clock_.Delay(kProgramReplyWait);
+  if (linkAborted_) return;
+  if (!ReadReply() || !port_.lineReceived()) {
+    linkFailed_ = true;
+    return;
+  }
+  port_.ClearLineReceived();
+
+  // After Esc nothing more is sent: no further record and no "FIN", which
+  // would close a programming the user abandoned.
+  SendDataRecord(8, kAccessCodeBytes.first);
+  for (std::uint16_t k = 0; k < 30 && !linkAborted_; ++k)
+    SendDataRecord(16, static_cast<std::uint16_t>(kConfigurationBytes.first + 16 * k));
+  if (!linkAborted_) SendDataRecord(10, 0xB7F3);
+  if (linkAborted_) return;
+  SendCommandLine(kEndOfProgrammingType, kEndOfProgrammingText);
+  AwaitFinalReply();  // its outcome is not reported
+}
+
+void SRecordLink::ReadRadio(EepromImage& target) {
+  SendCommandLine(kCommandType, kReadText);
+  clock_.Delay(kReadReplyWait);
+  if (linkAborted_) return;
+  if (!ReadReply() || !port_.lineReceived()) {
+    linkFailed_ = true;
+    return;
+  }
+  port_.ClearLineReceived();
+  readComplete_ = false;
+  while (!readComplete_ && !linkAborted_ && !linkFailed_) {
+    if (port_.lineReceived()) {
+      port_.ClearLineReceived();
+      ReceiveRecord(target);
+    }
+    PollEscape();
+    if (readComplete_ || linkAborted_ || linkFailed_) break;
+    WaitForLineOrKey();
+  }
+}
+
+bool SRecordLink::IdentifyRadio() {
+  linkAborted_ = false;
+  port_.ResetRing(port_.receiveRing());
+  bool connected = false;
+  do {
+    SendCommandLine(kCommandType, kIdentificationText);
+    if (!linkAborted_) {
+      clock_.Delay(kIdentifyReplyWait);
+      connected = false;
+      if (port_.lineReceived()) {
+        port_.ClearLineReceived();
+        connected = ReadReply();
+      }
+    }
+    PollEscape();
+  } while (!connected && !linkAborted_);
+  return !linkAborted_;
+}
+
+bool SRecordLink::RequestFactoryProgramming() {
+  SendCommandLine(kCommandType, kFactoryText);
+  if (linkAborted_) return false;
+  return AwaitFinalReply();
+}
+
+}  // namespace px3

@@ -1,0 +1,84 @@
+#pragma once
+// The line protocol spoken with the radio's programming interface. The PC
+// starts every exchange and the radio answers each line with one line; a
+// reply is positive when its third character is 'O'. Programming sends the
+// programmed bytes as S1 records, each acknowledged; a read receives S1
+// records, answering each "OK" or "NOOK", up to an "S9" line.
+//
+// Every wait blocks on the clock until a line arrives, a key is pressed or a
+// deadline passes. Esc sets linkAborted; a missing or negative required reply
+// or a refused record sets linkFailed. Callers clear both before an exchange
+// and look at them afterwards.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "image/eeprom_image.h"
+#include "link/link_keyboard.h"
+#include "link/serial_port.h"
+
+namespace px3 {
+
+class SRecordLink {
+ public:
+  // Fixed waits of the exchanges.
+  static constexpr Clock::Ms kLinePause = 2;            // before each line is queued
+  static constexpr Clock::Ms kProgramReplyWait = 20;    // for the answer to "PROG"
+  static constexpr Clock::Ms kReadReplyWait = 10;       // for the answer to "LECTURE"
+  static constexpr Clock::Ms kIdentifyReplyWait = 80;   // for the answer to identification
+  static constexpr Clock::Ms kFinalReplyStep = 1000;    // "FIN" and "PROGDEF": ten of these
+  static constexpr int kFinalReplySteps = 10;
+
+  // `image` is the EepromImage that programming sends.
+  SRecordLink(SerialPort& port, const EepromImage& image, LinkKeyboard keyboard);
+
+  SerialPort& port() { return port_; }
+  bool linkAborted() const { return linkAborted_; }
+  bool linkFailed() const { return linkFailed_; }
+  bool readComplete() const { return readComplete_; }
+  void ClearLinkFlags() { linkAborted_ = linkFailed_ = false; }
+  void SetLinkFailed() { linkFailed_ = true; }
+
+  // Lines.
+  void SendCommandLine(char type, std::string_view text);
+  // Sends the S1 record of the n image bytes from `address` on and waits,
+  // without a time limit, until the radio answers it positively or Esc.
+  void SendDataRecord(std::size_t n, std::uint16_t address);
+  // Takes one reply line from the receive ring: positive when its third
+  // character is 'O'.
+  bool ReadReply();
+  std::uint8_t ReadHexByte();
+  // Handles one line received during a read into `target`.
+  void ReceiveRecord(EepromImage& target);
+  // Reads a waiting key; Esc sets linkAborted, other keys are dropped.
+  void PollEscape();
+
+  // Exchanges.
+  void ProgramRadio();
+  void ReadRadio(EepromImage& target);
+  // The connection: repeats the identification line until the radio answers
+  // positively (true) or Esc (false).
+  bool IdentifyRadio();
+  // Asks the radio to restore its factory programming; true when it answered
+  // positively within ten seconds. A read of the radio should follow.
+  bool RequestFactoryProgramming();
+
+ private:
+  // Blocks until a line has arrived or a key waits.
+  void WaitForLineOrKey();
+  void RetryStalledTransmission();
+  // Waits up to ten seconds for a positive answer; no Esc.
+  bool AwaitFinalReply();
+  // Takes and drops bytes up to and including a line feed, or until empty.
+  void DropRestOfLine();
+
+  SerialPort& port_;
+  Clock& clock_;
+  const EepromImage& image_;
+  LinkKeyboard keyboard_;
+  bool linkAborted_ = false;
+  bool linkFailed_ = false;
+  bool readComplete_ = false;
+};
+
+}  // namespace px3

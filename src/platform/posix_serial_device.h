@@ -1,0 +1,100 @@
+#pragma once
+// The serial port of the host as a SerialDevice: a tty set raw to 9600 baud,
+// 8 data bits, no parity, one stop bit, modem status ignored (CLOCAL) and no
+// kernel flow control, since the link does RTS/CTS itself. The port is
+// locked so that two programs cannot share it, and its settings are put back
+// when the device is destroyed.
+//
+// A thread waits for received bytes (poll) and runs the driver's handler;
+// a second one waits for CTS edges (TIOCMIWAIT). A line without modem lines,
+// such as a pseudo-terminal, always gives CTS.
+#include <termios.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/serial_device.h"
+
+namespace px3 {
+
+class PosixSerialDevice;
+
+struct SerialOpenResult {
+  enum Outcome {
+    kOpened,
+    kMissing,    // no such device
+    kBusy,       // another program holds it
+    kForbidden,  // the user may not open it
+    kFailed,     // anything else, e.g. not a serial line
+  };
+  Outcome outcome = kFailed;
+  std::unique_ptr<PosixSerialDevice> device;  // when opened
+  std::string message;  // the alert text (CP437), when not opened
+  std::string reason;   // the system's reason, for logs
+};
+
+// The alert text for an outcome; `group` is the group owning the device
+// file, named for a refused permission.
+std::string SerialOpenMessage(SerialOpenResult::Outcome outcome, const std::string& group);
+
+class PosixSerialDevice : public SerialDevice {
+ public:
+  // How long the reader waits for bytes still in the kernel before it
+  // reports a falling CTS, so that the end of a line is not cut off by the
+  // edge that follows it.
+  static constexpr int kCtsDropGraceMs = 3;
+  // How often the CTS level is read again, in case an edge fell between
+  // two waits for edges.
+  static constexpr int kCtsRecheckMs = 100;
+
+  static SerialOpenResult Open(const std::string& path);
+  ~PosixSerialDevice() override;
+  PosixSerialDevice(const PosixSerialDevice&) = delete;
+  PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
+
+  void SetEventHandler(SerialEvents* handler) override;
+  void WriteByte(std::uint8_t byte) override;
+  void WaitTransmitterEmpty() override;
+  void SetRts(bool on) override;
+  bool Cts() override;
+
+  bool hasModemLines() const { return hasModemLines_; }
+
+ private:
+  PosixSerialDevice(int fd, const termios& saved, bool hasModemLines);
+  void Start();
+  void Stop();
+  void ReadLoop();
+  void ModemLoop();
+  // Reads what the kernel holds and hands it to the handler; false when the
+  // line is gone.
+  bool Drain();
+  void CheckCts(bool dropGrace);
+  void Wake(char why);
+
+  int fd_;
+  termios saved_;
+  bool hasModemLines_;
+  bool lowLatencySet_ = false;
+  int savedSerialFlags_ = 0;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+
+  std::mutex handlerMutex_;  // held while the handler runs
+  SerialEvents* handler_ = nullptr;
+  bool deliveredCts_ = true;
+
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> ctsAlwaysOn_{false};
+  std::mutex modemExitMutex_;
+  std::condition_variable modemExited_;
+  bool modemDone_ = false;
+  std::thread reader_;
+  std::thread modemWatcher_;
+};
+
+}  // namespace px3

@@ -1,0 +1,39 @@
+#pragma once
+// A serial line with modem control, as the link's driver sees it: bytes out,
+// RTS out, CTS in, and two events from the far end. The driver's handler
+// logic receives the events; a real device calls it from its reader thread,
+// the simulated radio from its scheduled work.
+#include <cstdint>
+
+namespace px3 {
+
+// What the driver does when something arrives. Called from the device's own
+// thread (never from inside a call the program made on the device), one event
+// at a time, in the order the line produced them.
+class SerialEvents {
+ public:
+  virtual ~SerialEvents() = default;
+  virtual void ByteReceived(std::uint8_t byte) = 0;
+  virtual void CtsChanged(bool cts) = 0;
+};
+
+class SerialDevice {
+ public:
+  virtual ~SerialDevice() = default;
+
+  // Registers the receiver of the events (nullptr: none). Once it returns,
+  // the previous receiver is not called any more.
+  virtual void SetEventHandler(SerialEvents* handler) = 0;
+
+  // Starts sending one byte.
+  virtual void WriteByte(std::uint8_t byte) = 0;
+  // Blocks until every byte written has left the line (holding and shift
+  // registers empty).
+  virtual void WaitTransmitterEmpty() = 0;
+
+  virtual void SetRts(bool on) = 0;
+  // The far end's CTS as the line shows it now.
+  virtual bool Cts() = 0;
+};
+
+}  // namespace px3

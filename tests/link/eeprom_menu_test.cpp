@@ -1,0 +1,243 @@
+// Screen tests of the connection dialogue and the EEPROM menu's items, with
+// the simulated radio on the virtual clock.
+#include "link/eeprom_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "image/codec.h"
+#include "image/config_file.h"
+#include "platform/cp437.h"
+#include "sim_link_fixture.h"
+#include "tui/menu.h"
+
+namespace px3::testing {
+namespace {
+
+constexpr Point kItem{30, 3};  // the EEPROM menu's item position
+constexpr Clock::Ms kLate = 100'000;  // after any exchange here has ended
+
+class EepromMenuTest : public SimLinkFixture {
+ protected:
+  EepromMenuTest() {
+    console.SetScreenMode(console.currentMode());
+    EXPECT_TRUE(ReadConfigFile("data/PROGDEF.PX3", factory).ok());
+    WriteConfigFile(files.factory, factory);
+    image = factory;
+    DecodeImage(image, config);
+    Radio();
+  }
+
+  EepromMenu& Menu() {
+    if (!menu)
+      menu = std::make_unique<EepromMenu>(
+          console,
+          EepromMenuContext{image, config, statusFileName, [this] { ++statusShown; },
+                            [this] { return checksPass; }},
+          link.get());
+    return *menu;
+  }
+  // The screen at a moment of the coming exchange.
+  void CaptureAt(Clock::Ms when, std::string& screen) {
+    clock.ScheduleAt(when, [this, &screen] {
+      console.Present();
+      screen = terminal.Text();
+    });
+  }
+  // The alert that ends an item, read just before a key closes it.
+  std::string AlertShown() { return alert; }
+  void ExpectAlert() {
+    CaptureAt(kLate, alert);
+    terminal.TypeAt(kLate + 1, key::Enter);
+  }
+  std::string Screen() {
+    console.Present();
+    return terminal.Text();
+  }
+
+  RadioConfig config;
+  std::string statusFileName = "PROGDEF.PX3";
+  int statusShown = 0;
+  bool checksPass = true;
+  std::unique_ptr<EepromMenu> menu;
+  std::string alert;
+};
+
+bool Shows(const std::string& screen, std::string_view text) {
+  return screen.find(text) != std::string::npos;
+}
+
+TEST_F(EepromMenuTest, TheConnectionDialogueWaitsForTheRadioAndEscClosesItSilently) {
+  radio->AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kIdentification});
+  const std::string before = Screen();
+  std::string during;
+  CaptureAt(2000, during);
+  terminal.TypeAt(2500, key::Esc);
+  EXPECT_FALSE(Menu().ConnectRadio(kItem.X - 4, kItem.Y));
+  EXPECT_FALSE(menu->linkConnected());
+
+  EXPECT_TRUE(Shows(during, "connexion"));
+  const std::vector<std::string> lines = {"      Eteignez le poste", " Entrez en mode personnalisation",
+                                          "  en composant la clef d'accès",
+                                          "   Esc : abandon de la liaison"};
+  for (const std::string& line : lines) EXPECT_TRUE(Shows(during, line)) << line;
+  EXPECT_TRUE(Shows(during, "liaison avec la eeprom"));
+  EXPECT_EQ(Screen(), before);  // closed, and no alert
+}
+
+TEST_F(EepromMenuTest, TheConnectionEndsWhenTheRadioAnswers) {
+  EXPECT_TRUE(Menu().ConnectRadio(kItem.X - 4, kItem.Y));
+  EXPECT_TRUE(menu->linkConnected());
+}
+
+TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhy) {
+  EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
+                      std::string("  port série absent"_cp));
+  ExpectAlert();
+  EXPECT_FALSE(noDevice.ConnectRadio(kItem.X - 4, kItem.Y));
+  EXPECT_TRUE(Shows(alert, "erreur"));
+  EXPECT_TRUE(Shows(alert, "port série absent"));
+}
+
+TEST_F(EepromMenuTest, ProgrammingSendsTheEditedConfiguration) {
+  config.typeAndCode.accessCode = "12345678";
+  const std::string before = Screen();
+  std::string during;
+  CaptureAt(3000, during);
+  EXPECT_FALSE(Menu().EepromMenuAction(1, kItem));
+  EXPECT_TRUE(Shows(during, " programmation en cours"));
+  EXPECT_TRUE(Shows(during, "Esc : abandon de la programmation"));
+  EXPECT_EQ(Screen(), before);
+
+  EepromImage expected = factory;
+  EncodeImage(config, expected);
+  EXPECT_EQ(image, expected);
+  EXPECT_TRUE(std::equal(expected.begin() + 8, expected.begin() + 16, radio->eeprom().begin() + 8));
+  EXPECT_NE(expected, factory);
+}
+
+TEST_F(EepromMenuTest, FailedChecksSendNothing) {
+  checksPass = false;
+  Menu().EepromMenuAction(1, kItem);
+  EXPECT_TRUE(LinesFromPc().empty());
+}
+
+TEST_F(EepromMenuTest, AReadReplacesTheConfigurationAndClearsTheFileName) {
+  config.typeAndCode.accessCode = "87654321";
+  Menu().EepromMenuAction(1, kItem);  // the radio now holds the edited code
+  DecodeImage(factory, config);
+  image = factory;
+  std::string during;
+  CaptureAt(clock.Now() + 500, during);
+  Menu().EepromMenuAction(2, kItem);
+  EXPECT_TRUE(Shows(during, " lecture en cours"));
+  EXPECT_TRUE(Shows(during, "Esc : abandon de la lecture"));
+  EXPECT_EQ(config.typeAndCode.accessCode, "87654321");
+  EXPECT_EQ(image, radio->eeprom());
+  EXPECT_EQ(statusFileName, "");
+  EXPECT_EQ(statusShown, 1);
+}
+
+TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
+  struct Case {
+    const char* what;
+    std::optional<sim::Fault> fault;
+    std::string_view alertText;
+  };
+  const Case cases[] = {
+      {"bad checksum", sim::Fault{sim::FaultKind::kBadChecksum, sim::LineKind::kReadRecord, 5},
+       EepromMenu::kFailed},
+      {"Esc", std::nullopt, EepromMenu::kAborted},
+  };
+  // The radio holds another access code (in its first records) than the PC.
+  config.typeAndCode.accessCode = "87654321";
+  Menu().EepromMenuAction(1, kItem);
+  image = factory;
+  DecodeImage(image, config);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    radio->ClearFaults();
+    if (c.fault) radio->AddFault(*c.fault);
+    const EepromImage before = image;
+    const std::string code = config.typeAndCode.accessCode;
+    if (!c.fault) terminal.TypeAt(clock.Now() + 300, key::Esc);
+    alert.clear();
+    CaptureAt(clock.Now() + kLate, alert);
+    terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
+    Menu().EepromMenuAction(2, kItem);
+    EXPECT_TRUE(Shows(alert, "erreur"));
+    EXPECT_TRUE(Shows(alert, c.alertText));
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(config.typeAndCode.accessCode, code);
+    EXPECT_EQ(statusFileName, "PROGDEF.PX3");
+    EXPECT_EQ(statusShown, 0);
+  }
+}
+
+TEST_F(EepromMenuTest, VerificationAfterProgrammingSucceedsForTwoSeconds) {
+  Menu().EepromMenuAction(1, kItem);
+  const Clock::Ms start = clock.Now();
+  std::string reading;
+  std::string success;
+  CaptureAt(start + 500, reading);
+  // Reading back takes about 2.3 s; the success window stays 2 s after it.
+  CaptureAt(start + 3300, success);
+  Menu().EepromMenuAction(3, kItem);
+  EXPECT_TRUE(Shows(reading, " Vérification en cours"));
+  EXPECT_TRUE(Shows(reading, "Esc : abandon de la vérification"));
+  EXPECT_TRUE(Shows(success, "  vérification réussie"));
+  EXPECT_FALSE(Shows(Screen(), "réussie"));
+  EXPECT_GE(clock.Now() - start, 4000);
+  EXPECT_EQ(image, radio->eeprom());  // verification changes no image
+}
+
+TEST_F(EepromMenuTest, AVerificationOfAnotherConfigurationFails) {
+  Menu().EepromMenuAction(1, kItem);
+  config.typeAndCode.accessCode = "00000000";
+  ExpectAlert();
+  Menu().EepromMenuAction(3, kItem);
+  EXPECT_TRUE(Shows(alert, " Mauvaise programmation  Recommencez"));
+}
+
+TEST_F(EepromMenuTest, FactoryProgrammingBringsBackTheFactoryConfiguration) {
+  config.typeAndCode.accessCode = "11112222";
+  Menu().EepromMenuAction(1, kItem);
+  std::string during;
+  CaptureAt(clock.Now() + 300, during);
+  Menu().EepromMenuAction(4, kItem);
+  EXPECT_TRUE(Shows(during, " programmation en cours"));
+  EXPECT_TRUE(Shows(during, "Veuillez patienter"));
+  EXPECT_EQ(image, factory);
+  EXPECT_EQ(statusFileName, "");
+  RadioConfig expected;
+  DecodeImage(factory, expected);
+  EXPECT_EQ(config.typeAndCode.accessCode, expected.typeAndCode.accessCode);
+}
+
+TEST_F(EepromMenuTest, AFactoryRequestWithoutAnswerFails) {
+  radio->AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kFactory});
+  const EepromImage before = image;
+  ExpectAlert();
+  Menu().EepromMenuAction(4, kItem);
+  EXPECT_TRUE(Shows(alert, EepromMenu::kFailed));
+  EXPECT_EQ(image, before);
+}
+
+TEST_F(EepromMenuTest, TheMenuStaysOpenAfterEachItem) {
+  terminal.Type({key::Down, key::Enter, key::Esc});  // "Lecture", then leave
+  std::vector<int> chosen;
+  PullDownMenu eepromMenu(console);
+  eepromMenu.Init(
+      kItem.X, kItem.Y,
+      {"Programmation", "Lecture", std::string("Vérification"_cp), std::string("Prog. défaut"_cp)},
+      [&](int item) {
+        chosen.push_back(item);
+        return Menu().EepromMenuAction(item, eepromMenu.ItemPosition());
+      },
+      [](int) {}, console.palette().menuColours);
+  EXPECT_EQ(chosen, std::vector<int>{2});
+  EXPECT_EQ(LinesFromPc().front(), "S0LECTURE");
+  EXPECT_EQ(statusFileName, "");
+}
+
+}  // namespace
+}  // namespace px3::testing

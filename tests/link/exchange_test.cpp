@@ -1,0 +1,110 @@
+// Whole exchanges with the simulated radio: programming, reading back,
+// verification, factory programming and the connection.
+#include <gtest/gtest.h>
+
+#include "image/config_file.h"
+#include "link/programmed_bytes.h"
+#include "sim_link_fixture.h"
+
+namespace px3::testing {
+namespace {
+
+class ExchangeTest : public SimLinkFixture {};
+
+TEST_F(ExchangeTest, ProgrammingWritesExactlyTheProgrammedBytesAndVerifies) {
+  Link().ProgramRadio();
+  EXPECT_FALSE(link->linkAborted());
+  EXPECT_FALSE(link->linkFailed());
+
+  const EepromImage inRadio = radio->eeprom();
+  for (std::size_t i = 0; i < kImageSize; ++i) {
+    const bool programmed = (i >= 8 && i <= 15) || (i >= 19 && i <= 508);
+    EXPECT_EQ(inRadio[i], programmed ? image[i] : factory[i]) << "index " << i;
+  }
+  std::vector<std::string> lines = LinesFromPc();
+  ASSERT_EQ(lines.size(), 34u);
+  EXPECT_EQ(lines.front(), "S0PROG");
+  EXPECT_EQ(lines[1].substr(0, 8), "S10BB608");
+  EXPECT_EQ(lines[2].substr(0, 8), "S113B613");
+  EXPECT_EQ(lines[32].substr(0, 8), "S10DB7F3");
+  EXPECT_EQ(lines.back(), "S9FIN");
+
+  EepromImage verifyImage{};
+  link->ReadRadio(verifyImage);
+  EXPECT_FALSE(link->linkFailed());
+  EXPECT_TRUE(link->readComplete());
+  EXPECT_EQ(verifyImage, inRadio);
+  EXPECT_TRUE(ProgrammedBytesMatch(verifyImage, image));
+
+  const sim::RadioStats stats = radio->stats();
+  EXPECT_EQ(stats.bytesWithoutCts, 0);
+  EXPECT_EQ(stats.bytesWithoutRts, 0);
+}
+
+TEST_F(ExchangeTest, WhatOneRunProgramsTheNextRunReadsBack) {
+  Link().ProgramRadio();
+  const EepromImage programmed = radio->eeprom();
+  link.reset();
+  port.reset();
+  radio.reset();
+
+  EepromImage target{};
+  Link().ReadRadio(target);
+  EXPECT_FALSE(link->linkFailed());
+  EXPECT_EQ(target, programmed);
+}
+
+TEST_F(ExchangeTest, AFreshRadioHoldsItsFactoryProgramming) {
+  EepromImage target{};
+  Link().ReadRadio(target);
+  EXPECT_FALSE(link->linkFailed());
+  EXPECT_EQ(target, factory);
+}
+
+TEST_F(ExchangeTest, FactoryProgrammingRestoresTheFactoryImage) {
+  Link().ProgramRadio();
+  ASSERT_NE(radio->eeprom(), factory);
+  EXPECT_TRUE(link->RequestFactoryProgramming());
+  EepromImage target{};
+  link->ReadRadio(target);
+  EXPECT_FALSE(link->linkFailed());
+  EXPECT_EQ(target, factory);
+  EepromImage stored{};
+  ASSERT_TRUE(ReadConfigFile(files.eeprom, stored).ok());
+  EXPECT_EQ(stored, factory);
+}
+
+TEST_F(ExchangeTest, VerificationIgnoresTheBytesProgrammingLeavesAlone) {
+  Link().ProgramRadio();
+  EepromImage edited = image;
+  for (std::size_t i : {0u, 7u, 16u, 18u, 509u}) edited[i] ^= 0xFF;
+  EepromImage verifyImage{};
+  link->ReadRadio(verifyImage);
+  EXPECT_TRUE(ProgrammedBytesMatch(verifyImage, edited));
+  edited[19] ^= 1;
+  EXPECT_FALSE(ProgrammedBytesMatch(verifyImage, edited));
+}
+
+TEST_F(ExchangeTest, ConnectionSucceedsOnTheFirstAnswer) {
+  EXPECT_TRUE(Link().IdentifyRadio());
+  EXPECT_EQ(LinesFromPc(), std::vector<std::string>{"S0vaDUZ V2.01"});
+}
+
+TEST_F(ExchangeTest, ASilentRadioKeepsTheConnectionRepeatingUntilEsc) {
+  Radio().AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kIdentification});
+  terminal.TypeAt(2000, key::Esc);
+  EXPECT_FALSE(Link().IdentifyRadio());
+  EXPECT_TRUE(link->linkAborted());
+  const std::size_t repeats = LinesFromPc().size();
+  EXPECT_GE(repeats, 10u);  // about every 150 ms
+  EXPECT_LE(repeats, 15u);
+}
+
+TEST_F(ExchangeTest, ARadioThatAnswersLateIsConnectedByALaterRepeat) {
+  Radio().AddFault({sim::FaultKind::kLateAnswer, sim::LineKind::kIdentification, 1, 100});
+  EXPECT_TRUE(Link().IdentifyRadio());
+  EXPECT_GE(LinesFromPc().size(), 2u);
+}
+
+}  // namespace
+}  // namespace px3::testing

@@ -1,0 +1,115 @@
+#include "sim/radio_set.h"
+
+#include <gtest/gtest.h>
+
+#include "image/eeprom_image.h"
+#include "link/srecord_format.h"
+#include "sim_link_fixture.h"
+
+namespace px3::testing {
+namespace {
+
+using sim::LineKind;
+using sim::OutgoingLine;
+using sim::RadioSet;
+
+std::string WithoutCr(std::string line) {
+  line.pop_back();
+  return line;
+}
+
+class RadioSetTest : public ::testing::Test {
+ protected:
+  std::string Answer(std::string_view line) {
+    std::vector<OutgoingLine> out = set.HandleLine(line);
+    return out.empty() ? "" : out.front().bytes;
+  }
+
+  EepromImage eeprom = PatternImage(1);
+  EepromImage factory = PatternImage(2);
+  sim::FaultPlan faults;
+  int stores = 0;
+  RadioSet set{eeprom, factory, faults, [this](const EepromImage&) { ++stores; }};
+};
+
+TEST_F(RadioSetTest, StoresRecordsOnlyWhileProgrammingAndOnlyWhenSound) {
+  EepromImage source;
+  source.fill(0x42);
+  const std::string record = WithoutCr(BuildDataRecord(source, 16, 0xB613));
+  EXPECT_EQ(Answer(record), RadioSet::kNegativeReply);  // no PROG yet
+  EXPECT_EQ(Answer("S0PROG"), RadioSet::kPositiveReply);
+
+  std::string badChecksum = record;
+  badChecksum.back() = badChecksum.back() == '0' ? '1' : '0';
+  std::string lowerCase = record;
+  lowerCase[10] = 'a';
+  const std::string pastTheEnd = WithoutCr(BuildDataRecord(source, 16, 0xB7E0)).replace(4, 4, "B7F0");
+  for (const std::string& bad : {badChecksum, lowerCase, record.substr(0, 20), pastTheEnd})
+    EXPECT_EQ(Answer(bad), RadioSet::kNegativeReply) << bad;
+  EXPECT_EQ(set.eeprom(), eeprom);
+  EXPECT_EQ(stores, 0);
+
+  EXPECT_EQ(Answer(record), RadioSet::kPositiveReply);
+  EXPECT_EQ(set.eeprom()[19], 0x42);
+  EXPECT_EQ(set.eeprom()[34], 0x42);
+  EXPECT_EQ(set.eeprom()[35], eeprom[35]);
+  EXPECT_EQ(stores, 1);
+}
+
+TEST_F(RadioSetTest, AReadSendsTheWholeEepromRecordByRecord) {
+  std::vector<OutgoingLine> out = set.HandleLine("S0LECTURE");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].bytes, RadioSet::kPositiveReply);
+  EXPECT_EQ(out[1].kind, LineKind::kReadRecord);
+  EXPECT_EQ(out[1].bytes.substr(0, 8), "S113B600");
+  EXPECT_EQ(out[1].bytes.substr(out[1].bytes.size() - 2), "\r\n");
+  std::string last;
+  int records = 1;
+  for (;;) {
+    out = set.HandleLine("S0OK");
+    ASSERT_EQ(out.size(), 1u);
+    if (out[0].kind == LineKind::kReadEnd) break;
+    last = out[0].bytes;
+    ++records;
+  }
+  EXPECT_EQ(records, 32);
+  EXPECT_EQ(last.substr(0, 8), "S111B7F0");  // the last 14 bytes
+  EXPECT_EQ(out[0].bytes, RadioSet::kEndOfRead);
+  EXPECT_EQ(Answer("S0OK"), RadioSet::kNegativeReply);  // no read any more
+}
+
+TEST_F(RadioSetTest, ARefusedRecordEndsTheRead) {
+  set.HandleLine("S0LECTURE");
+  EXPECT_TRUE(set.HandleLine("S0NOOK").empty());
+  EXPECT_EQ(Answer("S0OK"), RadioSet::kNegativeReply);
+}
+
+TEST_F(RadioSetTest, FactoryProgrammingRestoresAndStores) {
+  std::vector<OutgoingLine> out = set.HandleLine("S0PROGDEF");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].bytes, RadioSet::kPositiveReply);
+  EXPECT_EQ(out[0].delayMs, RadioSet::kFactoryDelay);
+  EXPECT_EQ(set.eeprom(), factory);
+  EXPECT_EQ(stores, 1);
+}
+
+TEST_F(RadioSetTest, AnswersUnknownLinesNegatively) {
+  EXPECT_EQ(Answer("S0vaDUZ V2.01"), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer("S0vaDUZ V1.00"), RadioSet::kNegativeReply);
+  EXPECT_EQ(Answer("S9FIN"), RadioSet::kNegativeReply);  // not programming
+  EXPECT_EQ(Answer(""), RadioSet::kNegativeReply);
+}
+
+TEST_F(RadioSetTest, FaultsStrikeTheNamedOccurrence) {
+  faults.Add({sim::FaultKind::kNegativeAnswer, LineKind::kIdentification, 2});
+  faults.Add({sim::FaultKind::kLateAnswer, LineKind::kIdentification, 3, 250});
+  EXPECT_EQ(Answer("S0vaDUZ V2.01"), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer("S0vaDUZ V2.01"), RadioSet::kNegativeReply);
+  std::vector<OutgoingLine> out = set.HandleLine("S0vaDUZ V2.01");
+  EXPECT_EQ(out.at(0).bytes, RadioSet::kPositiveReply);
+  EXPECT_EQ(out.at(0).delayMs, 250);
+  EXPECT_EQ(Answer("S0vaDUZ V2.01"), RadioSet::kPositiveReply);
+}
+
+}  // namespace
+}  // namespace px3::testing

@@ -1,0 +1,54 @@
+#pragma once
+// A clock on real time for tests and benchmarks that run the link or the
+// simulated radio with threads: waits sleep on a condition variable and
+// Notify wakes them, from any thread.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/clock.h"
+
+namespace px3::testing {
+
+class SteadyClock : public Clock {
+ public:
+  Ms Now() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 origin_)
+        .count();
+  }
+
+  bool WaitUntil(Ms deadline, const std::function<bool()>& ready) override {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      const std::uint64_t seen = generation_;
+      lock.unlock();
+      if (ready()) return true;
+      if (deadline != kForever && Now() >= deadline) return ready();
+      lock.lock();
+      if (generation_ != seen) continue;  // woken while `ready` ran
+      if (deadline == kForever) {
+        wake_.wait(lock);
+      } else {
+        wake_.wait_until(lock, origin_ + std::chrono::milliseconds(deadline));
+      }
+    }
+  }
+
+  void Notify() override {
+    {
+      std::lock_guard lock(mutex_);
+      ++generation_;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  const std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace px3::testing
