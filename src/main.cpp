@@ -1,12 +1,14 @@
 // px3: the personalisation software of the VE40, VU80, ZA160 and RI450 radio
 // sets. It reads no command line and works in its current directory.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/ncurses_terminal.h"
 #include "platform/real_clock.h"
 #include "platform/stop.h"
 #include "shell/main_menu.h"
+#include "sim/device_choice.h"
 #include "tui/console.h"
 
 namespace {
@@ -15,9 +17,12 @@ int Run() {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
   px3::RealClock clock;
+  // The serial line (or the simulated set) lives from before the screen is
+  // taken until after it is given back.
+  px3::sim::ChosenDevice serial = px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
   px3::NcursesTerminal terminal(clock);
   px3::Console console(terminal, clock);
-  px3::Application application(console);
+  px3::Application application(console, serial.device.get(), serial.problem);
   return application.Run();
 }
 

@@ -31,13 +31,26 @@ class ScreenRestorer {
 
 }  // namespace
 
-Application::Application(Console& console)
+Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem)
     : console_(console),
       statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
       areaScreens_(console, editor_, config_, configState_),
-      configTree_(console, config_, configState_, areaScreens_.screens()) {}
+      configTree_(console, config_, configState_, areaScreens_.screens()),
+      serialPort_(serialDevice ? std::make_unique<SerialPort>(*serialDevice, console.clock())
+                               : nullptr),
+      link_(serialPort_ ? std::make_unique<SRecordLink>(*serialPort_, image_,
+                                                        LinkKeyboard::Of(console))
+                        : nullptr),
+      eepromMenu_(console,
+                  EepromMenuContext{
+                      image_, config_, files_.statusFileName,
+                      [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
+                      // No consistency checks yet: programming goes
+                      // straight on.
+                      [] { return true; }},
+                  link_.get(), std::move(serialProblem)) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -97,8 +110,6 @@ void Application::OpenPullDown(int x, int y, std::vector<std::string> items, Ite
                      console_.palette().menuColours);
 }
 
-bool Application::ConnectRadio(int, int) { return true; }
-
 bool Application::MainMenuAction(int item) {
   const Point p = mainMenuBar_.ItemPosition();
   const ItemAction nothingYet = [](int) { return false; };
@@ -123,11 +134,14 @@ bool Application::MainMenuAction(int item) {
       return false;
     }
     case 3:
-      if (ConnectRadio(p.X - 4, p.Y))
+      if (eepromMenu_.ConnectRadio(p.X - 4, p.Y))
         OpenPullDown(p.X, p.Y + 2,
                      {"Programmation", "Lecture", std::string("Vérification"_cp),
                       std::string("Prog. défaut"_cp)},
-                     nothingYet, MakeHelpAction(console_, help::kEepromMenu));
+                     [this](int i) {
+                       return eepromMenu_.EepromMenuAction(i, mainPullDown_.ItemPosition());
+                     },
+                     MakeHelpAction(console_, help::kEepromMenu));
       return false;
     case 4:
       OpenPullDown(p.X, p.Y + 2,

@@ -2,11 +2,16 @@
 // The main flow: start-up in its fixed order, the welcome help, the main
 // menu bar until "Sortie", and the screen put back at the end.
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "image/eeprom_image.h"
 #include "image/file_state.h"
 #include "image/radio_config.h"
+#include "link/eeprom_menu.h"
+#include "link/serial_port.h"
+#include "link/srecord_link.h"
+#include "platform/serial_device.h"
 #include "image/status_field.h"
 #include "shell/area_screens.h"
 #include "shell/config_tree.h"
@@ -20,7 +25,10 @@ namespace px3 {
 // Everything the run shares, built fresh for each run (and each test).
 class Application {
  public:
-  explicit Application(Console& console);
+  // `serialDevice` is the line to the radio set, or null when it could not
+  // be opened; `serialProblem` then says why (shown on "EEPROM").
+  explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
+                       std::string serialProblem = {});
 
   // Start-up, welcome help and the main menu; returns the exit code of the
   // normal path (0). Stops unwind as ProgramStop.
@@ -39,7 +47,6 @@ class Application {
   void RunMainMenu();
   void OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
                     HelpAction help);
-  bool ConnectRadio(int x, int y);
 
   Console& console_;
   EepromImage image_{};
@@ -54,6 +61,9 @@ class Application {
   ConfigTreeState configState_;
   AreaScreens areaScreens_;
   ConfigTree configTree_;
+  std::unique_ptr<SerialPort> serialPort_;
+  std::unique_ptr<SRecordLink> link_;
+  EepromMenu eepromMenu_;
 };
 
 }  // namespace px3

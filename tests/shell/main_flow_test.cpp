@@ -3,7 +3,9 @@
 #include "platform/cp437.h"
 #include "scratch_dir.h"
 #include "shell/main_menu.h"
+#include "sim/simulated_radio.h"
 #include "ui_fixture.h"
+#include "virtual_scheduler.h"
 
 namespace px3 {
 namespace {
@@ -25,8 +27,10 @@ class MainFlowTest : public testing::UiFixture {
     dir.WriteFile("PROGDEF.PX3", BlankConfig());
     terminal.RecordScreens();
   }
+  // Runs the program with the simulated radio set on the line.
   int RunProgram() {
-    Application app(console);
+    sim::SimulatedRadio radio(clock, std::make_unique<testing::VirtualScheduler>(clock));
+    Application app(console, &radio);
     return app.Run();
   }
   testing::ScratchDir dir;
@@ -83,6 +87,15 @@ TEST_F(MainFlowTest, PullDownsOpenAtTheirPositions) {
               std::string::npos)
         << line;
   }
+}
+
+TEST_F(MainFlowTest, EepromWithoutASerialLineSaysWhyAndOpensNoMenu) {
+  terminal.Type({Enter, Right, Right, Enter, Enter, Key::Plain('S')});
+  Application app(console, nullptr, std::string("  port série absent"_cp));
+  EXPECT_EQ(app.Run(), 0);
+  const std::string& alert = terminal.screens().at(4);
+  EXPECT_NE(alert.find("port série absent"), std::string::npos);
+  EXPECT_EQ(alert.find("Programmation"), std::string::npos);
 }
 
 TEST_F(MainFlowTest, F1OnTheBarShowsTheItemsHelpRange) {
