@@ -145,6 +145,8 @@ bool SRecordLink::AwaitFinalReply() {
 }
 
 void SRecordLink::ProgramRadio() {
+  // What an earlier, abandoned exchange left on the line is not the answer.
+  port_.ResetRing(port_.receiveRing());
   SendCommandLine(kCommandType, kProgramText);
   clock_.Delay(kProgramReplyWait);
   if (linkAborted_) return;
@@ -206,6 +208,8 @@ bool SRecordLink::IdentifyRadio() {
 }
 
 bool SRecordLink::RequestFactoryProgramming() {
+  // What an earlier, abandoned exchange left on the line is not the answer.
+  port_.ResetRing(port_.receiveRing());
   SendCommandLine(kCommandType, kFactoryText);
   if (linkAborted_) return false;
   return AwaitFinalReply();

@@ -74,6 +74,32 @@ TEST_F(ExchangeTest, FactoryProgrammingRestoresTheFactoryImage) {
   EXPECT_EQ(stored, factory);
 }
 
+TEST_F(ExchangeTest, ExchangesAfterAnAbandonedReadIgnoreWhatItLeftOnTheLine) {
+  EepromImage target{};
+  Radio();
+  terminal.TypeAt(clock.Now() + 200, key::Esc);  // in the middle of a record
+  link->ReadRadio(target);
+  ASSERT_TRUE(link->linkAborted());
+  clock.Delay(2000);  // the abandon alert waits for a key; the record in flight arrives
+
+  link->ClearLinkFlags();
+  EXPECT_TRUE(link->RequestFactoryProgramming());
+  EXPECT_FALSE(link->linkFailed());
+  EXPECT_EQ(radio->eeprom(), factory);
+
+  link->ReadRadio(target);  // the read that follows the factory programming
+  clock.Delay(2000);
+  link->ClearLinkFlags();
+  terminal.TypeAt(clock.Now() + 200, key::Esc);
+  link->ReadRadio(target);
+  ASSERT_TRUE(link->linkAborted());
+  clock.Delay(2000);
+  link->ClearLinkFlags();
+  link->ProgramRadio();
+  EXPECT_FALSE(link->linkFailed());
+  EXPECT_FALSE(link->linkAborted());
+}
+
 TEST_F(ExchangeTest, VerificationIgnoresTheBytesProgrammingLeavesAlone) {
   Link().ProgramRadio();
   EepromImage edited = image;
