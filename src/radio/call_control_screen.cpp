@@ -106,13 +106,9 @@ bool FunctionalityEditor::AdvancedItem(int item, Point at, Window& panel) {
     case kEndComBySequence: AskSwitch(x + 25, y - 1, f.endComBySequence); break;
     case kComAfterIndividualCall: AskSwitch(x + 25, y - 1, f.comAfterIndividualCall); break;
     case kCallBack:
-      // No help topic belongs to this OUI / NON list.
-      OptionList(
-          x + 19, y - 2, YesNoOptionItems(),
-          [this, &panel](Menu& yesNo, int choice) {
-            return CallBackChoice(choice, yesNo.ItemPosition(), panel);
-          },
-          nullptr);
+      YesNoList(x + 19, y - 2, [this, &panel](Menu& yesNo, int choice) {
+        return CallBackChoice(choice, yesNo.ItemPosition(), panel);
+      });
       return false;
     default: return false;
   }

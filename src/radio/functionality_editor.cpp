@@ -56,6 +56,13 @@ void FunctionalityEditor::OptionList(int x, int y, std::vector<std::string> item
       std::move(help), console_.palette().menuColours);
 }
 
+void FunctionalityEditor::YesNoList(int x, int y, const ListAction& action) {
+  SimpleMenu list(console_);
+  list.Init(
+      x, y, YesNoOptionItems(), [&list, &action](int item) { return action(list, item); },
+      console_.palette().menuColours);
+}
+
 bool FunctionalityEditor::FunctionalityAction(int item, Point at, Window& panel) {
   const auto [x, y] = at;
   Functionalities& f = values_;
@@ -69,13 +76,9 @@ bool FunctionalityEditor::FunctionalityAction(int item, Point at, Window& panel)
   };
   switch (item) {
     case kScanning:
-      // No help topic belongs to this OUI / NON list.
-      OptionList(
-          x + 3, y + 2, YesNoOptionItems(),
-          [this, &panel](Menu& list, int choice) {
-            return ScanningChoice(choice, list.ItemPosition(), panel);
-          },
-          nullptr);
+      YesNoList(x + 3, y + 2, [this, &panel](Menu& list, int choice) {
+        return ScanningChoice(choice, list.ItemPosition(), panel);
+      });
       return false;
     case kPreferredChannel:
       AskNumber(console_, editor_, x + 5, y, "nouveau numéro de canal"_cp, "1", "18",

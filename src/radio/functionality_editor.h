@@ -54,6 +54,8 @@ class FunctionalityEditor {
   // action is given the list, to open what follows next to its item.
   void OptionList(int x, int y, std::vector<std::string> items, const ListAction& action,
                   HelpAction help);
+  // The short "OUI" / "NON" list at (x, y), without help, run until it closes.
+  void YesNoList(int x, int y, const ListAction& action);
 
   Console& console_;
   EditorState& editor_;

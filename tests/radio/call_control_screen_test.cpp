@@ -141,6 +141,7 @@ TEST_F(CallControlScreenTest, CallBackOuiAsksForDecodingAndNonClosesTheList) {
   RunScreens();
   ASSERT_EQ(snapshots.size(), 4u);
   EXPECT_EQ(snapshots[0].Slice(20, 44, 46), "OUI");
+  EXPECT_EQ(snapshots[0].Slice(25, 14, 28), "Esc: annulation") << "a simple list, without help";
   EXPECT_EQ(snapshots[1].Slice(22, 47, 74), "Décod. obligatoire pour COM ");
   EXPECT_EQ(snapshots[1].Slice(23, 47, 74), "Décod. non obligat. pour COM");
   EXPECT_EQ(snapshots[1].Slice(10, 75, 77), "oui") << "call back on";

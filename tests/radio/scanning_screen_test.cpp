@@ -26,6 +26,8 @@ TEST_F(ScanningScreenTest, OuiOpensTheScanningScreenOverTheMainPanel) {
   EXPECT_EQ(list.Slice(9, 7, 11), "┌───┐");
   EXPECT_EQ(list.Slice(10, 8, 10), "OUI");
   EXPECT_EQ(list.Slice(11, 8, 10), "NON");
+  // A short choice without help: the simple list's hint.
+  EXPECT_EQ(list.Slice(25, 14, 28), "Esc: annulation");
 
   const Rect panel = kScanningPanel;
   const Snapshot& open = snapshots[1];
