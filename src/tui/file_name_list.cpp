@@ -7,6 +7,22 @@
 #include "tui/host_path.h"
 
 namespace px3 {
+namespace {
+
+// A directory text compares as though it ended in "\" (code 92), the mark
+// these lists have always ended directory names with, rather than "/" (47):
+// so "AB1" and "ABC" sort before "AB", and "AB.C" before all three.
+std::string DirectorySortText(std::string_view text) {
+  std::string key(text);
+  if (IsDirectoryEntry(key)) key.back() = '\\';
+  return key;
+}
+
+bool DirectoryTextLess(const std::string& a, const std::string& b) {
+  return DirectorySortText(a) < DirectorySortText(b);
+}
+
+}  // namespace
 
 void FileNameList::Insert(std::string text) {
   while (!AtEnd() && CurrentText() < text) Next();
@@ -29,9 +45,9 @@ void FileNameList::Init(std::string_view mask, std::string_view directory, bool 
     directories.push_back(e.name == ".." ? std::string(kParentEntry)
                                          : kDirectoryMark + e.name + '/');
   }
-  // Without dirsOnly the directories are sorted on their texts ("ab.c/"
-  // before "ab/"); with it they keep the search order.
-  if (!dirsOnly) std::sort(directories.begin(), directories.end());
+  // Without dirsOnly the directories are sorted on their texts; with it they
+  // keep the search order.
+  if (!dirsOnly) std::sort(directories.begin(), directories.end(), DirectoryTextLess);
   for (std::string& d : directories) {
     Next();  // past the last name inserted: directories follow all files
     Insert(std::move(d));

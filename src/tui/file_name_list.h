@@ -24,8 +24,9 @@ class FileNameList : public ItemList {
  public:
   // Reads directory ("" for the current one, otherwise ending with "/"):
   // unless dirsOnly, the regular files matching mask, sorted; then the parent
-  // entry and the sub-directories, sorted (with dirsOnly in the order of the
-  // directory search). A directory that cannot be read gives an empty list.
+  // entry and the sub-directories, sorted with each text compared as though
+  // it ended in "\" (with dirsOnly in the order of the directory search). A
+  // directory that cannot be read gives an empty list.
   void Init(std::string_view mask, std::string_view directory, bool dirsOnly);
   // Sorted insertion: from the current position, moves on past every item
   // smaller than text (comparing character codes, a prefix being smaller),

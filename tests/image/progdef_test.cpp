@@ -2,6 +2,7 @@
 // form, and its type, code and channels go together.
 #include <gtest/gtest.h>
 
+#include "image/codec.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
 #include "radio/frequency_grid.h"
@@ -23,6 +24,12 @@ TEST(FactoryConfig, LoadsAsAZA160WithItsCode) {
   testing::ScratchDir dir;
   dir.CopyDataFile(std::string(kDefaultConfigName));
   EXPECT_EQ(dir.ReadFile(std::string(kDefaultConfigName)), FormatConfigText(image));
+
+  // Every byte is as encoding writes it back, so a save straight after the
+  // start gives the factory file again.
+  EepromImage reencoded = image;
+  EncodeImage(config, reencoded);
+  EXPECT_EQ(reencoded, image);
 }
 
 TEST(FactoryConfig, PresentChannelsAreInTheBandAndOnTheGrid) {

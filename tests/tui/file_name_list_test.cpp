@@ -35,6 +35,7 @@ class FileNameListTest : public ::testing::Test {
 TEST_F(FileNameListTest, OrderMasksAndWhatIsListed) {
   for (const char* name : {"Z", "Y"}) fs::create_directories(fs::path("plain") / name);
   for (const char* name : {"B", "A"}) File(fs::path("plain") / name);
+  for (const char* name : {"AB", "AB1", "ABC", "AB.C"}) fs::create_directories(fs::path("upper") / name);
 
   const fs::path m = "mixed";
   fs::create_directories(m);
@@ -57,6 +58,12 @@ TEST_F(FileNameListTest, OrderMasksAndWhatIsListed) {
       {"files sorted, parent, sub-directories sorted", "*", "plain/", false,
        {"A", "B", "../", Dir("Y"), Dir("Z")}},
       {"directories only", "*", "plain/", true, {"../", Dir("Y"), Dir("Z")}},
+      // Directory names compare as though they ended in "\" (92), which sorts
+      // after digits, capitals and "." but before small letters.
+      {"a name before its own prefix", "*", "upper/", false,
+       {"../", Dir("AB.C"), Dir("AB1"), Dir("ABC"), Dir("AB")}},
+      {"the search order with dirsOnly", "*", "upper/", true,
+       {"../", Dir("AB"), Dir("AB.C"), Dir("AB1"), Dir("ABC")}},
       // Masks ignore case; dot entries, pipes and broken links are not listed;
       // links count as what they point to; directories ignore the mask and
       // sort on their texts ("ab.c/" before "ab/").
@@ -67,7 +74,7 @@ TEST_F(FileNameListTest, OrderMasksAndWhatIsListed) {
       {"directories only keep the search order", "*.px3", "mixed/", true,
        {"../", Dir("ab"), Dir("ab.c"), Dir("linkdir"), Dir("sub.px3")}},
       {"a mask that matches nothing", "*.px3", "plain/", false, {"../", Dir("Y"), Dir("Z")}},
-      {"the current directory", "*", "", true, {"../", Dir("mixed"), Dir("plain")}},
+      {"the current directory", "*", "", true, {"../", Dir("mixed"), Dir("plain"), Dir("upper")}},
       {"a directory that cannot be read", "*", "missing/", false, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Entries(c.mask, c.directory, c.dirsOnly), c.expected) << c.name;
