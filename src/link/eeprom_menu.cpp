@@ -43,6 +43,7 @@ bool EepromMenu::ConnectRadio(int c, int r) {
   console_.WriteLine(" Entrez en mode personnalisation");
   console_.WriteLine("  en composant la clef d'accès"_cp);
   console_.Write("   Esc : abandon de la liaison");
+  console_.Present();
   console_.Beep();
   linkConnected_ = link_->IdentifyRadio();
   console_.FlushKeyboard();
@@ -87,6 +88,7 @@ void EepromMenu::Program(int c, int r) {
   hint.Init(EscHint(" : abandon de la programmation"));
   window.MakeCurrent();
   console_.Write(" programmation en cours");
+  console_.Present();  // the exchange waits without reading keys
   EncodeImage(context_.config, context_.image);
   link_->ProgramRadio();
   window.Done();
@@ -111,6 +113,7 @@ void EepromMenu::Read(int c, int r) {
   hint.Init(EscHint(" : abandon de la lecture"));
   window.MakeCurrent();
   console_.Write(" lecture en cours");
+  console_.Present();
   link_->port().ResetRing(link_->port().receiveRing());
   ReadIntoImage();
   window.Done();
@@ -125,6 +128,7 @@ void EepromMenu::RestoreFactoryProgramming(int c, int r) {
   hint.Init("Veuillez patienter");
   window.MakeCurrent();
   console_.Write(" programmation en cours");
+  console_.Present();  // up to ten seconds of waiting follow
   const bool answered = link_->RequestFactoryProgramming();
   hint.Done();
   if (!link_->linkAborted()) {
@@ -147,6 +151,7 @@ void EepromMenu::VerifyRadio(int c, int r) {
     hint.Init(EscHint(" : abandon de la vérification"_cp));
     window.MakeCurrent();
     console_.Write(" Vérification en cours"_cp);
+    console_.Present();
     link_->ReadRadio(verifyImage_);
     window.Done();
     hint.Done();

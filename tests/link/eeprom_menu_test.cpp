@@ -222,6 +222,31 @@ TEST_F(EepromMenuTest, AFactoryRequestWithoutAnswerFails) {
   EXPECT_EQ(image, before);
 }
 
+TEST_F(EepromMenuTest, EachItemShowsItsProgressWindowBeforeTheExchangeStarts) {
+  // What the terminal shows, not what the console holds: the exchanges
+  // wait on the clock without reading keys, so nothing else presents the
+  // window (the factory request waits up to ten seconds that way).
+  struct Case {
+    int item;
+    std::string_view text;
+    std::string_view hint;
+  };
+  const Case cases[] = {
+      {1, " programmation en cours", "Esc : abandon de la programmation"},
+      {2, " lecture en cours", "Esc : abandon de la lecture"},
+      {3, " Vérification en cours", "Esc : abandon de la vérification"},
+      {4, " programmation en cours", "Veuillez patienter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    std::string shown;
+    clock.ScheduleAt(clock.Now() + 3, [&] { shown = terminal.Text(); });
+    Menu().EepromMenuAction(c.item, kItem);
+    EXPECT_TRUE(Shows(shown, c.text));
+    EXPECT_TRUE(Shows(shown, c.hint));
+  }
+}
+
 TEST_F(EepromMenuTest, TheMenuStaysOpenAfterEachItem) {
   terminal.Type({key::Down, key::Enter, key::Esc});  // "Lecture", then leave
   std::vector<int> chosen;
