@@ -152,6 +152,10 @@ void EepromMenu::VerifyRadio(int c, int r) {
     window.MakeCurrent();
     console_.Write(" Vérification en cours"_cp);
     console_.Present();
+    // Bytes this read does not bring must not pass for verified: they start
+    // as the complement of what they are compared with.
+    for (std::size_t i = 0; i < kImageSize; ++i)
+      verifyImage_[i] = static_cast<std::uint8_t>(~context_.image[i]);
     link_->ReadRadio(verifyImage_);
     window.Done();
     hint.Done();

@@ -190,6 +190,20 @@ TEST_F(EepromMenuTest, VerificationAfterProgrammingSucceedsForTwoSeconds) {
   EXPECT_EQ(image, radio->eeprom());  // verification changes no image
 }
 
+TEST_F(EepromMenuTest, AVerificationSucceedsOnlyOnBytesThisReadBrought) {
+  Menu().EepromMenuAction(1, kItem);
+  Menu().EepromMenuAction(3, kItem);  // succeeds: the verify buffer now holds the image
+  const std::uint8_t kept = image[20];
+  image[20] = static_cast<std::uint8_t>(~kept);
+  Menu().EepromMenuAction(1, kItem);  // the set now holds another byte 20
+  image[20] = kept;
+  // The next read's second record (indexes 16 to 31) lands outside the image.
+  radio->AddFault({sim::FaultKind::kOutsideAddress, sim::LineKind::kReadRecord, 2, 0x1000});
+  ExpectAlert();
+  Menu().EepromMenuAction(3, kItem);
+  EXPECT_TRUE(Shows(alert, " Mauvaise programmation  Recommencez"));
+}
+
 TEST_F(EepromMenuTest, AVerificationOfAnotherConfigurationFails) {
   Menu().EepromMenuAction(1, kItem);
   config.typeAndCode.accessCode = "00000000";
