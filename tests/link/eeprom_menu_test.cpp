@@ -20,7 +20,7 @@ class EepromMenuTest : public SimLinkFixture {
  protected:
   EepromMenuTest() {
     console.SetScreenMode(console.currentMode());
-    EXPECT_TRUE(ReadConfigFile("data/PROGDEF.PX3", factory).ok());
+    EXPECT_TRUE(ReadConfigFile(DataDir() / "PROGDEF.PX3", factory).ok());
     WriteConfigFile(files.factory, factory);
     image = factory;
     DecodeImage(image, config);

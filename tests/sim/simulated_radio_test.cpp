@@ -41,7 +41,7 @@ class SimulatedRadioTest : public ::testing::Test {
     radio.SetRts(false);
   }
 
-  ScratchDirectory scratch;
+  ScratchDir scratch;
   sim::RadioFiles files{scratch.path() / "RADIO.SIM", scratch.path() / "PROGDEF.PX3"};
   VirtualClock clock;
   sim::SimulatedRadio radio{clock, std::make_unique<VirtualScheduler>(clock), files};

@@ -46,7 +46,7 @@ TEST(ThreadScheduler, ShutdownDropsWhatIsPending) {
 }
 
 TEST(RealTimeExchange, ConnectsAndReadsTheSimulatedRadio) {
-  ScratchDirectory scratch;
+  ScratchDir scratch;
   sim::RadioFiles files{scratch.path() / "RADIO.SIM", scratch.path() / "PROGDEF.PX3"};
   const EepromImage factory = PatternImage(9);
   WriteConfigFile(files.factory, factory);

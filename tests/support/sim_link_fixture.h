@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "headless_terminal.h"
+#include "scratch_dir.h"
 #include "image/eeprom_image.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
@@ -19,26 +20,6 @@
 #include "virtual_scheduler.h"
 
 namespace px3::testing {
-
-// A directory of its own for each test, removed afterwards.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("px3_" + std::string(info ? info->name() : "test") + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // An image whose every byte tells its index apart.
 inline EepromImage PatternImage(std::uint8_t seed) {
@@ -73,7 +54,7 @@ class SimLinkFixture : public ::testing::Test {
     return lines;
   }
 
-  ScratchDirectory scratch;
+  ScratchDir scratch;
   sim::RadioFiles files{scratch.path() / "RADIO.SIM", scratch.path() / "PROGDEF.PX3"};
   EepromImage factory = PatternImage(3);
   EepromImage image = PatternImage(100);
