@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_images.h"
+
 #include <ostream>
 #include <random>
 #include <vector>
@@ -10,11 +12,8 @@
 namespace px3 {
 namespace {
 
-EepromImage Filled(std::uint8_t value) {
-  EepromImage image;
-  image.fill(value);
-  return image;
-}
+using testing::Filled;
+using testing::RandomImage;
 
 ChannelRecord& Channel(RadioConfig& config, int n) {
   return config.channelPlan.channels[static_cast<std::size_t>(n - 1)];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display_letters.h"
+
 #include <array>
 #include <string>
 
@@ -12,20 +14,9 @@ namespace {
 
 // Layouts written one character per cell: the symbol's own letter, '^' for
 // field strength, 'v' for call in progress and a blank for the space.
-constexpr std::string_view kLetters = "? ^CHARMvKIa";
-
-std::string Cells(const DisplayLayout& layout) {
-  std::string s;
-  for (std::uint8_t k : layout) s += k < kLetters.size() ? kLetters[k] : '?';
-  return s;
-}
-
-DisplayLayout Layout(std::string_view cells) {
-  DisplayLayout layout{};
-  for (std::size_t i = 0; i < layout.size(); ++i)
-    layout[i] = static_cast<std::uint8_t>(kLetters.find(cells[i]));
-  return layout;
-}
+using testing::Cells;
+using testing::kLetters;
+using testing::Layout;
 
 // Bytes 0x013 to 0x01B.
 using DisplayBytes = std::array<std::uint8_t, 9>;

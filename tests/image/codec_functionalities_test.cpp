@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_images.h"
+
 #include <functional>
 #include <random>
 
@@ -10,18 +12,8 @@
 namespace px3 {
 namespace {
 
-EepromImage Filled(std::uint8_t value) {
-  EepromImage image;
-  image.fill(value);
-  return image;
-}
-
-EepromImage RandomImage(unsigned seed) {
-  std::mt19937 random(seed);
-  EepromImage image;
-  for (auto& b : image) b = static_cast<std::uint8_t>(random());
-  return image;
-}
+using testing::Filled;
+using testing::RandomImage;
 
 bool Bit(const EepromImage& image, std::size_t index, int bit) {
   return (image[index] >> bit) & 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display_letters.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,20 +19,9 @@ void PrintTo(const DisplayRefusal& r, std::ostream* os) {
 namespace {
 
 // Layouts one character per cell, as in the codec tests.
-constexpr std::string_view kLetters = "? ^CHARMvKIa";
-
-std::string Cells(const DisplayLayout& layout, int count = kDisplayCells) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += kLetters[layout[static_cast<std::size_t>(i)]];
-  return s;
-}
-
-DisplayLayout Layout(std::string_view cells) {
-  DisplayLayout layout{};
-  for (std::size_t i = 0; i < layout.size(); ++i)
-    layout[i] = static_cast<std::uint8_t>(kLetters.find(cells[i]));
-  return layout;
-}
+using testing::Cells;
+using testing::kLetters;
+using testing::Layout;
 
 int SymbolFor(char letter) { return static_cast<int>(kLetters.find(letter)); }
 

@@ -10,6 +10,7 @@
 
 #include "headless_terminal.h"
 #include "scratch_dir.h"
+#include "test_images.h"
 #include "image/eeprom_image.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
@@ -20,14 +21,6 @@
 #include "virtual_scheduler.h"
 
 namespace px3::testing {
-
-// An image whose every byte tells its index apart.
-inline EepromImage PatternImage(std::uint8_t seed) {
-  EepromImage image;
-  for (std::size_t i = 0; i < kImageSize; ++i)
-    image[i] = static_cast<std::uint8_t>(i * 7 + seed);
-  return image;
-}
 
 class SimLinkFixture : public ::testing::Test {
  protected:
