@@ -145,7 +145,7 @@ void VerticalMenu::Open(int x, int y, std::vector<std::string> items, ItemAction
   const int n = static_cast<int>(items.size());
   Prepare(std::move(items), std::move(help), colours);
   hintLine_.Init(hint);
-  Window::Init(x, y, x + longest_ - 1, y + n - 1, true, true, false, shadow,
+  Window::Init(x, y, LastCell(x, longest_), LastCell(y, n), true, true, false, shadow,
                colours.normalBackground, colours.normalForeground);
   action_ = std::move(action);
   Run();

@@ -5,6 +5,7 @@
 // still open when it is destroyed closes then, so an unwinding stop leaves
 // nothing drawn.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@ struct Point {
   int Y = 0;
   friend bool operator==(const Point&, const Point&) = default;
 };
+
+// The last cell of a run of `count` cells that starts at `first`, saturated
+// at the int range: positions far off the screen stay far off (and make
+// Window::Init stop) instead of wrapping round into it.
+constexpr int LastCell(int first, int count) {
+  const long long last = static_cast<long long>(first) + count - 1;
+  if (last > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (last < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(last);
+}
 
 class Window {
  public:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/cp437.h"
 #include "platform/stop.h"
 #include "ui_fixture.h"
@@ -162,14 +164,19 @@ TEST_F(MenuTest, MenuBarPlacesItemsAndIgnoresEsc) {
 }
 
 TEST_F(MenuTest, GeometryThatDoesNotFitStops) {
-  try {
-    PullDownMenu menu(console);
-    menu.Init(70, 3, {"abcdefghijklmno"}, nullptr, nullptr, console.palette().menuColours);
-    FAIL();
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exitCode(), kExitGeometry);
+  // Positions far off the screen stop like near ones, without the corner
+  // arithmetic running out of range.
+  const Point positions[] = {{70, 3}, {INT_MAX - 5, 3}, {10, INT_MAX}, {INT_MIN, 3}};
+  for (const Point& at : positions) {
+    try {
+      PullDownMenu menu(console);
+      menu.Init(at.X, at.Y, {"abcdefghijklmno"}, nullptr, nullptr, console.palette().menuColours);
+      ADD_FAILURE() << at.X << "," << at.Y;
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode(), kExitGeometry);
+    }
+    EXPECT_EQ(Row(25), std::string(80, ' '));  // the hint line was put back
   }
-  EXPECT_EQ(Row(25), std::string(80, ' '));  // the hint line was put back
 }
 
 TEST(ItemListTest, PositionsAndEndMarker) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/cp437.h"
 #include "platform/stop.h"
 #include "ui_fixture.h"
@@ -47,6 +49,13 @@ TEST_F(WindowTest, GeometryStops) {
   for (const Case& c : cases)
     EXPECT_EQ(OpenStops(c.x1, c.y1, c.x2, c.y2, c.framed, c.shadow), c.code)
         << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+}
+
+TEST(LastCellTest, SaturatesAtTheIntRange) {
+  EXPECT_EQ(LastCell(26, 10), 35);
+  EXPECT_EQ(LastCell(5, 0), 4);
+  EXPECT_EQ(LastCell(INT_MAX - 5, 15), INT_MAX);
+  EXPECT_EQ(LastCell(INT_MIN, 0), INT_MIN);
 }
 
 TEST_F(WindowTest, FrameShadowAndTitles) {
