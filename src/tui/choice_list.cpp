@@ -73,7 +73,7 @@ ChoiceList::Choice ChoiceList::Choose(int x, int y, std::string_view mask,
   const FileListColours& colours = c.palette().fileListColours;
   c.HideCursor();
   hintLine_.Init(dirsOnly ? PickDirectoryHint() : PickFileHint());
-  Window::Init(x, y, x + kInnerWidth - 1, y + kRows - 1, true, true, true, false,
+  Window::Init(x, y, LastCell(x, kInnerWidth), LastCell(y, kRows), true, true, true, false,
                colours.windowBackground, colours.windowForeground);
 
   std::string dir(directory);
