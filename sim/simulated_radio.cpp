@@ -86,8 +86,8 @@ void SimulatedRadio::WriteByte(std::uint8_t byte) {
   scheduler_->ScheduleAt(AtMs(arrival), [this, byte, arrival] { ByteArrived(byte, arrival); });
 }
 
-void SimulatedRadio::WaitTransmitterEmpty() {
-  clock_.WaitUntil(Clock::kForever, [this] {
+bool SimulatedRadio::WaitTransmitterEmpty() {
+  return clock_.WaitUntil(Clock::kForever, [this] {
     std::lock_guard lock(mutex_);
     return bytesInFlight_ == 0;
   });

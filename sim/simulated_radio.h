@@ -58,7 +58,7 @@ class SimulatedRadio : public SerialDevice {
 
   void SetEventHandler(SerialEvents* handler) override;
   void WriteByte(std::uint8_t byte) override;
-  void WaitTransmitterEmpty() override;
+  bool WaitTransmitterEmpty() override;
   void SetRts(bool on) override;
   bool Cts() override;
 

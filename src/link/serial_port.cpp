@@ -74,7 +74,13 @@ void SerialPort::TransmitQueued() {
       transmitStalled_ = true;
       break;
     }
-    device_.WaitTransmitterEmpty();
+    if (!device_.WaitTransmitterEmpty()) {
+      // The line does not get its bytes out (a wedged adapter): stalled as
+      // without CTS, so the caller retries until the user gives up.
+      UngetByte(transmitRing_, *byte);
+      transmitStalled_ = true;
+      break;
+    }
     device_.WriteByte(*byte);
     byte = GetByte(transmitRing_);
   }

@@ -65,8 +65,9 @@ class SerialPort : private SerialEvents {
   void UngetByte(RingBuffer& ring, std::uint8_t byte);
 
   // Sends what the transmit ring holds, paced and under the handshake. When
-  // CTS is missing it stops with transmitStalled set and the unsent byte
-  // first in the ring; the caller calls it again to retry.
+  // CTS is missing, or the bytes already sent do not leave the line in time,
+  // it stops with transmitStalled set and the unsent byte first in the ring;
+  // the caller calls it again to retry.
   void TransmitQueued();
 
   bool lineReceived() const { return lineReceived_.load(); }

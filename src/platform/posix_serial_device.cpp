@@ -14,15 +14,18 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/cts_edges.h"
 
 namespace px3 {
 
 namespace {
 
-// Interrupts the edge watcher's TIOCMIWAIT when the device closes.
+// Interrupts the edge watcher's TIOCMIWAIT and the output drain's tcdrain
+// when the device closes.
 int WakeSignal() { return SIGRTMIN + 4; }
 void IgnoreWake(int) {}
 
@@ -72,6 +75,12 @@ SerialOpenResult::Outcome OutcomeOfOpenError(int error) {
 }
 
 bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
+
+std::optional<std::uint32_t> CtsChangeCount(int fd) {
+  serial_icounter_struct counters{};
+  if (::ioctl(fd, TIOCGICOUNT, &counters) != 0) return std::nullopt;
+  return static_cast<std::uint32_t>(counters.cts);
+}
 
 void MakeRaw(termios& t) {
   cfmakeraw(&t);
@@ -155,7 +164,18 @@ void PosixSerialDevice::Start() {
     const int dtr = TIOCM_DTR;
     ::ioctl(fd_, TIOCMBIS, &dtr);
   }
+  if (hasModemLines_) {
+    // The count first, then the level, as every later look reads them.
+    const std::optional<std::uint32_t> changes = CtsChangeCount(fd_);
+    ctsCounted_ = changes.has_value();
+    ctsChangesTaken_ = changes.value_or(0);
+  }
   deliveredCts_ = Cts();
+
+  InstallWakeSignal();
+  drainer_ = std::make_unique<DrainWorker>(
+      [this] { return DrainOutput(); },
+      [](std::thread& worker) { pthread_kill(worker.native_handle(), WakeSignal()); });
 
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -164,7 +184,6 @@ void PosixSerialDevice::Start() {
   }
   reader_ = std::thread([this] { ReadLoop(); });
   if (hasModemLines_) {
-    InstallWakeSignal();
     modemWatcher_ = std::thread([this] { ModemLoop(); });
   }
 }
@@ -178,6 +197,9 @@ PosixSerialDevice::~PosixSerialDevice() {
       ::ioctl(fd_, TIOCSSERIAL, &serial);
     }
   }
+  // Output a wedged adapter never sent would hold close() for the port's
+  // closing wait (half a minute by default).
+  if (outputStuck_) ::tcflush(fd_, TCOFLUSH);
   ::tcsetattr(fd_, TCSANOW, &saved_);
   ::close(fd_);
   if (wakeRead_ >= 0) ::close(wakeRead_);
@@ -199,6 +221,10 @@ void PosixSerialDevice::Stop() {
     lock.unlock();
     modemWatcher_.join();
   }
+  if (drainer_) {
+    outputStuck_ = drainer_->stuck();
+    drainer_.reset();  // interrupts a drain still blocked
+  }
 }
 
 void PosixSerialDevice::Wake(char why) {
@@ -215,7 +241,10 @@ void PosixSerialDevice::SetEventHandler(SerialEvents* handler) {
 void PosixSerialDevice::WriteByte(std::uint8_t byte) {
   for (int attempts = 0; attempts < 100; ++attempts) {
     const ssize_t n = ::write(fd_, &byte, 1);
-    if (n == 1) return;
+    if (n == 1) {
+      ++writtenSinceDrain_;
+      return;
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       pollfd out{fd_, POLLOUT, 0};
@@ -226,9 +255,17 @@ void PosixSerialDevice::WriteByte(std::uint8_t byte) {
   }
 }
 
-void PosixSerialDevice::WaitTransmitterEmpty() {
-  for (;;)
-    if (::tcdrain(fd_) == 0 || errno != EINTR) return;
+bool PosixSerialDevice::WaitTransmitterEmpty() {
+  if (!drainer_->WaitDrained(DrainLimit(writtenSinceDrain_))) return false;
+  writtenSinceDrain_ = 0;
+  return true;
+}
+
+bool PosixSerialDevice::DrainOutput() {
+  if (::tcdrain(fd_) == 0) return true;
+  // An error other than a signal (the line is gone) ends the wait as well:
+  // nothing more will leave, and the radio's silence will tell.
+  return errno != EINTR;
 }
 
 void PosixSerialDevice::SetRts(bool on) {
@@ -259,10 +296,19 @@ bool PosixSerialDevice::Drain() {
   }
 }
 
-void PosixSerialDevice::CheckCts(bool dropGrace) {
-  const bool cts = Cts();
-  if (cts == deliveredCts_) return;
-  if (!cts && dropGrace) {
+void PosixSerialDevice::CheckCts() {
+  std::optional<std::int32_t> changes;
+  if (ctsCounted_ && !ctsAlwaysOn_) {
+    if (const std::optional<std::uint32_t> count = CtsChangeCount(fd_))
+      changes = CtsChangesSince(*count, ctsChangesTaken_);
+  }
+  const CtsReport report = CtsEventsToReport(deliveredCts_, Cts(), changes);
+  ctsChangesTaken_ += report.changesTaken;
+  for (const bool cts : report.events()) ReportCts(cts);
+}
+
+void PosixSerialDevice::ReportCts(bool cts) {
+  if (!cts) {
     pollfd in{fd_, POLLIN, 0};
     if (::poll(&in, 1, kCtsDropGraceMs) > 0 && (in.revents & POLLIN)) Drain();
   }
@@ -283,7 +329,7 @@ void PosixSerialDevice::ReadLoop() {
       char why[64];
       while (::read(wakeRead_, why, sizeof why) > 0) continue;
     }
-    if (hasModemLines_) CheckCts(true);
+    if (hasModemLines_) CheckCts();
     if (fds[0].revents & POLLIN) {
       if (!Drain()) fds[0].fd = -1;
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {

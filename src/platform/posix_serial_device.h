@@ -6,17 +6,24 @@
 // when the device is destroyed.
 //
 // A thread waits for received bytes (poll) and runs the driver's handler;
-// a second one waits for CTS edges (TIOCMIWAIT). A line without modem lines,
-// such as a pseudo-terminal, always gives CTS.
+// a second one waits for CTS edges (TIOCMIWAIT), and where the driver counts
+// CTS changes (TIOCGICOUNT) the count reveals pulses too short for the level
+// to show. A third thread waits for the output to drain, so that the
+// program's wait for it has a time limit. A line without modem lines, such
+// as a pseudo-terminal, always gives CTS.
 #include <termios.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/drain_worker.h"
 #include "platform/serial_device.h"
 
 namespace px3 {
@@ -51,6 +58,17 @@ class PosixSerialDevice : public SerialDevice {
   // two waits for edges.
   static constexpr int kCtsRecheckMs = 100;
 
+  // One character at 9600 baud 8N1: ten bits.
+  static constexpr std::chrono::microseconds kCharacterTime{1042};
+  // What a working line may need beyond the characters' own time to report
+  // its output gone: the adapter's own buffer and a USB round trip or two.
+  static constexpr std::chrono::milliseconds kDrainMargin{100};
+  static constexpr std::size_t kAdapterSlackCharacters = 4;
+  // How long the output of `pending` bytes may take to leave.
+  static constexpr std::chrono::microseconds DrainLimit(std::size_t pending) {
+    return kDrainMargin + kCharacterTime * static_cast<std::int64_t>(pending + kAdapterSlackCharacters);
+  }
+
   static SerialOpenResult Open(const std::string& path);
   ~PosixSerialDevice() override;
   PosixSerialDevice(const PosixSerialDevice&) = delete;
@@ -58,7 +76,7 @@ class PosixSerialDevice : public SerialDevice {
 
   void SetEventHandler(SerialEvents* handler) override;
   void WriteByte(std::uint8_t byte) override;
-  void WaitTransmitterEmpty() override;
+  bool WaitTransmitterEmpty() override;
   void SetRts(bool on) override;
   bool Cts() override;
 
@@ -73,7 +91,11 @@ class PosixSerialDevice : public SerialDevice {
   // Reads what the kernel holds and hands it to the handler; false when the
   // line is gone.
   bool Drain();
-  void CheckCts(bool dropGrace);
+  // Reads CTS (and its change count) and reports what changed.
+  void CheckCts();
+  // Reports one CTS level; a falling one after the bytes still arriving.
+  void ReportCts(bool cts);
+  bool DrainOutput();
   void Wake(char why);
 
   int fd_;
@@ -86,7 +108,13 @@ class PosixSerialDevice : public SerialDevice {
 
   std::mutex handlerMutex_;  // held while the handler runs
   SerialEvents* handler_ = nullptr;
-  bool deliveredCts_ = true;
+  bool deliveredCts_ = true;     // reader thread only, after Start
+  bool ctsCounted_ = false;      // the driver counts CTS changes
+  std::uint32_t ctsChangesTaken_ = 0;  // the count the reports account for
+
+  std::size_t writtenSinceDrain_ = 0;  // the program's thread only
+  std::unique_ptr<DrainWorker> drainer_;
+  bool outputStuck_ = false;  // output still waiting to leave at Stop
 
   std::atomic<bool> stopping_{false};
   std::atomic<bool> ctsAlwaysOn_{false};

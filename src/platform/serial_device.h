@@ -28,8 +28,9 @@ class SerialDevice {
   // Starts sending one byte.
   virtual void WriteByte(std::uint8_t byte) = 0;
   // Blocks until every byte written has left the line (holding and shift
-  // registers empty).
-  virtual void WaitTransmitterEmpty() = 0;
+  // registers empty); false when they have not left within the time a
+  // working line needs, e.g. an adapter that stopped sending.
+  [[nodiscard]] virtual bool WaitTransmitterEmpty() = 0;
 
   virtual void SetRts(bool on) = 0;
   // The far end's CTS as the line shows it now.

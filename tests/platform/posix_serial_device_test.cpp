@@ -134,7 +134,7 @@ TEST_F(PosixSerialDeviceTest, CarriesEveryByteValueBothWays) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   for (char c : all) opened.device->WriteByte(static_cast<std::uint8_t>(c));
-  opened.device->WaitTransmitterEmpty();
+  EXPECT_TRUE(opened.device->WaitTransmitterEmpty());
   EXPECT_EQ(pty.Read(all.size()), all);
 
   ASSERT_EQ(::write(pty.master(), all.data(), all.size()), static_cast<ssize_t>(all.size()));
@@ -160,7 +160,7 @@ TEST_F(PosixSerialDeviceTest, AHungUpLineNeitherCrashesNorHangs) {
   opened.device->SetEventHandler(&collector);
   pty.CloseMaster();
   opened.device->WriteByte('x');
-  opened.device->WaitTransmitterEmpty();
+  static_cast<void>(opened.device->WaitTransmitterEmpty());  // returns, whatever it says
   opened.device.reset();  // the reader thread stops
 }
 

@@ -35,7 +35,7 @@ class SimulatedRadioTest : public ::testing::Test {
     radio.SetRts(true);
     clock.Delay(4);
     for (char c : line) {
-      radio.WaitTransmitterEmpty();
+      ASSERT_TRUE(radio.WaitTransmitterEmpty());
       radio.WriteByte(static_cast<std::uint8_t>(c));
     }
     radio.SetRts(false);

@@ -38,13 +38,15 @@ class ScriptedLine : public SerialDevice {
     current_.clear();
     if (responder_) Send(responder_(line));
   }
-  void WaitTransmitterEmpty() override {}
+  bool WaitTransmitterEmpty() override { return !transmitterWedged_; }
   void SetRts(bool on) override {
     if (on != rts_) rtsChanges_.push_back({clock_.Now(), on});
     rts_ = on;
   }
   bool Cts() override { return cts_; }
 
+  // A line whose bytes never leave: every wait for the transmitter fails.
+  void SetTransmitterWedged(bool wedged) { transmitterWedged_ = wedged; }
   // Changes CTS now and tells the driver at once, as its handler would hear.
   void SetCts(bool on) {
     cts_ = on;
@@ -82,6 +84,7 @@ class ScriptedLine : public SerialDevice {
   SerialEvents* handler_ = nullptr;
   bool cts_;
   bool rts_ = false;
+  bool transmitterWedged_ = false;
   std::string current_;
   std::vector<Written> written_;
   std::vector<std::string> lines_;
