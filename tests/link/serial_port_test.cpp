@@ -112,6 +112,21 @@ TEST_F(SerialPortTest, CtsLostMidLineDropsRtsAndHoldsTheNextByte) {
   EXPECT_EQ(port.GetByte(port.transmitRing()), 'P');
 }
 
+TEST_F(SerialPortTest, ALineThatDoesNotGetItsBytesOutStallsTheTransmission) {
+  for (char c : std::string("S0\r")) port.PutByte(port.transmitRing(), static_cast<std::uint8_t>(c));
+  line.SetTransmitterWedged(true);
+  port.TransmitQueued();
+  EXPECT_TRUE(port.transmitStalled());
+  EXPECT_TRUE(line.written().empty());
+  EXPECT_FALSE(line.rts());
+
+  line.SetTransmitterWedged(false);
+  port.ClearTransmitStalled();
+  port.TransmitQueued();
+  EXPECT_EQ(line.writtenText(), "S0\r");
+  EXPECT_FALSE(port.transmitStalled());
+}
+
 TEST_F(SerialPortTest, HandlerAnswersCtsWithRtsAndGatesReception) {
   // CTS on at opening counts as coming on.
   EXPECT_TRUE(port.receiveEnabled());

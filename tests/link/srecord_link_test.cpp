@@ -85,6 +85,14 @@ TEST_F(LinkTest, NegativeRepliesLeaveARecordWaitingUntilEsc) {
   EXPECT_TRUE(link.linkAborted());
 }
 
+TEST_F(LinkTest, EscEndsACommandOnALineThatNeverSends) {
+  line.SetTransmitterWedged(true);
+  terminal.TypeAt(300, key::Esc);
+  link.SendCommandLine('0', "PROG");
+  EXPECT_TRUE(link.linkAborted());
+  EXPECT_TRUE(line.written().empty());
+}
+
 TEST_F(LinkTest, APositiveReplyAfterNegativeOnesEndsTheWait) {
   line.SetResponder([](const std::string&) { return "S0NOOK\n"; });
   clock.ScheduleAt(500, [this] { line.Send("S0OK\n"); });

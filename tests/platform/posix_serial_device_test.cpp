@@ -164,6 +164,23 @@ TEST_F(PosixSerialDeviceTest, AHungUpLineNeitherCrashesNorHangs) {
   opened.device.reset();  // the reader thread stops
 }
 
+TEST_F(PosixSerialDeviceTest, AFarEndThatNeverReadsDoesNotHoldTheProgram) {
+  SerialOpenResult opened = PosixSerialDevice::Open(pty.slavePath());
+  ASSERT_EQ(opened.outcome, SerialOpenResult::kOpened);
+  opened.device->WriteByte('x');
+  // Fill the line's output from a second opening until the kernel takes no more.
+  const int filler = ::open(pty.slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'y');
+  while (::write(filler, block.data(), block.size()) > 0) continue;
+  EXPECT_EQ(errno, EAGAIN);
+  ::close(filler);
+  // A pseudo-terminal counts its output as gone once the far side holds it;
+  // what matters here is that the wait comes back and closing does too.
+  static_cast<void>(opened.device->WaitTransmitterEmpty());
+  opened.device.reset();
+}
+
 TEST_F(PosixSerialDeviceTest, TheLinkConnectsOverIt) {
   SerialOpenResult opened = PosixSerialDevice::Open(pty.slavePath());
   ASSERT_EQ(opened.outcome, SerialOpenResult::kOpened);
