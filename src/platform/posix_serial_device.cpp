@@ -299,8 +299,11 @@ bool PosixSerialDevice::Drain() {
 void PosixSerialDevice::CheckCts() {
   std::optional<std::int32_t> changes;
   if (ctsCounted_ && !ctsAlwaysOn_) {
-    if (const std::optional<std::uint32_t> count = CtsChangeCount(fd_))
+    const std::optional<std::uint32_t> count = CtsChangeCount(fd_);
+    if (count)
       changes = CtsChangesSince(*count, ctsChangesTaken_);
+    else
+      ctsCounted_ = false;  // changes seen by the level alone would be counted twice later
   }
   const CtsReport report = CtsEventsToReport(deliveredCts_, Cts(), changes);
   ctsChangesTaken_ += report.changesTaken;
