@@ -218,7 +218,7 @@ void ChannelPlanScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
 void ChannelPlanScreens::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumber) {
   SimpleMenu list(console_);
   list.Init(
-      at.X + 3, at.Y + 2, {"OUI", "NON"},
+      at.X + 3, at.Y + 2, YesNoItems(),
       [&](int choice) {
         toneOn = choice == 1;
         ShowChannel();

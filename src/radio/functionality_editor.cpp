@@ -59,7 +59,7 @@ void FunctionalityEditor::OptionList(int x, int y, std::vector<std::string> item
 void FunctionalityEditor::YesNoList(int x, int y, const ListAction& action) {
   SimpleMenu list(console_);
   list.Init(
-      x, y, YesNoOptionItems(), [&list, &action](int item) { return action(list, item); },
+      x, y, YesNoItems(), [&list, &action](int item) { return action(list, item); },
       console_.palette().menuColours);
 }
 

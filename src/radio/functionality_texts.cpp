@@ -96,7 +96,6 @@ std::vector<std::string> OnOffModeItems() {
   return Texts({"Non validé"_cp, "Mise en route automatique"_cp, "Sous commande du bouton"_cp});
 }
 
-std::vector<std::string> YesNoOptionItems() { return Texts({"OUI", "NON"}); }
 
 std::vector<std::string> ScanningMenuItems() {
   return Texts({"Recherche double veille"_cp, "Pause double veille"_cp,

@@ -19,7 +19,6 @@ std::vector<std::string> CallControlLines(const Functionalities& f);
 // Items of the menus and lists, in order.
 std::vector<std::string> RearRemoteControlItems();
 std::vector<std::string> OnOffModeItems();
-std::vector<std::string> YesNoOptionItems();  // "OUI", "NON"
 std::vector<std::string> ScanningMenuItems();
 std::vector<std::string> ScanTypeItems();
 std::vector<std::string> SecretsMenuItems();

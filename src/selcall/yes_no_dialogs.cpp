@@ -4,11 +4,13 @@
 
 namespace px3 {
 
+std::vector<std::string> YesNoItems() { return {"OUI", "NON"}; }
+
 int AskYesNo(Console& console, int x, int y) {
   int choice = kChoseNothing;
   SimpleMenu menu(console);
   menu.Init(
-      x, y, {"OUI", "NON"},
+      x, y, YesNoItems(),
       [&choice](int item) {
         choice = item;
         return true;

@@ -2,6 +2,7 @@
 // The yes/no choice of the editing screens: a small "OUI" / "NON" list, and
 // the text a yes/no setting is shown with.
 #include <string>
+#include <vector>
 
 #include "tui/console.h"
 
@@ -10,6 +11,9 @@ namespace px3 {
 inline constexpr int kChoseYes = 1;
 inline constexpr int kChoseNo = 2;
 inline constexpr int kChoseNothing = 3;  // the list was left with Esc
+
+// The items of every yes/no list: "OUI", "NON".
+std::vector<std::string> YesNoItems();
 
 // Opens the list at column x, row y (its item area) in listColours and
 // returns kChoseYes, kChoseNo or kChoseNothing.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "selcall/yes_no_dialogs.h"
 
 namespace px3::config_items {
 
@@ -28,7 +29,7 @@ inline std::vector<std::string> Numbered(std::string_view prefix, int count, int
 inline std::vector<std::string> Misc() { return Texts({"Type de poste", "Code d'accès"_cp}); }
 inline std::vector<std::string> RadioTypes() { return Texts({"VE40", "VU80", "ZA160", "RI450"}); }
 inline std::vector<std::string> Channels() { return Numbered("Canal ", 18, 2); }
-inline std::vector<std::string> YesNo() { return Texts({"OUI", "NON"}); }
+inline std::vector<std::string> YesNo() { return YesNoItems(); }
 inline std::vector<std::string> Display() { return Texts({"Mode Normal", "Mode Téléphone"_cp}); }
 
 inline std::vector<std::string> Functionalities() {
