@@ -11,7 +11,7 @@
 #include "radio/display_symbols.h"
 #include "radio/frequency.h"
 #include "radio/frequency_dialog.h"
-#include "selcall/value_dialogs.h"
+#include "dialogs/value_dialogs.h"
 #include "tui/menu.h"
 
 namespace px3 {

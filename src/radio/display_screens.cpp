@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "radio/display_help.h"
 #include "radio/display_symbols.h"
-#include "selcall/number_dialogs.h"
+#include "dialogs/number_dialogs.h"
 #include "tui/menu.h"
 
 namespace px3 {

@@ -1,7 +1,7 @@
 #include "radio/frequency_dialog.h"
 
 #include "platform/cp437.h"
-#include "selcall/entry_window.h"
+#include "dialogs/entry_window.h"
 #include "tui/window.h"
 
 namespace px3 {

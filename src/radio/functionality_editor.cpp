@@ -4,7 +4,7 @@
 #include "radio/functionality_help.h"
 #include "radio/functionality_texts.h"
 #include "radio/panel_lines.h"
-#include "selcall/value_dialogs.h"
+#include "dialogs/value_dialogs.h"
 
 namespace px3 {
 namespace {

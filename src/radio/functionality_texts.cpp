@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "selcall/yes_no_dialogs.h"
+#include "dialogs/yes_no_dialogs.h"
 
 namespace px3 {
 namespace {

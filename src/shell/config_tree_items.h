@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "selcall/yes_no_dialogs.h"
+#include "dialogs/yes_no_dialogs.h"
 
 namespace px3::config_items {
 

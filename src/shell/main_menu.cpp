@@ -6,7 +6,7 @@
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
-#include "image/file_menu.h"
+#include "files/file_menu.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
 

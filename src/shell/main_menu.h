@@ -6,13 +6,13 @@
 #include <string>
 
 #include "image/eeprom_image.h"
-#include "image/file_state.h"
+#include "files/file_state.h"
 #include "image/radio_config.h"
 #include "link/eeprom_menu.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
 #include "platform/serial_device.h"
-#include "image/status_field.h"
+#include "files/status_field.h"
 #include "shell/area_screens.h"
 #include "shell/config_tree.h"
 #include "tui/console.h"

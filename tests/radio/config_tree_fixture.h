@@ -9,7 +9,7 @@
 #include "shell/area_screens.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
-#include "tests/selcall/dialog_fixture.h"
+#include "tests/dialogs/dialog_fixture.h"
 
 namespace px3::testing {
 

@@ -1,4 +1,4 @@
-#include "image/file_menu.h"
+#include "files/file_menu.h"
 
 #include <filesystem>
 #include <system_error>
@@ -7,8 +7,8 @@
 #include "help/help_viewer.h"
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "image/drive_probe.h"
-#include "image/file_dialogs.h"
+#include "files/drive_probe.h"
+#include "files/file_dialogs.h"
 #include "platform/cp437.h"
 #include "tui/file_picker.h"
 #include "tui/host_path.h"

@@ -1,10 +1,10 @@
-#include "selcall/number_dialogs.h"
+#include "dialogs/number_dialogs.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/cp437.h"
-#include "selcall/entry_window.h"
+#include "dialogs/entry_window.h"
 
 namespace px3 {
 

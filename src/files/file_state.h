@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "image/drives.h"
+#include "files/drives.h"
 
 namespace px3 {
 

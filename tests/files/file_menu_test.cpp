@@ -1,4 +1,4 @@
-#include "image/file_menu.h"
+#include "files/file_menu.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
-#include "image/drive_probe.h"
+#include "files/drive_probe.h"
 #include "scratch_dir.h"
 #include "tui/menu.h"
 #include "ui_fixture.h"

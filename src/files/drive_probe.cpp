@@ -1,4 +1,4 @@
-#include "image/drive_probe.h"
+#include "files/drive_probe.h"
 
 #include <stdlib.h>
 #include <unistd.h>

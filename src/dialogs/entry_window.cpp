@@ -1,4 +1,4 @@
-#include "selcall/entry_window.h"
+#include "dialogs/entry_window.h"
 
 #include <string>
 

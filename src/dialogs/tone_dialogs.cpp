@@ -1,9 +1,9 @@
-#include "selcall/tone_dialogs.h"
+#include "dialogs/tone_dialogs.h"
 
 #include <algorithm>
 
 #include "platform/cp437.h"
-#include "selcall/entry_window.h"
+#include "dialogs/entry_window.h"
 
 namespace px3 {
 

@@ -1,4 +1,4 @@
-#include "selcall/option_dialogs.h"
+#include "dialogs/option_dialogs.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "selcall/yes_no_dialogs.h"
+#include "dialogs/yes_no_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "image/drives.h"
+#include "files/drives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "selcall/tone_dialogs.h"
+#include "dialogs/tone_dialogs.h"
 
 #include <gtest/gtest.h>
 

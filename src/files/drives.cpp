@@ -1,4 +1,4 @@
-#include "image/drives.h"
+#include "files/drives.h"
 
 namespace px3 {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "image/drives.h"
+#include "files/drives.h"
 #include "image/eeprom_image.h"
-#include "image/file_state.h"
+#include "files/file_state.h"
 #include "image/radio_config.h"
-#include "image/status_field.h"
+#include "files/status_field.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/window.h"

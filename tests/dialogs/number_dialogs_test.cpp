@@ -1,4 +1,4 @@
-#include "selcall/number_dialogs.h"
+#include "dialogs/number_dialogs.h"
 
 #include <gtest/gtest.h>
 

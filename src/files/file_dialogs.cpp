@@ -1,4 +1,4 @@
-#include "image/file_dialogs.h"
+#include "files/file_dialogs.h"
 
 #include "platform/cp437.h"
 #include "tui/alert.h"

@@ -1,4 +1,4 @@
-#include "image/status_field.h"
+#include "files/status_field.h"
 
 #include <string>
 
