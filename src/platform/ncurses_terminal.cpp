@@ -372,6 +372,9 @@ void NcursesTerminal::DeliverParsedKeys() {
 }
 
 void NcursesTerminal::TerminalGone() {
+  // A terminal that cannot be read stays readable: no wait may watch it any
+  // more, or it would wake at once, again and again.
+  clock_.UnwatchFd(fileno(device_.input));
   if (stopping_) return;
   stopping_ = true;
   Stop(128 + SIGHUP, "the terminal has gone away");
