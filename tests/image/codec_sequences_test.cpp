@@ -162,7 +162,8 @@ TEST(SequenceCodec, SequencesEncodeIntoRecordsAndSpecialNinthBytesStay) {
     EepromImage image = RandomImage(7);
     image[RegularAt(2) + 8] = c.ninthBefore;
     const EepromImage before = image;
-    EncodeImage(config, image);
+    EncodeRegularSequences(config, image);
+    EncodeSpecialSequences(config, image);
     EXPECT_EQ(Get(image, RegularAt(2)), c.regular);
     Record special = c.regular;
     special[8] = before[SpecialAt(4) + 8];
@@ -190,11 +191,13 @@ TEST(SequenceCodec, LoadThenSaveGivesBackEveryByteOfTheSequences) {
 
     EepromImage saved = original;
     EncodeImage(config, saved);
-    // Over another image: every owned byte is written, except the bits of the
-    // regular flag bytes that are not flags, which stay as they were there.
+    // The sequence steps over another image: every owned byte is written,
+    // except the bits of the regular flag bytes that are not flags and the
+    // ninth bytes of the special slots, which stay as they were there.
     EepromImage over = RandomImage(seed + 5000);
     const EepromImage background = over;
-    EncodeImage(config, over);
+    EncodeRegularSequences(config, over);
+    EncodeSpecialSequences(config, over);
     for (std::size_t i : OwnedBytes()) {
       ASSERT_EQ(saved[i], original[i]) << "index " << i << " seed " << seed;
       const std::uint8_t kept = RegularFlagsByte(i) ? 0xE0 : 0x00;
