@@ -7,8 +7,10 @@
 #include "radio/display_symbols.h"
 #include "radio/functionality_editor.h"
 #include "radio/type_and_code_screen.h"
+#include "selcall/selcall_option_screens.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
+#include "shell/sequence_area.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 
@@ -65,14 +67,16 @@ class AreaScreens {
       : radioType_(console, editor, config),
         channels_(console, editor, config, tree.currentChannel),
         functionalities_(console, editor, config),
-        display_(console, editor, config) {}
+        display_(console, editor, config),
+        selectiveCalls_(console, editor, config),
+        sequences_(console, editor, config, tree) {}
   AreaScreens(const AreaScreens&) = delete;
   AreaScreens& operator=(const AreaScreens&) = delete;
 
   ConfigScreens screens() {
     ConfigScreens s = empty_.screens();
-    return ConfigScreens{radioType_,       channels_,       functionalities_, display_,
-                         s.selectiveCalls, s.toneStandards, s.sequences,      s.trains};
+    return ConfigScreens{radioType_,      channels_,       functionalities_, display_,
+                         selectiveCalls_, s.toneStandards, sequences_,       s.trains};
   }
 
  private:
@@ -81,6 +85,8 @@ class AreaScreens {
   ChannelPlanScreens channels_;
   FunctionalityArea functionalities_;
   DisplayArea display_;
+  SelectiveCallOptionEditor selectiveCalls_;
+  SequenceArea sequences_;
 };
 
 }  // namespace px3
