@@ -104,7 +104,8 @@ std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandSt
 
 // Runs `work` on the line PX3_SERIAL names, on the real clock; Ctrl-C (and
 // SIGTERM, SIGHUP) end the exchange as Esc does on the screens, and the
-// line is given back as the command returns.
+// line is given back as the command returns. The signals are watched before
+// the line is opened.
 int WithSetLine(const std::function<int(SetLine&)>& work) {
   RealClock clock;
   SignalWatch signals(clock.notifyFd());
@@ -114,6 +115,8 @@ int WithSetLine(const std::function<int(SetLine&)>& work) {
   while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
   if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
   SetLine line{chosen.device.get(), problem, clock, [&] {
+                 // Ctrl-Z suspends the command as it would any other.
+                 if (signals.TakeSuspend()) signals.SuspendProcess();
                  if (!stopped) stopped = signals.TakeStopSignal() != 0;
                  return stopped;
                }};
