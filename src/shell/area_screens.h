@@ -7,6 +7,8 @@
 #include "radio/display_symbols.h"
 #include "radio/functionality_editor.h"
 #include "radio/type_and_code_screen.h"
+#include "selcall/tone_standard_screens.h"
+#include "selcall/train_screens.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
 #include "tui/console.h"
@@ -65,14 +67,16 @@ class AreaScreens {
       : radioType_(console, editor, config),
         channels_(console, editor, config, tree.currentChannel),
         functionalities_(console, editor, config),
-        display_(console, editor, config) {}
+        display_(console, editor, config),
+        toneStandards_(console, editor, config),
+        trains_(console, editor, config) {}
   AreaScreens(const AreaScreens&) = delete;
   AreaScreens& operator=(const AreaScreens&) = delete;
 
   ConfigScreens screens() {
     ConfigScreens s = empty_.screens();
-    return ConfigScreens{radioType_,       channels_,       functionalities_, display_,
-                         s.selectiveCalls, s.toneStandards, s.sequences,      s.trains};
+    return ConfigScreens{radioType_,       channels_,      functionalities_, display_,
+                         s.selectiveCalls, toneStandards_, s.sequences,      trains_};
   }
 
  private:
@@ -81,6 +85,8 @@ class AreaScreens {
   ChannelPlanScreens channels_;
   FunctionalityArea functionalities_;
   DisplayArea display_;
+  ToneStandardArea toneStandards_;
+  TrainArea trains_;
 };
 
 }  // namespace px3
