@@ -184,5 +184,79 @@ TEST_F(TrainScreensTest, InterSequenceItemsShowTheDurationsOfTheMomentTheEditSta
   EXPECT_EQ(list.Slice(14, 1, 14), "│Pas d'inter.│");
 }
 
+TEST_F(TrainScreensTest, InterSequencePanelAndItsEntry) {
+  Keys(Advanced(2) + Pick(3));
+  SnapThen(T("17"));  // below 18: refused with the beep
+  SnapThen(Script{key::Enter} + T("150"));
+  Run();
+  ASSERT_EQ(snapshots.size(), 3u);
+  std::vector<std::string> panel;
+  for (int y = 3; y <= 6; ++y) panel.push_back(Trimmed(snapshots[0].Slice(y, 41, 79)));
+  EXPECT_EQ(panel, (std::vector<std::string>{"Durée de l'interséquence n°1 :  200 ms",
+                                             "Durée de l'interséquence n°2 :  300 ms",
+                                             "Durée de l'interséquence n°3 :  400 ms",
+                                             "Durée de l'interséquence n°4 :  500 ms"}));
+  EXPECT_EQ(Trimmed(snapshots[0].Slice(21, 3, 52)),
+            "Nouvelle durée de l'interséquence :      * 10 ms │");
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(config.trains.interSequenceDurations[2], 150);
+  EXPECT_EQ(Trimmed(snapshots[2].Slice(5, 41, 79)), "Durée de l'interséquence n°3 : 1500 ms");
+}
+
+TEST_F(TrainScreensTest, TempoPanelAndItsThreeEntries) {
+  config.trains.stateToInterfaceTempo = 3;
+  config.trains.relayCheckDelay = 0;
+  Keys(Advanced(4));
+  SnapThen(Pick(2) + T("9") + Script{key::Enter} + Pick(2) + T("25") + Script{key::Enter});
+  Run();
+  ASSERT_EQ(snapshots.size(), 2u);
+  const auto panel = [](const Snapshot& s) {
+    std::vector<std::string> rows;
+    for (int y = 3; y <= 8; ++y) rows.push_back(Trimmed(s.Slice(y, 36, 79)));
+    return rows;
+  };
+  EXPECT_EQ(panel(snapshots[0]), (std::vector<std::string>{
+                                     "Tempo. entre la réception d'un appel et",
+                                     "  l'envoi du retour d'appel       :  600 ms",
+                                     "Tempo. entre envoi état et renvoi vers",
+                                     "  interface téléphonique          :    3  s",
+                                     "Pas de vérification par le poste",
+                                     "  du déclenchement relais.",
+                                 }));
+  EXPECT_EQ(config.trains.stateToInterfaceTempo, 9);
+  EXPECT_EQ(config.trains.relayCheckDelay, 25);
+  EXPECT_EQ(panel(snapshots[1])[3], "  interface téléphonique          :    9  s");
+  EXPECT_EQ(panel(snapshots[1])[4], "Attente avant vérification par le poste");
+  EXPECT_EQ(panel(snapshots[1])[5], "  du déclenchement relais         :  250 ms");
+}
+
+TEST_F(TrainScreensTest, CallBackSequencesSkipTheFleet) {
+  config.trains.callBackEmitSequence = 15;  // only a loaded image holds it
+  config.trains.callBackReceiveSequence = 2;
+  Keys(Advanced(5));
+  SnapThen(Pick(1) + Pick(8));  // "Spéciale n°1"
+  SnapThen(Pick(2) + Pick(7));  // "Transfert"
+  Run();
+  ASSERT_EQ(snapshots.size(), 3u);
+  const auto panel = [](const Snapshot& s) {
+    std::vector<std::string> rows;
+    for (int y = 3; y <= 9; ++y) rows.push_back(Trimmed(s.Slice(y, 36, 79)));
+    return rows;
+  };
+  EXPECT_EQ(panel(snapshots[0]), (std::vector<std::string>{
+                                     "Séquence à l'émission :",
+                                     "aucune séquence",
+                                     "",
+                                     "Séquence à la réception :",
+                                     "état       CCIR    1    2    3    4    5",
+                                     "durées (en ms) :   100  100  100  100  100",
+                                     "",
+                                 }));
+  EXPECT_EQ(config.trains.callBackEmitSequence, 9);
+  EXPECT_EQ(config.trains.callBackReceiveSequence, 7);
+  EXPECT_EQ(panel(snapshots[2])[1], "spéciale 1 CCIR");
+  EXPECT_EQ(panel(snapshots[2])[4], "transfert  CCIR    1    2    3    4    5");
+}
+
 }  // namespace
 }  // namespace px3
