@@ -34,8 +34,8 @@ std::uint8_t SequenceOfNibble(std::uint8_t nibble) {
 std::uint8_t NibbleOfSequence(std::uint8_t sequence) {
   if (sequence == kEmptyEntry) return kEmptyNibble;
   if (sequence == kUnnamedSequence) return kUnnamedNibble;
-  // 0 has no nibble either; like every value past the nibbles it is kept
-  // off the sequences as the empty mark.
+  // 0 and the numbers past the nibbles name nothing: they go out as the
+  // empty mark, as a value above 15 would be limited to it.
   if (sequence == 0 || sequence > kEmptyNibble) return kEmptyNibble;
   return static_cast<std::uint8_t>(sequence - 1);
 }
