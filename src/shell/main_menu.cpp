@@ -72,8 +72,10 @@ void Application::Startup() {
 void Application::LoadDefaultConfig() {
   files_.statusFileName = std::string(kDefaultConfigName);
   if (px3::LoadDefaultConfig(files_.currentDirectory, image_, config_) ==
-      DefaultConfigStatus::kStartupFailed)
+      DefaultConfigStatus::kStartupFailed) {
     files_.startupFailed = true;
+    missingStartupFile_ = kDefaultConfigName;
+  }
 }
 
 int Application::Run() {
@@ -86,6 +88,7 @@ int Application::Run() {
   helpFile_.open(kHelpFileName, std::ios::binary);
   if (!helpFile_) {
     files_.startupFailed = true;
+    if (missingStartupFile_.empty()) missingStartupFile_ = kHelpFileName;
   } else {
     ShowHelpLines(console_, 1, 13);
   }

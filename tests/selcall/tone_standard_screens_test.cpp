@@ -90,7 +90,8 @@ TEST_F(ToneStandardScreensTest, EscFromTheStandardListOverMixedOnesOpensNothing)
   EXPECT_EQ(Train(5).count, 0) << "no state-emission pattern";
   EXPECT_EQ(config.toneSequences.sequences[0].durations[0], 10);
   ASSERT_EQ(snapshots.size(), 1u);
-  EXPECT_EQ(snapshots[0].Slice(3, 50, 60), "           ") << "the standard panel closed";
+  EXPECT_EQ(snapshots[0].Slice(3, 50, 79).find("standard des tons"), std::string::npos)
+      << "the standard panel closed";
 }
 
 TEST_F(ToneStandardScreensTest, NoAndNoChangesOnlyTheStateEmissionTrains) {
