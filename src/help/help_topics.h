@@ -96,7 +96,7 @@ inline const std::vector<HelpRange> kSimplifiedSpecialEditMenu = {{641, 646}, {6
 // of tone standards
 inline const std::vector<HelpRange> kToneStandardList = {
     {671, 680}, {1921, 1930}, {1931, 1940}, {1941, 1950}, {1951, 1960}};
-// "Identité" ... "Spéciale n°4": the sequences of the sequence editor
+// "Identité" ... "Spéciale n°4": the sequence choice of "Retour d'appel"
 inline constexpr HelpRange kSequenceChoiceList = {751, 752};
 // "Avec relais", "Sans relais" (standard call of simplified programming)
 inline const std::vector<HelpRange> kRelayChoiceList = {{1791, 1795}, {1801, 1805}};
@@ -105,21 +105,7 @@ inline const std::vector<HelpRange> kSignatureChoiceList = {
     {911, 916}, {921, 928}, {931, 938}};
 // "IT4 VORNE", "Autre" (telephone call of simplified programming)
 inline const std::vector<HelpRange> kTelephoneChoiceList = {{891, 896}, {901, 905}};
-// "Absence", "Systèmatique", "Par appui sur touche HP" (sequence suite at the
-// end of a communication)
-inline const std::vector<HelpRange> kEndOfComSuiteList = {
-    {1961, 1965}, {1971, 1975}, {1981, 1988}};
-// "OUI", "NON": fleets in the network
-inline const std::vector<HelpRange> kFleetsInNetworkList = {{381, 387}, {391, 392}};
-// "Appartenance", "Appel" (the fleet window)
-inline const std::vector<HelpRange> kFleetMenu = {{401, 404}, {411, 413}};
-// "Aucune", "Flotte 0" ... "Flotte 9"
-inline constexpr HelpRange kFleetMembershipList = {421, 426};
-// "Appel individuel", "Appel collectif" (ring durations)
-inline const std::vector<HelpRange> kRingDurationList = {{431, 434}, {441, 444}};
-// "Canal", "Relais", "Appel" (an abbreviated number)
-inline const std::vector<HelpRange> kAbbreviatedNumberFieldList = {
-    {1061, 1065}, {1071, 1079}, {1081, 1089}};
+// The option screens' own lists have theirs in selcall/selcall_option_help.h.
 
 }  // namespace px3::help
 

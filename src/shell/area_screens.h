@@ -7,6 +7,7 @@
 #include "radio/display_symbols.h"
 #include "radio/functionality_editor.h"
 #include "radio/type_and_code_screen.h"
+#include "selcall/selcall_option_screens.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
 #include "tui/console.h"
@@ -65,14 +66,15 @@ class AreaScreens {
       : radioType_(console, editor, config),
         channels_(console, editor, config, tree.currentChannel),
         functionalities_(console, editor, config),
-        display_(console, editor, config) {}
+        display_(console, editor, config),
+        selectiveCalls_(console, editor, config) {}
   AreaScreens(const AreaScreens&) = delete;
   AreaScreens& operator=(const AreaScreens&) = delete;
 
   ConfigScreens screens() {
     ConfigScreens s = empty_.screens();
-    return ConfigScreens{radioType_,       channels_,       functionalities_, display_,
-                         s.selectiveCalls, s.toneStandards, s.sequences,      s.trains};
+    return ConfigScreens{radioType_,      channels_,       functionalities_, display_,
+                         selectiveCalls_, s.toneStandards, s.sequences,      s.trains};
   }
 
  private:
@@ -81,6 +83,7 @@ class AreaScreens {
   ChannelPlanScreens channels_;
   FunctionalityArea functionalities_;
   DisplayArea display_;
+  SelectiveCallOptionEditor selectiveCalls_;
 };
 
 }  // namespace px3

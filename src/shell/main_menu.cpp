@@ -75,8 +75,10 @@ void Application::Startup() {
 void Application::LoadDefaultConfig() {
   files_.statusFileName = std::string(kDefaultConfigName);
   if (px3::LoadDefaultConfig(files_.currentDirectory, image_, config_) ==
-      DefaultConfigStatus::kStartupFailed)
+      DefaultConfigStatus::kStartupFailed) {
     files_.startupFailed = true;
+    missingStartupFile_ = kDefaultConfigName;
+  }
 }
 
 int Application::Run() {
@@ -88,6 +90,7 @@ int Application::Run() {
   console_.HideCursor();
   if (!HelpFileOpens()) {
     files_.startupFailed = true;
+    if (missingStartupFile_.empty()) missingStartupFile_ = kHelpFileName;
   } else {
     ShowHelpLines(console_, 1, 13);
   }

@@ -37,6 +37,8 @@ class Application {
   bool MainMenuAction(int item);
 
   bool startupFailed() const { return files_.startupFailed; }
+  // The file whose absence ended the start-up; empty when none did.
+  const std::string& missingStartupFile() const { return missingStartupFile_; }
   const EepromImage& image() const { return image_; }
   const RadioConfig& config() const { return config_; }
 
@@ -52,6 +54,7 @@ class Application {
   RadioConfig config_;
   EditorState editor_;
   FileState files_;
+  std::string missingStartupFile_;
   std::uint16_t startMode_ = kColourTextMode;
   StatusField statusField_;
   MenuBar mainMenuBar_;

@@ -15,6 +15,7 @@
 #include "radio/display_help.h"
 #include "radio/functionality_help.h"
 #include "scratch_dir.h"
+#include "selcall/selcall_option_help.h"
 
 namespace px3 {
 namespace {
@@ -102,7 +103,7 @@ TEST(HelpFileTest, TheMenusUseRangesOfTheTable) {
         &help::kSimplifiedSpecialEditMenu, &help::kToneStandardList, &help::kRelayChoiceList,
         &help::kSignatureChoiceList, &help::kTelephoneChoiceList, &help::kEndOfComSuiteList,
         &help::kFleetsInNetworkList, &help::kFleetMenu, &help::kRingDurationList,
-        &help::kAbbreviatedNumberFieldList, &help::kMiscMenu, &help::kChannelFieldMenu,
+        &help::kAbbreviatedNumberEditList, &help::kMiscMenu, &help::kChannelFieldMenu,
         &help::kStandardSymbolList, &help::kTelephoneSymbolList, &help::kRearRemoteControlList,
         &help::kOnOffModeList, &help::kScanningMenu, &help::kSecretsMenu,
         &help::kSecretPresetList, &help::kAdvancedSecretsList, &help::kAfControlList})
