@@ -148,7 +148,9 @@ bool Application::MainMenuAction(int item) {
                      MakeHelpAction(console_, help::kEepromMenu));
       return false;
     case 4: {
-      ColourMenu colourMenu(console_, mainMenuBar_, mainPullDown_, files_.currentDirectory);
+      // The working directory, where the next start looks for the colour
+      // file (the file operations move currentDirectory elsewhere).
+      ColourMenu colourMenu(console_, mainMenuBar_, mainPullDown_, std::filesystem::current_path());
       OpenPullDown(p.X, p.Y + 2,
                    {"Item non actif", "Item actif", "1 lettre", std::string("Fenêtre alerte"_cp),
                     "Sauvegarde"},

@@ -111,5 +111,22 @@ TEST_F(ColourMenuTest, SauvegardeWritesTheFileThatTheNextStartLoads) {
   EXPECT_EQ(SchemeOf(console.palette()), saved);
 }
 
+TEST_F(ColourMenuTest, AMonochromeScreenKeepsTheMonochromePaletteOverAColourFile) {
+  ColourScheme scheme;
+  scheme.fill(3);
+  dir.WriteFile(kColourFileName, FormatColourText(scheme));
+  testing::HeadlessTerminal mono(clock, true);
+  Console monoConsole(mono, clock);
+  mono.Type({Enter, Key::Plain('S')});
+  Application app(monoConsole);
+  ASSERT_EQ(app.Run(), 0);
+  EXPECT_EQ(monoConsole.palette(), Palette::Monochrome());
+
+  terminal.Type({Enter, Key::Plain('S')});
+  Application colour(console);
+  ASSERT_EQ(colour.Run(), 0);
+  EXPECT_EQ(SchemeOf(console.palette()), scheme);
+}
+
 }  // namespace
 }  // namespace px3
