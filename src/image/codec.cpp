@@ -10,6 +10,7 @@
 #include "image/codec_display.h"
 #include "image/codec_functionalities.h"
 #include "image/codec_selcall_options.h"
+#include "image/codec_sequences.h"
 #include "image/codec_steps.h"
 #include "image/codec_type_and_code.h"
 
@@ -21,9 +22,9 @@ constexpr std::array kDecodeSteps = {
     DecodeStep{"2 display layouts and symbol lengths 0x013-0x01B", DecodeDisplay},
     DecodeStep{"3 functionality bits of 0x01C-0x021", DecodeFunctionalityBits},
     DecodeStep{"3 selective-call option bits of 0x01C-0x021 and 0x072", DecodeSelectiveCallBits},
-    DecodeStep{"4 first group of sequences 0x022-0x069", nullptr},
+    DecodeStep{"4 first group of sequences 0x022-0x069", DecodeRegularSequences},
     DecodeStep{"4 transfer allowed from 0x060", DecodeTransferAllowed},
-    DecodeStep{"5 second group of sequences 0x06A-0x08D", nullptr},
+    DecodeStep{"5 second group of sequences 0x06A-0x08D", DecodeSpecialSequences},
     DecodeStep{"5 fleets in the network from the fleet sequence", DecodeFleetsInNetwork},
     DecodeStep{"6 call-back sequences 0x07B", nullptr},
     DecodeStep{"6 group tone 0x084 and emission-call tempo 0x08D", DecodeGroupToneAndTempo},
@@ -51,9 +52,9 @@ constexpr std::array kEncodeSteps = {
                EncodeDisplay},
     EncodeStep{"3 functionality bits of 0x01C-0x021", EncodeFunctionalityBits},
     EncodeStep{"3 selective-call option bits of 0x01C-0x021 and 0x072", EncodeSelectiveCallBits},
-    EncodeStep{"4 first group of sequences 0x022-0x069", nullptr},
+    EncodeStep{"4 first group of sequences 0x022-0x069", EncodeRegularSequences},
     EncodeStep{"4 no fleets: 0xFF into 0x061", EncodeFleetsAbsence},
-    EncodeStep{"5 second group of sequences 0x06A-0x08D", nullptr},
+    EncodeStep{"5 second group of sequences 0x06A-0x08D", EncodeSpecialSequences},
     EncodeStep{"6 call-back sequences 0x07B", nullptr},
     EncodeStep{"6 group tone 0x084 (low nibble) and emission-call tempo 0x08D",
                EncodeGroupToneAndTempo},

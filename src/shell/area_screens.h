@@ -10,6 +10,7 @@
 #include "selcall/selcall_option_screens.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
+#include "shell/sequence_area.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 
@@ -67,14 +68,15 @@ class AreaScreens {
         channels_(console, editor, config, tree.currentChannel),
         functionalities_(console, editor, config),
         display_(console, editor, config),
-        selectiveCalls_(console, editor, config) {}
+        selectiveCalls_(console, editor, config),
+        sequences_(console, editor, config, tree) {}
   AreaScreens(const AreaScreens&) = delete;
   AreaScreens& operator=(const AreaScreens&) = delete;
 
   ConfigScreens screens() {
     ConfigScreens s = empty_.screens();
     return ConfigScreens{radioType_,      channels_,       functionalities_, display_,
-                         selectiveCalls_, s.toneStandards, s.sequences,      s.trains};
+                         selectiveCalls_, s.toneStandards, sequences_,       s.trains};
   }
 
  private:
@@ -84,6 +86,7 @@ class AreaScreens {
   FunctionalityArea functionalities_;
   DisplayArea display_;
   SelectiveCallOptionEditor selectiveCalls_;
+  SequenceArea sequences_;
 };
 
 }  // namespace px3

@@ -254,7 +254,10 @@ TEST(SelectiveCallOptionCodec, NoFleetsWritesFFIntoTheFleetSequence) {
   EepromImage image = Filled(0x12);
   EncodeImage(config, image);
   EXPECT_EQ(image[0x061], 0xFF);
+  // With fleets the byte holds the fleet sequence's standard and first tone.
   config.selcall.fleetsInNetwork = true;
+  config.toneSequences.sequences[7].standard = 1;
+  config.toneSequences.sequences[7].tones = "2FFFF";
   image = Filled(0x12);
   EncodeImage(config, image);
   EXPECT_EQ(image[0x061], 0x12);
