@@ -92,10 +92,6 @@ inline const std::vector<HelpRange> kSimplifiedSpecialEditMenu = {{641, 646}, {6
 
 // The lists the selective-call screens open.
 
-// "CCIR", "ZVEI 1", "ZVEI 2", "ZVEI 3", "EEA": the same topics in every list
-// of tone standards
-inline const std::vector<HelpRange> kToneStandardList = {
-    {671, 680}, {1921, 1930}, {1931, 1940}, {1941, 1950}, {1951, 1960}};
 // "Identité" ... "Spéciale n°4": the sequence choice of "Retour d'appel"
 inline constexpr HelpRange kSequenceChoiceList = {751, 752};
 // "Avec relais", "Sans relais" (standard call of simplified programming)
@@ -105,7 +101,8 @@ inline const std::vector<HelpRange> kSignatureChoiceList = {
     {911, 916}, {921, 928}, {931, 938}};
 // "IT4 VORNE", "Autre" (telephone call of simplified programming)
 inline const std::vector<HelpRange> kTelephoneChoiceList = {{891, 896}, {901, 905}};
-// The option screens' own lists have theirs in selcall/selcall_option_help.h.
+// The option screens' own lists have theirs in selcall/selcall_option_help.h,
+// the lists of tone standards in selcall/sequence_help.h.
 
 }  // namespace px3::help
 

@@ -16,6 +16,7 @@
 #include "radio/functionality_help.h"
 #include "scratch_dir.h"
 #include "selcall/selcall_option_help.h"
+#include "selcall/sequence_help.h"
 
 namespace px3 {
 namespace {
@@ -100,7 +101,7 @@ TEST(HelpFileTest, TheMenusUseRangesOfTheTable) {
         &help::kTempoMenu, &help::kCallBackMenu, &help::kSequenceGroupMenu,
         &help::kRegularSequenceMenu, &help::kAdvancedRegularEditMenu,
         &help::kAdvancedSpecialEditMenu, &help::kSimplifiedRegularEditMenu,
-        &help::kSimplifiedSpecialEditMenu, &help::kToneStandardList, &help::kRelayChoiceList,
+        &help::kSimplifiedSpecialEditMenu, &help::kSequenceStandardList, &help::kRelayChoiceList,
         &help::kSignatureChoiceList, &help::kTelephoneChoiceList, &help::kEndOfComSuiteList,
         &help::kFleetsInNetworkList, &help::kFleetMenu, &help::kRingDurationList,
         &help::kAbbreviatedNumberEditList, &help::kMiscMenu, &help::kChannelFieldMenu,
