@@ -90,19 +90,8 @@ inline const std::vector<HelpRange> kSimplifiedRegularEditMenu = {{641, 646}, {6
 // "tons", "Suppression"
 inline const std::vector<HelpRange> kSimplifiedSpecialEditMenu = {{641, 646}, {681, 682}};
 
-// The lists the selective-call screens open.
-
-// "Identité" ... "Spéciale n°4": the sequence choice of "Retour d'appel"
-inline constexpr HelpRange kSequenceChoiceList = {751, 752};
-// "Avec relais", "Sans relais" (standard call of simplified programming)
-inline const std::vector<HelpRange> kRelayChoiceList = {{1791, 1795}, {1801, 1805}};
-// "Sans Signature", "Appel + Signature", "Signature + Appel"
-inline const std::vector<HelpRange> kSignatureChoiceList = {
-    {911, 916}, {921, 928}, {931, 938}};
-// "IT4 VORNE", "Autre" (telephone call of simplified programming)
-inline const std::vector<HelpRange> kTelephoneChoiceList = {{891, 896}, {901, 905}};
-// The option screens' own lists have theirs in selcall/selcall_option_help.h,
-// the lists of tone standards in selcall/sequence_help.h.
+// The lists the selective-call screens open have theirs beside them:
+// selcall/sequence_help.h, selcall/train_help.h, selcall/selcall_option_help.h.
 
 }  // namespace px3::help
 

@@ -11,6 +11,7 @@
 #include "image/codec_programming_mode.h"
 #include "platform/cp437.h"
 #include "radio/panel_lines.h"
+#include "selcall/sequence_help.h"
 #include "selcall/sequence_ops.h"
 #include "selcall/train_editor.h"
 #include "selcall/train_help.h"
@@ -119,7 +120,7 @@ bool ToneStandardArea::ChooseCommonStandard(int x, int y, bool wasMixed, Window&
   ProgrammingMode& mode = config_.programmingMode;
   OptionMenu list(console_);
   list.Init(
-      x, y, Items({"CCIR", "ZVEI 1", "ZVEI 2", "ZVEI 3", "EEA"}),
+      x, y, StandardListItems(),
       [&](int item) {
         mode.commonStandard = static_cast<std::uint8_t>(item - 1);
         if (wasMixed) {

@@ -7,9 +7,6 @@
 
 namespace px3::help {
 
-// "CCIR", "ZVEI 1", "ZVEI 2", "ZVEI 3", "EEA"
-inline const std::vector<HelpRange> kToneStandardList = {
-    {671, 680}, {1921, 1930}, {1931, 1940}, {1941, 1950}, {1951, 1960}};
 // "Avec relais", "Sans relais"
 inline const std::vector<HelpRange> kRelayChoiceList = {{1791, 1795}, {1801, 1805}};
 // "Sans Signature", "Appel + Signature", "Signature + Appel"

@@ -17,6 +17,7 @@
 #include "scratch_dir.h"
 #include "selcall/selcall_option_help.h"
 #include "selcall/sequence_help.h"
+#include "selcall/train_help.h"
 
 namespace px3 {
 namespace {
@@ -101,8 +102,8 @@ TEST(HelpFileTest, TheMenusUseRangesOfTheTable) {
         &help::kTempoMenu, &help::kCallBackMenu, &help::kSequenceGroupMenu,
         &help::kRegularSequenceMenu, &help::kAdvancedRegularEditMenu,
         &help::kAdvancedSpecialEditMenu, &help::kSimplifiedRegularEditMenu,
-        &help::kSimplifiedSpecialEditMenu, &help::kSequenceStandardList, &help::kRelayChoiceList,
-        &help::kSignatureChoiceList, &help::kTelephoneChoiceList, &help::kEndOfComSuiteList,
+        &help::kSimplifiedSpecialEditMenu, &help::kToneStandardList, &help::kRelayChoiceList,
+        &help::kStandardCallPatternList, &help::kTelephonePatternList, &help::kEndOfComSuiteList,
         &help::kFleetsInNetworkList, &help::kFleetMenu, &help::kRingDurationList,
         &help::kAbbreviatedNumberEditList, &help::kMiscMenu, &help::kChannelFieldMenu,
         &help::kStandardSymbolList, &help::kTelephoneSymbolList, &help::kRearRemoteControlList,
@@ -111,7 +112,7 @@ TEST(HelpFileTest, TheMenusUseRangesOfTheTable) {
     used.insert(used.end(), list->begin(), list->end());
   for (const HelpRange& r :
        {help::kDriveMenu, help::kChannelMenu, help::kAbbreviatedNumberMenu,
-        help::kInterSequenceMenu, help::kSpecialSequenceMenu, help::kSequenceChoiceList,
+        help::kInterSequenceMenu, help::kSpecialSequenceMenu, help::kCallBackSequenceList,
         help::kFleetMembershipList, help::kRadioTypeList, help::kPowerMenu, help::kScanTypeList,
         help::kDecodingList})
     used.push_back(r);
