@@ -8,7 +8,7 @@
 namespace px3::help {
 
 // "CCIR", "ZVEI 1", "ZVEI 2", "ZVEI 3", "EEA"
-inline const std::vector<HelpRange> kSequenceStandardList = {
+inline const std::vector<HelpRange> kToneStandardList = {
     {671, 680}, {1921, 1930}, {1931, 1940}, {1941, 1950}, {1951, 1960}};
 
 }  // namespace px3::help

@@ -22,7 +22,6 @@ constexpr std::uint8_t kPanelBackground = 15;
 // The standard list opens two columns right of and two rows below the item.
 constexpr Point kStandardListOffset{2, 2};
 
-std::vector<std::string> StandardItems() { return {"CCIR", "ZVEI 1", "ZVEI 2", "ZVEI 3", "EEA"}; }
 
 bool IsRegular(int number) { return number >= 1 && number <= kRegularSequenceCount; }
 
@@ -81,12 +80,12 @@ void SequenceEditor::ChooseStandard(int number, Point at, Window& panel) {
   std::optional<std::uint8_t> chosen;
   OptionMenu list(console_);
   list.Init(
-      at.X + kStandardListOffset.X, at.Y + kStandardListOffset.Y, StandardItems(),
+      at.X + kStandardListOffset.X, at.Y + kStandardListOffset.Y, StandardListItems(),
       [&chosen](int item) {
         chosen = static_cast<std::uint8_t>(item - 1);
         return true;
       },
-      MakeHelpAction(console_, help::kSequenceStandardList), console_.palette().menuColours);
+      MakeHelpAction(console_, help::kToneStandardList), console_.palette().menuColours);
   if (chosen) {
     SetStandard(*chosen, *sequence);
     Redraw(number, panel);
