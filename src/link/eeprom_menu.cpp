@@ -1,5 +1,7 @@
 #include "link/eeprom_menu.h"
 
+#include <algorithm>
+
 #include "image/codec.h"
 #include "link/programmed_bytes.h"
 #include "platform/cp437.h"
@@ -29,7 +31,10 @@ EepromMenu::EepromMenu(Console& console, EepromMenuContext context, SRecordLink*
 bool EepromMenu::ConnectRadio(int c, int r) {
   linkConnected_ = false;
   if (!link_) {
-    ShowLinkError(17, 5, deviceProblem_);
+    // Where the failure alerts stand, or further left for a long text that
+    // names the device.
+    const int width = static_cast<int>(deviceProblem_.size());
+    ShowLinkError(std::clamp(console_.screenColumns() + 4 - width, 7, 17), 5, deviceProblem_);
     return false;
   }
   HintLine hint(console_);

@@ -89,13 +89,22 @@ TEST_F(EepromMenuTest, TheConnectionEndsWhenTheRadioAnswers) {
   EXPECT_TRUE(menu->linkConnected());
 }
 
-TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhy) {
-  EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
-                      std::string("  port série absent"_cp));
-  ExpectAlert();
-  EXPECT_FALSE(noDevice.ConnectRadio(kItem.X - 4, kItem.Y));
-  EXPECT_TRUE(Shows(alert, "erreur"));
-  EXPECT_TRUE(Shows(alert, "port série absent"));
+TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhyAndNamesTheDevice) {
+  const std::string problems[] = {
+      std::string("  port série absent : /dev/ttyS0"_cp),
+      // Long: moved left to be shown whole.
+      std::string("  port série interdit : /dev/ttyUSB0, il faut être du groupe dialout"_cp),
+  };
+  for (const std::string& problem : problems) {
+    EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
+                        problem);
+    alert.clear();
+    CaptureAt(clock.Now() + kLate, alert);
+    terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
+    EXPECT_FALSE(noDevice.ConnectRadio(kItem.X - 4, kItem.Y));
+    EXPECT_TRUE(Shows(alert, "erreur"));
+    EXPECT_TRUE(Shows(alert, Cp437ToUtf8(problem))) << alert;
+  }
 }
 
 TEST_F(EepromMenuTest, ProgrammingSendsTheEditedConfiguration) {
