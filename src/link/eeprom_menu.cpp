@@ -4,6 +4,7 @@
 
 #include "image/codec.h"
 #include "link/programmed_bytes.h"
+#include "link/transfer_progress.h"
 #include "platform/cp437.h"
 #include "tui/alert.h"
 
@@ -84,66 +85,104 @@ bool EepromMenu::EepromMenuAction(int item, Point itemPosition) {
   return false;
 }
 
-void EepromMenu::Program(int c, int r) {
-  if (!context_.runConsistencyChecks()) return;
-  Window window(console_);
-  HintLine hint(console_);
-  window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
-              kProgressForeground);
-  hint.Init(EscHint(" : abandon de la programmation"));
+void EepromMenu::OpenProgressWindow(Window& window, int x1, int y1, int x2, int y2,
+                                    std::string_view text) {
+  window.Init(x1, y1, x2, y2, true, true, true, false, kProgressBackground, kProgressForeground);
   window.MakeCurrent();
-  console_.Write(" programmation en cours");
-  console_.Present();  // the exchange waits without reading keys
-  EncodeImage(context_.config, context_.image);
-  link_->ProgramRadio();
-  window.Done();
-  hint.Done();
+  // PokeText: a text as wide as the window would scroll it away once written.
+  console_.PokeText(text);
 }
 
-void EepromMenu::ReadIntoImage() {
+void EepromMenu::Program(int c, int r) {
+  if (!context_.runConsistencyChecks()) return;
+  bool confirmed = false;
+  {
+    Window window(console_);
+    HintLine hint(console_);
+    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    hint.Init(EscHint(" : abandon de la programmation"));
+    window.MakeCurrent();
+    console_.Write(" programmation en cours");
+    TransferProgress progress(console_, window, *link_);  // presents the window
+    EncodeImage(context_.config, context_.image);
+    confirmed = link_->ProgramRadio();
+    window.Done();
+    hint.Done();
+  }
+  if (link_->linkAborted() || link_->linkFailed()) return;
+  if (!confirmed) {
+    // Every record was taken, but the set did not say it ended well: a
+    // verification tells.
+    ShowLinkError(10, 5, kEndNotConfirmed);
+    return;
+  }
+  if (context_.configurationKept) context_.configurationKept();
+  Window window(console_);
+  OpenProgressWindow(window, c - 5, r + 2, c + 18, r + 2, kProgrammingEnded);
+  console_.Delay(kVerifiedShown);
+  window.Done();
+}
+
+bool EepromMenu::ReadIntoImage() {
   EepromImage received = context_.image;
   link_->ReadRadio(received);
-  if (link_->linkAborted() || link_->linkFailed()) return;
+  if (link_->linkAborted() || link_->linkFailed()) return false;
   context_.image = received;
   DecodeImage(context_.image, context_.config);
   context_.statusFileName.clear();
   context_.showStatusFileName();
+  return true;
+}
+
+void EepromMenu::KeepRead() {
+  if (context_.configurationKept) context_.configurationKept();
+  if (context_.keepReadCopy) context_.keepReadCopy(context_.image);
 }
 
 void EepromMenu::Read(int c, int r) {
-  Window window(console_);
-  HintLine hint(console_);
-  window.Init(c - 2, r + 2, c + 15, r + 2, true, true, true, false, kProgressBackground,
-              kProgressForeground);
-  hint.Init(EscHint(" : abandon de la lecture"));
-  window.MakeCurrent();
-  console_.Write(" lecture en cours");
-  console_.Present();
-  link_->port().ResetRing(link_->port().receiveRing());
-  ReadIntoImage();
-  window.Done();
-  hint.Done();
+  bool complete = false;
+  {
+    Window window(console_);
+    HintLine hint(console_);
+    window.Init(c - 2, r + 2, c + 15, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    hint.Init(EscHint(" : abandon de la lecture"));
+    window.MakeCurrent();
+    console_.Write(" lecture en cours");
+    TransferProgress progress(console_, window, *link_);
+    link_->port().ResetRing(link_->port().receiveRing());
+    complete = ReadIntoImage();
+    window.Done();
+    hint.Done();
+  }
+  if (complete) KeepRead();
 }
 
 void EepromMenu::RestoreFactoryProgramming(int c, int r) {
-  Window window(console_);
-  HintLine hint(console_);
-  window.Init(c - 5, r + 2, c + 19, r + 2, true, true, true, false, kProgressBackground,
-              kProgressForeground);
-  hint.Init("Veuillez patienter");
-  window.MakeCurrent();
-  console_.Write(" programmation en cours");
-  console_.Present();  // up to ten seconds of waiting follow
-  const bool answered = link_->RequestFactoryProgramming();
-  hint.Done();
-  if (!link_->linkAborted()) {
-    if (answered) {
-      ReadIntoImage();
-    } else {
-      link_->SetLinkFailed();  // no positive answer within the ten seconds
+  bool complete = false;
+  {
+    Window window(console_);
+    HintLine hint(console_);
+    window.Init(c - 5, r + 2, c + 19, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    hint.Init("Veuillez patienter");
+    window.MakeCurrent();
+    console_.Write(" programmation en cours");
+    // Up to ten seconds of waiting, then the read that the progress counts.
+    TransferProgress progress(console_, window, *link_);
+    const bool answered = link_->RequestFactoryProgramming();
+    hint.Done();
+    if (!link_->linkAborted()) {
+      if (answered) {
+        complete = ReadIntoImage();
+      } else {
+        link_->SetLinkFailed();  // no positive answer within the ten seconds
+      }
     }
+    window.Done();
   }
-  window.Done();
+  if (complete) KeepRead();
 }
 
 void EepromMenu::VerifyRadio(int c, int r) {
@@ -156,7 +195,7 @@ void EepromMenu::VerifyRadio(int c, int r) {
     hint.Init(EscHint(" : abandon de la vérification"_cp));
     window.MakeCurrent();
     console_.Write(" Vérification en cours"_cp);
-    console_.Present();
+    TransferProgress progress(console_, window, *link_);
     // Bytes this read does not bring must not pass for verified: they start
     // as the complement of what they are compared with.
     for (std::size_t i = 0; i < kImageSize; ++i)
@@ -168,10 +207,7 @@ void EepromMenu::VerifyRadio(int c, int r) {
   if (link_->linkAborted() || link_->linkFailed()) return;
   if (ProgrammedBytesMatch(verifyImage_, context_.image)) {
     Window window(console_);
-    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
-                kProgressForeground);
-    window.MakeCurrent();
-    console_.Write("  vérification réussie"_cp);
+    OpenProgressWindow(window, c - 5, r + 2, c + 18, r + 2, "  vérification réussie"_cp);
     console_.Delay(kVerifiedShown);
     window.Done();
   } else {
