@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/curses_api.h"
@@ -257,6 +258,14 @@ void NcursesTerminal::HandleSignals() {
     stopping_ = true;
     Stop(128 + signo, std::string("stopped by ") + SignalName(signo));
   }
+  if (signals_->TakeInterrupt()) {
+    if (device_.interruptAsks) {
+      interrupted_ = true;
+    } else if (!stopping_) {
+      stopping_ = true;
+      Stop(128 + SIGINT, std::string("stopped by ") + SignalName(SIGINT));
+    }
+  }
   if (signals_->TakeSuspend()) Suspend();
   if (signals_->TakeContinue()) RedrawAll();  // after a stop by SIGSTOP the screen is spoiled
   if (signals_->TakeResize()) Resize();
@@ -274,6 +283,11 @@ bool NcursesTerminal::KeyWaiting() {
   HandleSignals();
   ReadInput(0);
   return !keys_.empty();
+}
+
+bool NcursesTerminal::TakeInterrupt() {
+  HandleSignals();
+  return std::exchange(interrupted_, false);
 }
 
 std::uint8_t NcursesTerminal::TakeKey() {

@@ -32,6 +32,9 @@ struct TerminalDevice {
   // Whether this terminal answers SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT
   // and SIGWINCH (only one terminal of a process can).
   bool watchSignals = true;
+  // Ctrl-C (SIGINT): false, it stops the program like SIGTERM; true, it is a
+  // request that TakeInterrupt() reports, for a program that asks first.
+  bool interruptAsks = false;
 };
 
 class NcursesTerminal : public Terminal {
@@ -50,6 +53,7 @@ class NcursesTerminal : public Terminal {
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   bool KeyWaiting() override;
   std::uint8_t TakeKey() override;
+  bool TakeInterrupt() override;
   bool IsMonochrome() const override { return scheme_.depth == ColourDepth::kMonochrome; }
   bool HasSpeaker() const override { return speaker_ && speaker_->available(); }
   void Sound(int hertz) override;
@@ -83,6 +87,7 @@ class NcursesTerminal : public Terminal {
   std::optional<SignalWatch> signals_;
   std::optional<ConsoleSpeaker> speaker_;
   bool stopping_ = false;
+  bool interrupted_ = false;  // a Ctrl-C not yet taken
 
   ScreenGrid wanted_{80, 25};  // the last grid presented
   CursorState cursor_;

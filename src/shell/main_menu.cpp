@@ -1,14 +1,19 @@
 #include "shell/main_menu.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
+#include "files/file_dialogs.h"
 #include "files/file_menu.h"
+#include "files/read_copies.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
+#include "platform/stop.h"
+#include "shell/quit_question.h"
 
 namespace px3 {
 namespace {
@@ -49,7 +54,9 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
                       // No consistency checks yet: programming goes
                       // straight on.
-                      [] { return true; }},
+                      [] { return true; },
+                      [this] { kept_.Keep(); },
+                      [this](const EepromImage& read) { KeepReadCopy(read); }},
                   link_.get(), std::move(serialProblem)) {}
 
 void Application::Startup() {
@@ -67,6 +74,7 @@ void Application::Startup() {
   files_.drives = DetectDrives(env("PX3_DRIVE_A"), env("PX3_DRIVE_B"), files_.currentDirectory);
   files_.startupFailed = false;
   LoadDefaultConfig();
+  readCopiesFolder_ = ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), files_.currentDirectory);
 }
 
 void Application::LoadDefaultConfig() {
@@ -82,6 +90,15 @@ int Application::Run() {
   ScreenRestorer restorer(console_, startMode_);
   if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
   DecodeImage(image_, config_);
+  kept_.Keep();
+  // From here on Ctrl-C asks first when it would lose the configuration.
+  console_.SetInterruptHandler([this] {
+    if (MayQuit()) Stop(kExitInterrupted, "stopped by SIGINT");
+  });
+  struct InterruptHandlerRemoved {
+    Console& console;
+    ~InterruptHandlerRemoved() { console.SetInterruptHandler({}); }
+  } handlerRemoved{console_};
   console_.HideCursor();
   helpFile_.open(kHelpFileName, std::ios::binary);
   if (!helpFile_) {
@@ -127,6 +144,7 @@ bool Application::MainMenuAction(int item) {
       // The printout is not built yet: "Impression" encodes the image and
       // prints nothing.
       FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [] {});
+      fileMenu.OnConfigurationKept([this] { kept_.Keep(); });
       OpenPullDown(
           p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"},
           [&](int i) { return fileMenu.FileMenuAction(i, mainPullDown_.ItemPosition()); },
@@ -151,8 +169,17 @@ bool Application::MainMenuAction(int item) {
       mainMenuBar_.RedrawHint();
       return false;
     default:
-      return item == 5;
+      return item == 5 && MayQuit();
   }
+}
+
+bool Application::MayQuit() { return !kept_.Changed() || AskQuitUnsaved(console_); }
+
+void Application::KeepReadCopy(const EepromImage& read) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (!px3::KeepReadCopy(readCopiesFolder_, read, local)) ShowDriveNotReady(console_);
 }
 
 }  // namespace px3
