@@ -89,8 +89,13 @@ void EepromMenu::OpenProgressWindow(Window& window, int x1, int y1, int x2, int 
                                     std::string_view text) {
   window.Init(x1, y1, x2, y2, true, true, true, false, kProgressBackground, kProgressForeground);
   window.MakeCurrent();
-  // PokeText: a text as wide as the window would scroll it away once written.
-  console_.PokeText(text);
+  // A text as wide as the window would scroll itself away once written:
+  // its cells are filled without moving the cursor.
+  if (static_cast<int>(text.size()) < x2 - x1 + 1) {
+    console_.Write(text);
+  } else {
+    console_.PokeText(text);
+  }
 }
 
 void EepromMenu::Program(int c, int r) {
