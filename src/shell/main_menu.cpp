@@ -173,7 +173,14 @@ bool Application::MainMenuAction(int item) {
   }
 }
 
-bool Application::MayQuit() { return !kept_.Changed() || AskQuitUnsaved(console_); }
+bool Application::MayQuit() {
+  if (!kept_.Changed()) return true;
+  if (askingToQuit_) return false;  // a Ctrl-C while the question waits: it is answered there
+  askingToQuit_ = true;
+  const bool quit = AskQuitUnsaved(console_);
+  askingToQuit_ = false;
+  return quit;
+}
 
 void Application::KeepReadCopy(const EepromImage& read) {
   std::time_t now = std::time(nullptr);

@@ -59,6 +59,7 @@ class Application {
   RadioConfig config_;
   KeptConfiguration kept_{image_, config_};
   std::filesystem::path readCopiesFolder_;
+  bool askingToQuit_ = false;
   EditorState editor_;
   FileState files_;
   std::ifstream helpFile_;

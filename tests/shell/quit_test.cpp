@@ -75,14 +75,15 @@ class QuitTest : public testing::UiFixture {
 TEST_F(QuitTest, SortieAsksAfterAnEditAndNoKeepsTheProgramRunning) {
   Type(kEdit);
   Type(kSortie);
-  Type({Key::Plain('x'), Key::Plain('n'), Enter, Key::Plain('O')});  // 'x' only rings
+  // 'x' only rings, and a Ctrl-C while asked asks nothing more.
+  Type({Key::Plain('x'), CtrlC, Key::Plain('n'), Enter, Key::Plain('O')});
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(terminal.keysLeft(), 0u);
   EXPECT_GE(QuestionsAsked(), 2);
   const std::string& asked = *std::find_if(terminal.screens().begin(), terminal.screens().end(),
                                            [](const std::string& s) { return s.find(kQuestion) != std::string::npos; });
   EXPECT_NE(asked.find("Tapez O ou N"), std::string::npos);
-  EXPECT_GE(terminal.bells(), 1);
+  EXPECT_EQ(terminal.bells(), 1);  // for the "x" alone: "n" answered the one question
 }
 
 TEST_F(QuitTest, NothingIsAskedWhenTheConfigurationIsKeptSomewhere) {
