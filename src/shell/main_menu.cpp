@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "checks/consistency_checks.h"
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
@@ -47,9 +48,7 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                   EepromMenuContext{
                       image_, config_, files_.statusFileName,
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
-                      // No consistency checks yet: programming goes
-                      // straight on.
-                      [] { return true; }},
+                      [this] { return RunConsistencyChecks(console_, config_); }},
                   link_.get(), std::move(serialProblem)) {}
 
 void Application::Startup() {
