@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "checks/consistency_checks.h"
+#include "checks/printers.h"
+#include "checks/printout.h"
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
@@ -49,7 +51,8 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                       image_, config_, files_.statusFileName,
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
                       [this] { return RunConsistencyChecks(console_, config_); }},
-                  link_.get(), std::move(serialProblem)) {}
+                  link_.get(), std::move(serialProblem)),
+      printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -126,9 +129,10 @@ bool Application::MainMenuAction(int item) {
                    MakeHelpAction(console_, help::kPersonnalisationMenu));
       return false;
     case 2: {
-      // The printout is not built yet: "Impression" encodes the image and
-      // prints nothing.
-      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [] {});
+      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [this] {
+        PrintConfiguration(console_, editor_, *printer_,
+                           {image_, config_.display, files_.statusFileName});
+      });
       OpenPullDown(
           p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"},
           [&](int i) { return fileMenu.FileMenuAction(i, mainPullDown_.ItemPosition()); },
