@@ -8,9 +8,15 @@ namespace {
 constexpr int kQueryLimitMs = 10'000;
 constexpr int kSubmitLimitMs = 60'000;
 
-CommandOptions Query() {
-  return {.input = {}, .timeLimitMs = kQueryLimitMs, .environment = {"LC_ALL=C", "LANG=C"}};
+CommandOptions WithCLocale(std::string input, int timeLimitMs) {
+  CommandOptions options;
+  options.input = std::move(input);
+  options.timeLimitMs = timeLimitMs;
+  options.environment = {"LC_ALL=C", "LANG=C"};
+  return options;
 }
+
+CommandOptions Query() { return WithCLocale({}, kQueryLimitMs); }
 
 std::string FirstLine(std::string_view text) {
   std::string line(text.substr(0, text.find('\n')));
@@ -29,8 +35,7 @@ class SpoolerJob : public PrintJob {
   }
 
   bool Finish() override {
-    CommandOptions options{.input = PrintoutAsUtf8(text_), .timeLimitMs = kSubmitLimitMs,
-                           .environment = {"LC_ALL=C", "LANG=C"}};
+    const CommandOptions options = WithCLocale(PrintoutAsUtf8(text_), kSubmitLimitMs);
     const CommandResult r = RunCommand(
         {"lp", "-d", destination_, "-t", "px3", "-o", "document-format=text/plain"}, options);
     if (r.ok()) return true;
