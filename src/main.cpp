@@ -12,6 +12,7 @@
 
 #include "platform/ncurses_terminal.h"
 #include "platform/real_clock.h"
+#include "platform/signal_watch.h"
 #include "platform/stop.h"
 #include "shell/main_menu.h"
 #include "sim/device_choice.h"
@@ -23,10 +24,13 @@ int Run(std::string& missingFile) {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
   px3::RealClock clock;
+  // Before any file or device is opened: a signal while one is opened or
+  // read is answered like any other, and a fatal one gives the terminal back.
+  px3::SignalWatch signals(clock.notifyFd());
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back.
   px3::sim::ChosenDevice serial = px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
-  px3::NcursesTerminal terminal(clock);
+  px3::NcursesTerminal terminal(clock, {.signals = &signals});
   px3::Console console(terminal, clock);
   px3::Application application(console, serial.device.get(), serial.problem);
   const int code = application.Run();

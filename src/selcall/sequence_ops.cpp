@@ -91,6 +91,10 @@ void UpdateVariableCounts(RadioConfig& config, int number, const ToneFlags& flag
   }
 }
 
+std::vector<std::string> StandardListItems() {
+  return {"CCIR", "ZVEI 1", "ZVEI 2", "ZVEI 3", "EEA"};
+}
+
 std::string_view StandardText(std::uint8_t standard) {
   return standard < kStandardTexts.size() ? kStandardTexts[standard] : "       ";
 }

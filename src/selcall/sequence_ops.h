@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/radio_config.h"
 
@@ -42,5 +43,7 @@ void UpdateVariableCounts(RadioConfig& config, int number, const ToneFlags& flag
 
 // The 7-character text of a tone standard ("7 blanks" for an unknown code).
 std::string_view StandardText(std::uint8_t standard);
+// The items of the standard lists, "CCIR" .. "EEA": item n is standard n - 1.
+std::vector<std::string> StandardListItems();
 
 }  // namespace px3

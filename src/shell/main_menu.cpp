@@ -6,6 +6,8 @@
 #include "checks/consistency_checks.h"
 #include "checks/printers.h"
 #include "checks/printout.h"
+#include "colours/colour_file.h"
+#include "colours/colour_menu.h"
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
@@ -69,6 +71,7 @@ void Application::Startup() {
   files_.drives = DetectDrives(env("PX3_DRIVE_A"), env("PX3_DRIVE_B"), files_.currentDirectory);
   files_.startupFailed = false;
   LoadDefaultConfig();
+  LoadColours(files_.currentDirectory, console_.palette());
 }
 
 void Application::LoadDefaultConfig() {
@@ -87,8 +90,7 @@ int Application::Run() {
   if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
   DecodeImage(image_, config_);
   console_.HideCursor();
-  helpFile_.open(kHelpFileName, std::ios::binary);
-  if (!helpFile_) {
+  if (!HelpFileOpens()) {
     files_.startupFailed = true;
     if (missingStartupFile_.empty()) missingStartupFile_ = kHelpFileName;
   } else {
@@ -117,7 +119,6 @@ void Application::OpenPullDown(int x, int y, std::vector<std::string> items, Ite
 
 bool Application::MainMenuAction(int item) {
   const Point p = mainMenuBar_.ItemPosition();
-  const ItemAction nothingYet = [](int) { return false; };
   switch (item) {
     case 1:
       OpenPullDown(7, p.Y + 2,
@@ -149,13 +150,18 @@ bool Application::MainMenuAction(int item) {
                      },
                      MakeHelpAction(console_, help::kEepromMenu));
       return false;
-    case 4:
+    case 4: {
+      // The working directory, where the next start looks for the colour
+      // file (the file operations move currentDirectory elsewhere).
+      ColourMenu colourMenu(console_, mainMenuBar_, mainPullDown_, std::filesystem::current_path());
       OpenPullDown(p.X, p.Y + 2,
                    {"Item non actif", "Item actif", "1 lettre", std::string("Fenêtre alerte"_cp),
                     "Sauvegarde"},
-                   nothingYet, MakeHelpAction(console_, help::kColourMenu));
+                   [&](int i) { return colourMenu.ColourMenuAction(i); },
+                   MakeHelpAction(console_, help::kColourMenu));
       mainMenuBar_.RedrawHint();
       return false;
+    }
     default:
       return item == 5;
   }

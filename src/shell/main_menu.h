@@ -1,7 +1,6 @@
 #pragma once
 // The main flow: start-up in its fixed order, the welcome help, the main
 // menu bar until "Sortie", and the screen put back at the end.
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -56,7 +55,6 @@ class Application {
   RadioConfig config_;
   EditorState editor_;
   FileState files_;
-  std::ifstream helpFile_;
   std::string missingStartupFile_;
   std::uint16_t startMode_ = kColourTextMode;
   StatusField statusField_;
