@@ -4,7 +4,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 
 # Debian packages the build and the tests need.
-PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux man-db
+PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
+  cups cups-filters poppler-utils man-db
 
 DEMO_DIR ?= $(BUILD_DIR)/demo
 

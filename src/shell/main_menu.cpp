@@ -4,6 +4,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "checks/consistency_checks.h"
+#include "checks/printers.h"
+#include "checks/printout.h"
 #include "colours/colour_file.h"
 #include "colours/colour_menu.h"
 #include "help/help_topics.h"
@@ -54,12 +57,11 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                   EepromMenuContext{
                       image_, config_, files_.statusFileName,
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
-                      // No consistency checks yet: programming goes
-                      // straight on.
-                      [] { return true; },
+                      [this] { return RunConsistencyChecks(console_, config_); },
                       [this] { kept_.Keep(); },
                       [this](const EepromImage& read) { KeepReadCopy(read); }},
-                  link_.get(), std::move(serialProblem)) {}
+                  link_.get(), std::move(serialProblem)),
+      printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -145,9 +147,10 @@ bool Application::MainMenuAction(int item) {
                    MakeHelpAction(console_, help::kPersonnalisationMenu));
       return false;
     case 2: {
-      // The printout is not built yet: "Impression" encodes the image and
-      // prints nothing.
-      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [] {});
+      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [this] {
+        PrintConfiguration(console_, editor_, *printer_,
+                           {image_, config_.display, files_.statusFileName});
+      });
       fileMenu.OnConfigurationKept([this] { kept_.Keep(); });
       OpenPullDown(
           p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"},

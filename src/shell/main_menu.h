@@ -11,6 +11,7 @@
 #include "link/eeprom_menu.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
+#include "platform/printer.h"
 #include "platform/serial_device.h"
 #include "files/status_field.h"
 #include "shell/area_screens.h"
@@ -74,6 +75,8 @@ class Application {
   std::unique_ptr<SerialPort> serialPort_;
   std::unique_ptr<SRecordLink> link_;
   EepromMenu eepromMenu_;
+  // Where "Impression" prints (PX3_PRINTER).
+  std::unique_ptr<Printer> printer_;
 };
 
 }  // namespace px3
