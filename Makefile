@@ -4,9 +4,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 
 # Debian packages the build and the tests need.
-PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux man-db
+PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
+  cups cups-filters poppler-utils man-db
 
-.PHONY: all deps build run test install clean
+DEMO_DIR ?= $(BUILD_DIR)/demo
+
+.PHONY: all deps configure build program run test install clean
 
 all: build
 
@@ -26,16 +29,25 @@ deps:
 	  fi; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -DPX3_WERROR=$(WERROR) >/dev/null
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# A fresh demo directory with the shipped data files; the simulated radio set
-# unless PX3_SERIAL names a serial device.
-run: build
-	rm -rf $(BUILD_DIR)/demo
-	cp -r data $(BUILD_DIR)/demo
-	cd $(BUILD_DIR)/demo && PX3_SERIAL=$${PX3_SERIAL:-sim} ../px3
+# Only the program, for run: the tests and benchmarks are not waited for.
+program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target px3
+
+# The demo directory is kept between runs, with what the user saved and what
+# the simulated set holds; a shipped data file is copied only where it is
+# missing. The simulated radio set unless PX3_SERIAL names a serial device.
+run: program
+	mkdir -p "$(DEMO_DIR)"
+	for f in data/*; do \
+	  [ -e "$(DEMO_DIR)/$${f##*/}" ] || cp -r "$$f" "$(DEMO_DIR)/"; \
+	done
+	cd "$(DEMO_DIR)" && PX3_SERIAL=$${PX3_SERIAL:-sim} "$(abspath $(BUILD_DIR))/px3"
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

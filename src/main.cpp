@@ -30,7 +30,8 @@ int Run(std::string& missingFile) {
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back.
   px3::sim::ChosenDevice serial = px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
-  px3::NcursesTerminal terminal(clock, {.signals = &signals});
+  // Ctrl-C asks before an edited configuration is lost (see Application).
+  px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
   px3::Application application(console, serial.device.get(), serial.problem);
   const int code = application.Run();

@@ -1,16 +1,24 @@
 #include "shell/main_menu.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
+#include "checks/consistency_checks.h"
+#include "checks/printers.h"
+#include "checks/printout.h"
 #include "colours/colour_file.h"
 #include "colours/colour_menu.h"
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
+#include "files/file_dialogs.h"
 #include "files/file_menu.h"
+#include "files/read_copies.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
+#include "platform/stop.h"
+#include "shell/quit_question.h"
 
 namespace px3 {
 namespace {
@@ -49,10 +57,11 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                   EepromMenuContext{
                       image_, config_, files_.statusFileName,
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
-                      // No consistency checks yet: programming goes
-                      // straight on.
-                      [] { return true; }},
-                  link_.get(), std::move(serialProblem)) {}
+                      [this] { return RunConsistencyChecks(console_, config_); },
+                      [this] { kept_.Keep(); },
+                      [this](const EepromImage& read) { KeepReadCopy(read); }},
+                  link_.get(), std::move(serialProblem)),
+      printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -70,6 +79,7 @@ void Application::Startup() {
   files_.startupFailed = false;
   LoadDefaultConfig();
   LoadColours(files_.currentDirectory, console_.palette());
+  readCopiesFolder_ = ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), files_.currentDirectory);
 }
 
 void Application::LoadDefaultConfig() {
@@ -87,6 +97,15 @@ int Application::Run() {
   ScreenRestorer restorer(console_, startMode_);
   if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
   DecodeImage(image_, config_);
+  kept_.Keep();
+  // From here on Ctrl-C asks first when it would lose the configuration.
+  console_.SetInterruptHandler([this] {
+    if (MayQuit()) Stop(kExitInterrupted, "stopped by SIGINT");
+  });
+  struct InterruptHandlerRemoved {
+    Console& console;
+    ~InterruptHandlerRemoved() { console.SetInterruptHandler({}); }
+  } handlerRemoved{console_};
   console_.HideCursor();
   if (!HelpFileOpens()) {
     files_.startupFailed = true;
@@ -128,9 +147,11 @@ bool Application::MainMenuAction(int item) {
                    MakeHelpAction(console_, help::kPersonnalisationMenu));
       return false;
     case 2: {
-      // The printout is not built yet: "Impression" encodes the image and
-      // prints nothing.
-      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [] {});
+      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [this] {
+        PrintConfiguration(console_, editor_, *printer_,
+                           {image_, config_.display, files_.statusFileName});
+      });
+      fileMenu.OnConfigurationKept([this] { kept_.Keep(); });
       OpenPullDown(
           p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"},
           [&](int i) { return fileMenu.FileMenuAction(i, mainPullDown_.ItemPosition()); },
@@ -160,8 +181,24 @@ bool Application::MainMenuAction(int item) {
       return false;
     }
     default:
-      return item == 5;
+      return item == 5 && MayQuit();
   }
+}
+
+bool Application::MayQuit() {
+  if (!kept_.Changed()) return true;
+  if (askingToQuit_) return false;  // a Ctrl-C while the question waits: it is answered there
+  askingToQuit_ = true;
+  const bool quit = AskQuitUnsaved(console_);
+  askingToQuit_ = false;
+  return quit;
+}
+
+void Application::KeepReadCopy(const EepromImage& read) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (!px3::KeepReadCopy(readCopiesFolder_, read, local)) ShowDriveNotReady(console_);
 }
 
 }  // namespace px3

@@ -1,6 +1,7 @@
 #pragma once
 // The main flow: start-up in its fixed order, the welcome help, the main
 // menu bar until "Sortie", and the screen put back at the end.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,10 +11,12 @@
 #include "link/eeprom_menu.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
+#include "platform/printer.h"
 #include "platform/serial_device.h"
 #include "files/status_field.h"
 #include "shell/area_screens.h"
 #include "shell/config_tree.h"
+#include "shell/kept_configuration.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
@@ -48,10 +51,17 @@ class Application {
   void RunMainMenu();
   void OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
                     HelpAction help);
+  // True to end the program: nothing would be lost, or the user says so.
+  bool MayQuit();
+  // A copy of an image read from the set, in the folder of such copies.
+  void KeepReadCopy(const EepromImage& read);
 
   Console& console_;
   EepromImage image_{};
   RadioConfig config_;
+  KeptConfiguration kept_{image_, config_};
+  std::filesystem::path readCopiesFolder_;
+  bool askingToQuit_ = false;
   EditorState editor_;
   FileState files_;
   std::string missingStartupFile_;
@@ -65,6 +75,8 @@ class Application {
   std::unique_ptr<SerialPort> serialPort_;
   std::unique_ptr<SRecordLink> link_;
   EepromMenu eepromMenu_;
+  // Where "Impression" prints (PX3_PRINTER).
+  std::unique_ptr<Printer> printer_;
 };
 
 }  // namespace px3

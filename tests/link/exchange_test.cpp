@@ -2,6 +2,8 @@
 // verification, factory programming and the connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
 #include "sim_link_fixture.h"
@@ -10,6 +12,25 @@ namespace px3::testing {
 namespace {
 
 class ExchangeTest : public SimLinkFixture {};
+
+TEST_F(ExchangeTest, ProgressCountsTheProgrammedBytesSentAndReceived) {
+  std::vector<std::size_t> reports;
+  Link().SetProgressReport([&](std::size_t done) { reports.push_back(done); });
+  EXPECT_TRUE(link->ProgramRadio());
+  // One report per acknowledged record: 8 bytes, thirty of 16, then 10.
+  ASSERT_EQ(reports.size(), 32u);
+  EXPECT_EQ(reports.front(), 8u);
+  EXPECT_EQ(reports[1], 24u);
+  EXPECT_EQ(reports.back(), kProgrammedByteCount);
+
+  reports.clear();
+  EepromImage target{};
+  link->ReadRadio(target);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  EXPECT_EQ(reports.back(), kProgrammedByteCount);  // reached with the records, confirmed by S9
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), kProgrammedByteCount), 2);
+}
 
 TEST_F(ExchangeTest, ProgrammingWritesExactlyTheProgrammedBytesAndVerifies) {
   Link().ProgramRadio();

@@ -1,0 +1,46 @@
+#pragma once
+// The consistency checks run before a set is programmed: combinations of the
+// configuration that the set cannot work with. The checks run in a fixed
+// order and the first failure is the one reported, so the technician sees at
+// most one problem per attempt.
+#include <optional>
+#include <string_view>
+
+#include "image/radio_config.h"
+#include "tui/console.h"
+
+namespace px3 {
+
+// A failed check: its number (1..24) and the two lines of its alert, in
+// code page 437.
+struct CheckFailure {
+  int number = 0;
+  std::string_view line1;
+  std::string_view line2;
+  friend bool operator==(const CheckFailure&, const CheckFailure&) = default;
+};
+
+// The first check the configuration fails, or nothing when all pass. Reads
+// the configuration only.
+std::optional<CheckFailure> FirstFailedCheck(const RadioConfig& config);
+
+// True when every sequence named by the first `count` entries of train t
+// (1..10) exists and has a tone; an entry outside 1..12 spoils the train.
+bool TrainIsValid(const RadioConfig& config, int train);
+// True when sequence `number` (1..12) exists and has a tone.
+bool SequenceHasTones(const RadioConfig& config, int number);
+// Compares the tones of regular sequences a and b (1..8) at the positions
+// where a's tone is fixed and, unless onlyFirst, b's tone is fixed too; true
+// when some compared position differs.
+bool FixedTonesDiffer(const RadioConfig& config, int a, int b, bool onlyFirst);
+
+// The alert of a failed check, its inner area from (x - 5, y + 2) over two
+// rows, as wide as the longer line; closes on a key.
+void ShowCheckError(Console& console, int x, int y, std::string_view line1,
+                    std::string_view line2);
+
+// Runs the checks and shows the first failure at (10, 10); the result is
+// checksPassed: programming may start only when it is true.
+bool RunConsistencyChecks(Console& console, const RadioConfig& config);
+
+}  // namespace px3

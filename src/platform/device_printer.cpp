@@ -1,0 +1,94 @@
+#include "platform/device_printer.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/sigpipe_guard.h"
+
+namespace px3 {
+namespace {
+
+constexpr int kRetryMs = 20;
+
+int OpenForWriting(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+class DeviceJob : public PrintJob {
+ public:
+  DeviceJob(int fd, int stallLimitMs) : fd_(fd), stallLimitMs_(stallLimitMs) {}
+  ~DeviceJob() override { ::close(fd_); }
+  DeviceJob(const DeviceJob&) = delete;
+  DeviceJob& operator=(const DeviceJob&) = delete;
+
+  // The device is open without blocking, so a busy or stopped printer never
+  // holds the program: a write that cannot go on waits for the device a
+  // little at a time, and gives up after the stall limit.
+  bool Write(std::string_view bytes) override {
+    SigpipeGuard guard;
+    int waitedMs = 0;
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        waitedMs = 0;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        problem_ = std::strerror(errno);
+        return false;
+      }
+      if (waitedMs >= stallLimitMs_) {
+        problem_ = "l'imprimante ne prend plus de données";
+        return false;
+      }
+      // Some drivers say a busy printer is writable: the poll then returns
+      // at once and the pause keeps the retries slow.
+      pollfd p{fd_, POLLOUT, 0};
+      ::poll(&p, 1, kRetryMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+      waitedMs += 2 * kRetryMs;
+    }
+    return true;
+  }
+
+  bool Finish() override { return true; }
+
+ private:
+  int fd_;
+  int stallLimitMs_;
+};
+
+}  // namespace
+
+DevicePrinter::DevicePrinter(std::string path, int stallLimitMs)
+    : path_(std::move(path)), stallLimitMs_(stallLimitMs) {}
+
+bool DevicePrinter::IsReady() {
+  const int fd = OpenForWriting(path_);
+  if (fd < 0) return false;
+  int status = 0;
+  const bool hasStatus = ::ioctl(fd, LPGETSTATUS, &status) == 0;
+  ::close(fd);
+  return !hasStatus || ParallelStatusReady(status);
+}
+
+std::unique_ptr<PrintJob> DevicePrinter::Start(std::string& problem) {
+  const int fd = OpenForWriting(path_);
+  if (fd < 0) {
+    problem = path_ + " : " + std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<DeviceJob>(fd, stallLimitMs_);
+}
+
+}  // namespace px3

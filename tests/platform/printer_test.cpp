@@ -1,0 +1,183 @@
+// The printer devices: a device file (here FIFOs and plain files), the
+// spooler's answers, the text it is given, and the command runner under it.
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/command_runner.h"
+#include "platform/cp437.h"
+#include "platform/device_printer.h"
+#include "platform/spooler_printer.h"
+#include "scratch_dir.h"
+
+namespace px3::testing {
+namespace {
+
+TEST(PrinterTest, ParallelStatusIsReadyOnlyWhenSelectedNotBusyWithPaperAndNoError) {
+  struct Case {
+    int status;
+    bool ready;
+  };
+  const Case cases[] = {
+      {0x98, true},   // not busy, selected, no error
+      {0xD8, true},   // acknowledge line up as well
+      {0x18, false},  // busy
+      {0x88, false},  // not selected (off line)
+      {0x90, false},  // error line active
+      {0xB8, false},  // paper out
+      {0x00, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParallelStatusReady(c.status), c.ready) << c.status;
+}
+
+TEST(PrinterTest, TheSpoolerGetsUtf8WithLineFeedsAndFormFeeds) {
+  const std::string cp437 = std::string("é┌─┐\r\n\f\r\n"_cp) + "x\r";
+  EXPECT_EQ(PrintoutAsUtf8(cp437), "é┌─┐\n\f\nx♪");
+}
+
+TEST(PrinterTest, LpstatAnswersAreRead) {
+  EXPECT_EQ(DefaultDestination("system default destination: Bureau_2\n"), "Bureau_2");
+  EXPECT_EQ(DefaultDestination("no system default destination\n"), "");
+  EXPECT_EQ(DefaultDestination(""), "");
+  EXPECT_TRUE(DestinationAccepts("Bureau accepting requests since Tue 22 Dec\n", "Bureau"));
+  EXPECT_TRUE(DestinationAccepts("A accepting requests since x\nBureau accepting requests\n",
+                                 "Bureau"));
+  EXPECT_FALSE(DestinationAccepts("Bureau not accepting requests since x -\n", "Bureau"));
+  EXPECT_FALSE(DestinationAccepts("Bureau2 accepting requests since x\n", "Bureau"));
+  EXPECT_FALSE(DestinationAccepts("x accepting requests", ""));
+}
+
+class DevicePrinterTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Fifo(const char* name) {
+    const std::filesystem::path path = scratch.path() / name;
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+  ScratchDir scratch;
+};
+
+TEST_F(DevicePrinterTest, AMissingOrUnwritableDeviceIsNotReady) {
+  EXPECT_FALSE(DevicePrinter((scratch.path() / "lp0").string()).IsReady());
+  // A FIFO with no reader is a printer switched off.
+  EXPECT_FALSE(DevicePrinter(Fifo("off").string()).IsReady());
+  std::string problem;
+  EXPECT_EQ(DevicePrinter((scratch.path() / "lp0").string()).Start(problem), nullptr);
+  EXPECT_NE(problem.find("lp0"), std::string::npos);
+}
+
+TEST_F(DevicePrinterTest, TheBytesReachTheDeviceAsTheyAre) {
+  const std::filesystem::path fifo = Fifo("lp");
+  std::string got;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    got = all.str();
+  });
+  DevicePrinter printer(fifo.string());
+  std::unique_ptr<PrintJob> job;
+  // The reader opens the FIFO in its own time.
+  for (int i = 0; i < 500 && !printer.IsReady(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string problem;
+  job = printer.Start(problem);
+  ASSERT_NE(job, nullptr) << problem;
+  const std::string bytes = std::string(200'000, '\xC4') + "\r\n\f";  // more than a pipe holds
+  EXPECT_TRUE(job->Write(bytes));
+  EXPECT_TRUE(job->Finish());
+  job.reset();
+  reader.join();
+  EXPECT_EQ(got, bytes);
+}
+
+TEST_F(DevicePrinterTest, ADeviceThatGoesAwayFailsTheWriteAndTheProgramGoesOn) {
+  const std::filesystem::path fifo = Fifo("lp");
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  DevicePrinter printer(fifo.string(), 200);
+  ASSERT_TRUE(printer.IsReady());
+  std::string problem;
+  std::unique_ptr<PrintJob> job = printer.Start(problem);
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->Write("first line\r\n"));
+  ::close(reader);  // switched off mid-printout: SIGPIPE must not end us
+  EXPECT_FALSE(job->Write("second line\r\n"));
+  EXPECT_FALSE(job->problem().empty());
+}
+
+TEST_F(DevicePrinterTest, ADeviceThatStopsTakingBytesIsGivenUpAfterTheStallLimit) {
+  const std::filesystem::path fifo = Fifo("lp");
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  DevicePrinter printer(fifo.string(), 100);
+  std::string problem;
+  std::unique_ptr<PrintJob> job = printer.Start(problem);
+  ASSERT_NE(job, nullptr);
+  EXPECT_FALSE(job->Write(std::string(1 << 20, 'x')));  // nobody reads
+  EXPECT_FALSE(job->problem().empty());
+  ::close(reader);
+}
+
+CommandOptions Options(std::string input, int timeLimitMs = 30'000,
+                       std::vector<std::string> environment = {}) {
+  CommandOptions options;
+  options.input = std::move(input);
+  options.timeLimitMs = timeLimitMs;
+  options.environment = std::move(environment);
+  return options;
+}
+
+TEST(CommandRunnerTest, InputGoesInAndBothOutputsComeBack) {
+  const CommandResult r =
+      RunCommand({"sh", "-c", "cat; echo oops >&2; exit 3"}, Options("l1\nl2\n"));
+  EXPECT_TRUE(r.started);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.output, "l1\nl2\n");
+  EXPECT_EQ(r.errors, "oops\n");
+  EXPECT_FALSE(r.ok());
+}
+
+TEST(CommandRunnerTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
+  const CommandResult r = RunCommand({"printf", "%s|", "a b", "$(id)", ";x"}, {});
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.output, "a b|$(id)|;x|");
+}
+
+TEST(CommandRunnerTest, TheEnvironmentIsAddedTo) {
+  const CommandResult r =
+      RunCommand({"sh", "-c", "echo $LC_ALL-$PX3_T"}, Options("", 30'000, {"LC_ALL=C", "PX3_T=1"}));
+  EXPECT_EQ(r.output, "C-1\n");
+}
+
+TEST(CommandRunnerTest, AMissingProgramIsNotStarted) {
+  const CommandResult r = RunCommand({"px3-no-such-program"}, {});
+  EXPECT_FALSE(r.started);
+  EXPECT_FALSE(r.ok());
+}
+
+TEST(CommandRunnerTest, AProgramThatHangsIsKilledAtTheTimeLimit) {
+  const CommandResult r = RunCommand({"sleep", "20"}, Options("", 100));
+  EXPECT_TRUE(r.started);
+  EXPECT_TRUE(r.timedOut);
+  EXPECT_FALSE(r.ok());
+}
+
+TEST(CommandRunnerTest, AProgramThatStopsReadingDoesNotEndUs) {
+  const CommandResult r =
+      RunCommand({"sh", "-c", "head -c 1 >/dev/null"}, Options(std::string(1 << 20, 'x')));
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace px3::testing
