@@ -12,7 +12,7 @@
 #include "cli/init_command.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
-#include "files/set_backup.h"
+#include "files/read_copies.h"
 #include "platform/cp437.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
@@ -153,7 +153,8 @@ int Program(const Parsed& args, CommandStreams streams) {
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
-  options->backupFolder = BackupFolder(std::filesystem::absolute(file).parent_path());
+  options->backupFolder =
+      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(file).parent_path());
   return WithSetLine(
       [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
 }

@@ -5,7 +5,7 @@
 
 #include "cli/config_loading.h"
 #include "cli/set_session.h"
-#include "files/set_backup.h"
+#include "files/read_copies.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
 
@@ -134,13 +134,16 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
     EepromImage before{};
     status = Report(session.Read(before), SetState::kUnchanged, options, streams);
     if (status != kSuccess) return status;
-    const BackupResult backup = WriteSetBackup(options.backupFolder, before, options.now());
-    if (!backup.write.ok()) {
-      streams.err << "px3 : sauvegarde du poste impossible dans " << backup.path.string()
-                  << " : " << backup.write.reason << " ; rien n'a été programmé\n";
+    const std::time_t now = options.now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    const auto backup = KeepReadCopy(options.backupFolder, before, local);
+    if (!backup) {
+      streams.err << "px3 : sauvegarde du poste impossible dans " << options.backupFolder.string()
+                  << " ; rien n'a été programmé\n";
       return kUnreadable;
     }
-    streams.err << "poste sauvegardé dans " << backup.path.string() << "\n";
+    streams.err << "poste sauvegardé dans " << backup->string() << "\n";
   }
 
   streams.err << "programmation en cours\n";

@@ -49,8 +49,7 @@ SetOutcome SetSession::Read(EepromImage& into) {
 SetOutcome SetSession::Program(const EepromImage& image, bool& endConfirmed) {
   image_ = image;
   link_.ClearLinkFlags();
-  link_.ProgramRadio();
-  endConfirmed = false;
+  endConfirmed = link_.ProgramRadio();
   return AfterExchange();
 }
 

@@ -56,7 +56,7 @@ TEST_F(SetCommandsTest, ProgramBacksTheSetUpProgramsAndVerifiesIt) {
   };
   EXPECT_EQ(Run(program), kSuccess) << err.str();
   EXPECT_TRUE(ProgrammedBytesMatch(radio.eeprom(), FileImage(File("PROGDEF.PX3"))));
-  const auto backup = File("sauvegardes") / "POSTE-20251222-104000.PX3";
+  const auto backup = File("sauvegardes") / "20251222-104000.PX3";
   ASSERT_TRUE(std::filesystem::exists(backup)) << err.str();
   EXPECT_TRUE(ProgrammedBytesMatch(FileImage(backup), setFactory));
   EXPECT_NE(err.str().find("vérification réussie"), std::string::npos);
@@ -64,7 +64,7 @@ TEST_F(SetCommandsTest, ProgramBacksTheSetUpProgramsAndVerifiesIt) {
   // A second programming keeps the first backup and adds one.
   EXPECT_EQ(Run(program), kSuccess);
   EXPECT_TRUE(ProgrammedBytesMatch(FileImage(backup), setFactory));
-  EXPECT_TRUE(std::filesystem::exists(File("sauvegardes") / "POSTE-20251222-104000-2.PX3"));
+  EXPECT_TRUE(std::filesystem::exists(File("sauvegardes") / "20251222-104000-2.PX3"));
 }
 
 TEST_F(SetCommandsTest, ProgramWithoutBackupReadsNothingFirst) {
