@@ -55,7 +55,7 @@ void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
   bool ok = false;
   for (;;) {
     if (port_.lineReceived()) {
-      port_.ClearLineReceived();
+      port_.LineTaken();
       ok = ReadReply();
     }
     PollEscape();
@@ -136,8 +136,8 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
 bool SRecordLink::AwaitFinalReply() {
   for (int i = 0; i < kFinalReplySteps; ++i) {
     clock_.Delay(kFinalReplyStep);
-    if (port_.lineReceived()) {
-      port_.ClearLineReceived();
+    while (port_.lineReceived()) {
+      port_.LineTaken();
       if (ReadReply()) return true;
     }
   }
@@ -154,7 +154,7 @@ void SRecordLink::ProgramRadio() {
     linkFailed_ = true;
     return;
   }
-  port_.ClearLineReceived();
+  port_.LineTaken();
 
   // After Esc nothing more is sent: no further record and no "FIN", which
   // would close a programming the user abandoned.
@@ -175,11 +175,11 @@ void SRecordLink::ReadRadio(EepromImage& target) {
     linkFailed_ = true;
     return;
   }
-  port_.ClearLineReceived();
+  port_.LineTaken();
   readComplete_ = false;
   while (!readComplete_ && !linkAborted_ && !linkFailed_) {
     if (port_.lineReceived()) {
-      port_.ClearLineReceived();
+      port_.LineTaken();
       ReceiveRecord(target);
     }
     PollEscape();
@@ -196,9 +196,10 @@ bool SRecordLink::IdentifyRadio() {
     SendCommandLine(kCommandType, kIdentificationText);
     if (!linkAborted_) {
       clock_.Delay(kIdentifyReplyWait);
+      // Answers to earlier identifications may wait before this one.
       connected = false;
-      if (port_.lineReceived()) {
-        port_.ClearLineReceived();
+      while (!connected && port_.lineReceived()) {
+        port_.LineTaken();
         connected = ReadReply();
       }
     }
