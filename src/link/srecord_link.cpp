@@ -136,10 +136,7 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
 bool SRecordLink::AwaitFinalReply() {
   for (int i = 0; i < kFinalReplySteps; ++i) {
     clock_.Delay(kFinalReplyStep);
-    while (port_.lineReceived()) {
-      port_.LineTaken();
-      if (ReadReply()) return true;
-    }
+    if (TakePositiveReply()) return true;
   }
   return false;
 }
@@ -188,19 +185,31 @@ void SRecordLink::ReadRadio(EepromImage& target) {
   }
 }
 
+bool SRecordLink::TakePositiveReply() {
+  while (port_.lineReceived()) {
+    port_.LineTaken();
+    if (ReadReply()) return true;
+  }
+  return false;
+}
+
 bool SRecordLink::IdentifyRadio() {
   linkAborted_ = false;
   port_.ResetRing(port_.receiveRing());
+  const Clock::Ms start = clock_.Now();
   bool connected = false;
   do {
+    const Clock::Ms attempt = clock_.Now();
     SendCommandLine(kCommandType, kIdentificationText);
     if (!linkAborted_) {
       clock_.Delay(kIdentifyReplyWait);
       // Answers to earlier identifications may wait before this one.
-      connected = false;
-      while (!connected && port_.lineReceived()) {
-        port_.LineTaken();
-        connected = ReadReply();
+      connected = TakePositiveReply();
+      if (!connected && clock_.Now() - start >= kIdentifyPatience) {
+        // A late answer or Esc ends the pause before the next line.
+        clock_.WaitUntil(attempt + kIdentifyIdlePeriod,
+                         [this] { return port_.lineReceived() || keyboard_.keyWaiting(); });
+        connected = TakePositiveReply();
       }
     }
     PollEscape();

@@ -243,6 +243,7 @@ void PosixSerialDevice::WriteByte(std::uint8_t byte) {
     const ssize_t n = ::write(fd_, &byte, 1);
     if (n == 1) {
       ++writtenSinceDrain_;
+      lastWrite_ = std::chrono::steady_clock::now();
       return;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -256,6 +257,17 @@ void PosixSerialDevice::WriteByte(std::uint8_t byte) {
 }
 
 bool PosixSerialDevice::WaitTransmitterEmpty() {
+  if (writtenSinceDrain_ == 0) return true;
+  // The usual case, a byte written a pause ago: the kernel holds nothing
+  // more and the UART has had the time to send what it took. This spares a
+  // drain, which costs the driver far more than the byte itself.
+  int queued = 0;
+  const auto sent = kCharacterTime * static_cast<std::int64_t>(writtenSinceDrain_ + kUartSlackCharacters);
+  if (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued == 0 &&
+      std::chrono::steady_clock::now() - lastWrite_ >= sent) {
+    writtenSinceDrain_ = 0;
+    return true;
+  }
   if (!drainer_->WaitDrained(DrainLimit(writtenSinceDrain_))) return false;
   writtenSinceDrain_ = 0;
   return true;
