@@ -8,11 +8,19 @@
 
 namespace px3::sim {
 
-ChosenDevice OpenChosenDevice(const char* setting, Clock& clock) {
+ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* faultSetting) {
   const std::string name = setting && *setting ? setting : kDefaultSerialDevice;
   ChosenDevice chosen;
   if (name == kSimulatedDeviceName) {
-    chosen.device = std::make_unique<SimulatedRadio>(clock, std::make_unique<ThreadScheduler>(clock));
+    const FaultSetting faults = ParseFaultSetting(faultSetting ? faultSetting : "");
+    if (!faults.error.empty()) {
+      chosen.settingProblem = std::string(kFaultSettingName) + " : « " + faults.error +
+                              " » n'est pas un défaut connu du poste simulé (voir le README)";
+      return chosen;
+    }
+    auto radio = std::make_unique<SimulatedRadio>(clock, std::make_unique<ThreadScheduler>(clock));
+    for (const Fault& fault : faults.faults) radio->AddFault(fault);
+    chosen.device = std::move(radio);
     return chosen;
   }
   SerialOpenResult opened = PosixSerialDevice::Open(name);

@@ -54,6 +54,7 @@ struct Fault {
   int nth = 0;  // which occurrence of `line`, from 1; 0 for every one
   int value = 0;
   Clock::Ms durationMs = 0;
+  bool operator==(const Fault&) const = default;
 };
 
 // The faults in force and how many lines of their kind each has seen.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "platform/ncurses_terminal.h"
 #include "platform/real_clock.h"
@@ -13,17 +14,36 @@
 
 namespace {
 
-int Run() {
+// What the run leaves to say on standard error once the terminal is back.
+struct RunEnd {
+  int exitCode = 0;
+  std::string message;  // French, UTF-8; empty for nothing
+};
+
+px3::sim::ChosenDevice OpenSerial(px3::Clock& clock) {
+  return px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock,
+                                    std::getenv(px3::sim::kFaultSettingName));
+}
+
+RunEnd Run() {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
   px3::RealClock clock;
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back.
-  px3::sim::ChosenDevice serial = px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+  px3::sim::ChosenDevice serial = OpenSerial(clock);
+  if (!serial.settingProblem.empty()) return {2, serial.settingProblem};
   px3::NcursesTerminal terminal(clock);
   px3::Console console(terminal, clock);
   px3::Application application(console, serial.device.get(), serial.problem);
-  return application.Run();
+  RunEnd end{application.Run(), application.startupProblem()};
+  // A line that could not be opened was shown on "EEPROM"; the reason is
+  // left here for the technician after the screen is gone.
+  if (!serial.device && !serial.reason.empty()) {
+    if (!end.message.empty()) end.message += "\npx3 : ";
+    end.message += serial.reason;
+  }
+  return end;
 }
 
 bool IsSignalStop(int code) { return code > 128 && code < 128 + 65; }
@@ -32,12 +52,14 @@ bool IsSignalStop(int code) { return code > 128 && code < 128 + 65; }
 
 int main() {
   try {
-    return Run();
+    const RunEnd end = Run();
+    if (!end.message.empty()) std::fprintf(stderr, "px3 : %s\n", end.message.c_str());
+    return end.exitCode;
   } catch (const px3::ProgramStop& stop) {
-    if (!IsSignalStop(stop.exitCode())) std::fprintf(stderr, "px3: %s\n", stop.what());
+    if (!IsSignalStop(stop.exitCode())) std::fprintf(stderr, "px3 : %s\n", stop.what());
     return stop.exitCode();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "px3: %s\n", e.what());
+    std::fprintf(stderr, "px3 : erreur interne : %s\n", e.what());
     return 70;
   }
 }

@@ -9,6 +9,8 @@
 #include "files/file_menu.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
+#include "platform/name_case.h"
+#include "platform/regular_file.h"
 
 namespace px3 {
 namespace {
@@ -71,9 +73,15 @@ void Application::Startup() {
 
 void Application::LoadDefaultConfig() {
   files_.statusFileName = std::string(kDefaultConfigName);
-  if (px3::LoadDefaultConfig(files_.currentDirectory, image_, config_) ==
-      DefaultConfigStatus::kStartupFailed)
+  const DefaultConfigLoad load = px3::LoadDefaultConfig(files_.currentDirectory, image_, config_);
+  if (load.status == DefaultConfigStatus::kStartupFailed) {
     files_.startupFailed = true;
+    startupProblem_ = StartupProblem(load.path, load.reason);
+  }
+}
+
+std::string Application::StartupProblem(const std::filesystem::path& path, const std::string& reason) {
+  return "impossible d'ouvrir " + path.string() + " (" + reason + ")";
 }
 
 int Application::Run() {
@@ -83,13 +91,17 @@ int Application::Run() {
   if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
   DecodeImage(image_, config_);
   console_.HideCursor();
-  helpFile_.open(kHelpFileName, std::ios::binary);
-  if (!helpFile_) {
+  // Only a regular file: a FIFO would hold the start in open() for good.
+  const std::filesystem::path helpPath = FindNameIgnoringCase(files_.currentDirectory, kHelpFileName);
+  const OpenedFile help = OpenRegularFileForReading(helpPath);
+  if (!help.ok()) {
+    if (!files_.startupFailed) startupProblem_ = StartupProblem(helpPath, help.Reason());
     files_.startupFailed = true;
   } else {
     ShowHelpLines(console_, 1, 13);
   }
-  if (!files_.startupFailed) RunMainMenu();
+  if (files_.startupFailed) return kExitStartupFailed;
+  RunMainMenu();
   return 0;
 }
 
