@@ -25,7 +25,8 @@ std::filesystem::path FindNameIgnoringCase(const std::filesystem::path& director
       !error)
     return exact;
   std::optional<std::string> best;
-  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+  const std::filesystem::path where = directory.empty() ? std::filesystem::path(".") : directory;
+  for (std::filesystem::directory_iterator it(where, error), end; !error && it != end;
        it.increment(error)) {
     std::string entry = it->path().filename().string();
     if (SameNameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
