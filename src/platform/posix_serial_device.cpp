@@ -19,7 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/cts_edges.h"
-#include "platform/regular_file.h"
+#include "platform/error_text.h"
 
 namespace px3 {
 
@@ -51,7 +51,7 @@ std::string GroupOf(const std::string& path) {
 SerialOpenResult Refused(SerialOpenResult::Outcome outcome, const std::string& path, int error) {
   SerialOpenResult result;
   result.outcome = outcome;
-  result.reason = "port série " + path + " : " + SystemErrorText(error);
+  result.reason = "port série " + path + " : " + (error == ENOENT ? "périphérique absent" : SystemErrorText(error));
   result.message = SerialOpenMessage(outcome, GroupOf(path));
   return result;
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/error_text.h"
+
 namespace px3 {
 
 // A descriptor closed when it goes.
@@ -49,8 +51,5 @@ struct OpenedFile {
 };
 
 OpenedFile OpenRegularFileForReading(const std::filesystem::path& path);
-
-// A system error number in French words, for messages on standard error.
-std::string SystemErrorText(int error);
 
 }  // namespace px3
