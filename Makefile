@@ -6,7 +6,13 @@ WERROR := $(if $(CI),ON,OFF)
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
 
-.PHONY: all deps build run test clean
+# make fuzz: every fuzz target of fuzz/, built with clang into FUZZ_DIR, runs
+# FUZZ_SECONDS on its corpus; new inputs go to FUZZ_DIR/corpus/<name>, so the
+# shipped seeds in fuzz/corpus/<name> stay as they are.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build run test fuzz clean
 
 all: build
 
@@ -40,5 +46,18 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+fuzz: PACKAGES += clang
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DPX3_FUZZ=ON -DPX3_TESTS=OFF -DPX3_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target px3_fuzz_all
+	@set -e; for target in $(FUZZ_DIR)/fuzz/px3_fuzz_*; do \
+	  [ -x "$$target" ] || continue; \
+	  name=$${target##*/px3_fuzz_}; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$name; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  "$$target" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/ \
+	    $(FUZZ_DIR)/corpus/$$name $$( [ -d fuzz/corpus/$$name ] && echo fuzz/corpus/$$name ); \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

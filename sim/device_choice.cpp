@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/name_case.h"
 #include "platform/posix_serial_device.h"
 #include "sim/simulated_radio.h"
 #include "sim/thread_scheduler.h"
@@ -18,7 +19,11 @@ ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* fau
                               " » n'est pas un défaut connu du poste simulé (voir le README)";
       return chosen;
     }
-    auto radio = std::make_unique<SimulatedRadio>(clock, std::make_unique<ThreadScheduler>(clock));
+    // Its files are found whatever their letter case, as px3's own are.
+    const RadioFiles defaults;
+    const RadioFiles files{FindNameIgnoringCase(".", defaults.eeprom.string()),
+                           FindNameIgnoringCase(".", defaults.factory.string())};
+    auto radio = std::make_unique<SimulatedRadio>(clock, std::make_unique<ThreadScheduler>(clock), files);
     for (const Fault& fault : faults.faults) radio->AddFault(fault);
     chosen.device = std::move(radio);
     return chosen;
