@@ -201,8 +201,9 @@ TEST_F(FileMenuTest, AFileTheUserMayNotWriteIsNotReplaced) {
   fs::permissions(dir.path(), fs::perms(0777));
   dir.WriteFile("RO.PX3", "old\r\n");
   fs::permissions("RO.PX3", fs::perms(0444));
-  if (testing::RunningAsRoot())
+  if (testing::RunningAsRoot()) {
     ASSERT_EQ(::chown("RO.PX3", testing::kNobodyUser, testing::kNobodyGroup), 0);
+  }
   const std::optional<int> seen = testing::RunUnprivileged([&] {
     const auto& alert = WatchRow(12, 5, 26);
     terminal.Type({Key::Plain('S'), Esc});
@@ -273,8 +274,11 @@ TEST_F(FileMenuTest, AFifoOrADeviceInPlaceOfAListedFileIsRefused) {
     terminal.OnKeyWait([&] {
       if (++waits == 2) {  // the file list waits for Enter
         fs::remove("BAD.PX3");
-        if (what == "FIFO") ASSERT_EQ(mkfifo("BAD.PX3", 0644), 0);
-        else fs::create_symlink("/dev/zero", "BAD.PX3");
+        if (what == "FIFO") {
+          ASSERT_EQ(mkfifo("BAD.PX3", 0644), 0);
+        } else {
+          fs::create_symlink("/dev/zero", "BAD.PX3");
+        }
       }
       alert.push_back(Slice(12, 5, 26));
     });

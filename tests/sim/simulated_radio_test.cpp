@@ -102,10 +102,11 @@ TEST(SimulatedRadioFiles, AnOddEepromFileGivesTheFactoryProgramming) {
     EepromImage factory;
     factory.fill(0x21);
     ASSERT_TRUE(WriteConfigFile(files.factory, factory).ok());
-    if (std::string(kind) == "fifo")
+    if (std::string(kind) == "fifo") {
       ASSERT_EQ(mkfifo(files.eeprom.c_str(), 0644), 0);
-    else
+    } else {
       std::filesystem::create_symlink("/dev/zero", files.eeprom);
+    }
     VirtualClock clock;
     sim::SimulatedRadio radio{clock, std::make_unique<VirtualScheduler>(clock), files};
     EXPECT_EQ(radio.eeprom(), factory) << kind;
