@@ -51,7 +51,8 @@ std::string GroupOf(const std::string& path) {
 SerialOpenResult Refused(SerialOpenResult::Outcome outcome, const std::string& path, int error) {
   SerialOpenResult result;
   result.outcome = outcome;
-  result.reason = "port série " + path + " : " + (error == ENOENT ? "périphérique absent" : SystemErrorText(error));
+  const std::string why = error == ENOENT ? "périphérique absent" : SystemErrorText(error);
+  result.reason = "port série " + path + " : " + why;
   result.message = SerialOpenMessage(outcome, GroupOf(path));
   return result;
 }
