@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 
 # Debian packages the build and the tests need.
-PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux man-db
 
 # make fuzz: every fuzz target of fuzz/, built with clang into FUZZ_DIR, runs
 # FUZZ_SECONDS on its corpus; new inputs go to FUZZ_DIR/corpus/<name>, so the
@@ -12,7 +12,7 @@ PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test fuzz clean
+.PHONY: all deps build run test fuzz install clean
 
 all: build
 
@@ -45,6 +45,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Installs px3, its shipped data and its manual under PREFIX (DESTDIR, when
+# set, is put in front of every path, for packaging).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 fuzz: PACKAGES += clang
 fuzz: deps

@@ -21,7 +21,7 @@ struct Rig {
   px3::RealClock clock;
   px3::testing::PseudoTerminal pty{80, 25};
   px3::NcursesTerminal terminal{
-      clock, px3::TerminalDevice{pty.input(), pty.output(), "xterm-256color", false}};
+      clock, px3::TerminalDevice{pty.input(), pty.output(), "xterm-256color", nullptr}};
 };
 
 ScreenGrid Filled(std::uint8_t first, std::uint8_t attr) {

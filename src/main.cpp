@@ -1,12 +1,18 @@
 // px3: the personalisation software of the VE40, VU80, ZA160 and RI450 radio
-// sets. It reads no command line and works in its current directory.
+// sets. Without arguments it is the full-screen program working in its
+// current directory; with arguments it runs a sub-command for scripts.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
+
+#include "cli/command_line.h"
 
 #include "platform/ncurses_terminal.h"
 #include "platform/real_clock.h"
+#include "platform/signal_watch.h"
 #include "platform/stop.h"
 #include "shell/main_menu.h"
 #include "sim/device_choice.h"
@@ -14,7 +20,8 @@
 
 namespace {
 
-// What the run leaves to say on standard error once the terminal is back.
+// What the run leaves to say on standard error once the terminal is back,
+// so it stays on the screen.
 struct RunEnd {
   int exitCode = 0;
   std::string message;  // French, UTF-8; empty for nothing
@@ -29,11 +36,14 @@ RunEnd Run() {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
   px3::RealClock clock;
+  // Before any file or device is opened: a signal while one is opened or
+  // read is answered like any other, and a fatal one gives the terminal back.
+  px3::SignalWatch signals(clock.notifyFd());
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back.
   px3::sim::ChosenDevice serial = OpenSerial(clock);
   if (!serial.settingProblem.empty()) return {2, serial.settingProblem};
-  px3::NcursesTerminal terminal(clock);
+  px3::NcursesTerminal terminal(clock, {.signals = &signals});
   px3::Console console(terminal, clock);
   px3::Application application(console, serial.device.get(), serial.problem);
   RunEnd end{application.Run(), application.startupProblem()};
@@ -50,7 +60,16 @@ bool IsSignalStop(int code) { return code > 128 && code < 128 + 65; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    try {
+      return px3::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                      {std::cout, std::cerr});
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "px3 : erreur interne : %s\n", e.what());
+      return 70;
+    }
+  }
   try {
     const RunEnd end = Run();
     if (!end.message.empty()) std::fprintf(stderr, "px3 : %s\n", end.message.c_str());

@@ -55,13 +55,19 @@ bool ChooseSequenceKind(Console& console, int x, int y, bool startEmpty, std::ui
   return true;
 }
 
+InterSequenceItems PlainInterSequenceItems() {
+  return {std::string("n°1"_cp), std::string("n°2"_cp), std::string("n°3"_cp),
+          std::string("n°4"_cp), std::string("n°5"_cp), std::string("Pas d'inter."_cp)};
+}
+
 bool ChooseInterSequence(Console& console, int x, int y, bool startEmpty, std::uint8_t& inter) {
-  std::vector<std::string> items;
-  for (std::string_view item : {"n°1"_cp, "n°2"_cp, "n°3"_cp, "n°4"_cp, "n°5"_cp,
-                                "Pas d'inter."_cp})
-    items.emplace_back(item);
+  return ChooseInterSequence(console, x, y, startEmpty, inter, PlainInterSequenceItems());
+}
+
+bool ChooseInterSequence(Console& console, int x, int y, bool startEmpty, std::uint8_t& inter,
+                         const InterSequenceItems& items) {
   inter = RunOptionList(
-      console, x, y, std::move(items),
+      console, x, y, std::vector<std::string>(items.begin(), items.end()),
       [](int item) { return static_cast<std::uint8_t>(item < kNoInterItem ? item : 0); },
       kInterSequenceHelp, startEmpty ? 0 : inter);
   return inter != 0;

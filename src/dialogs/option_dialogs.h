@@ -2,7 +2,9 @@
 // The two short option lists of the sequence screens: the kind of a
 // sequence and the inter-sequence that follows it in a train. F1 shows the
 // list's help topic.
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "tui/console.h"
 
@@ -20,5 +22,14 @@ bool ChooseSequenceKind(Console& console, int x, int y, bool startEmpty, std::ui
 // always written: the choice, or after Esc the starting one (the caller's
 // inter, or 0 when startEmpty). True when it is not 0.
 bool ChooseInterSequence(Console& console, int x, int y, bool startEmpty, std::uint8_t& inter);
+
+// The six item texts of the inter-sequence list; the trains write their
+// durations into the first five before each edit.
+using InterSequenceItems = std::array<std::string, 6>;
+// "n°1" .. "n°5", "Pas d'inter.".
+InterSequenceItems PlainInterSequenceItems();
+// The same list showing `items`.
+bool ChooseInterSequence(Console& console, int x, int y, bool startEmpty, std::uint8_t& inter,
+                         const InterSequenceItems& items);
 
 }  // namespace px3

@@ -90,6 +90,9 @@ inline const std::vector<HelpRange> kSimplifiedRegularEditMenu = {{641, 646}, {6
 // "tons", "Suppression"
 inline const std::vector<HelpRange> kSimplifiedSpecialEditMenu = {{641, 646}, {681, 682}};
 
+// The lists the selective-call screens open have theirs beside them:
+// selcall/sequence_help.h, selcall/train_help.h, selcall/selcall_option_help.h.
+
 }  // namespace px3::help
 
 namespace px3::help {

@@ -1,43 +1,51 @@
 #include "help/help_viewer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "platform/cp437.h"
-#include "platform/stop.h"
+#include "platform/regular_file.h"
 #include "tui/alert.h"
 #include "tui/window.h"
 
 namespace px3 {
 
-std::vector<std::string> ReadHelpLines(const std::string& path, int first, int last) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) Stop(kExitIoError, path + ": " + std::strerror(errno));
-  std::vector<std::string> lines;
+HelpText ReadHelpLines(const std::string& path, int first, int last) {
+  HelpText text;
+  RegularFileReader file(path);
+  if (!file.isOpen()) {
+    text.reason = file.reason();
+    return text;
+  }
   std::string line;
   for (int n = 1; n <= last; ++n) {
-    if (!std::getline(file, line)) {
-      if (file.bad()) Stop(kExitIoError, path + ": read error");
+    if (!file.ReadLine(line, kHelpLineWidth)) {
+      if (file.failed()) {
+        text.reason = file.reason();
+        return text;
+      }
       line.clear();  // past the end of the file: empty lines
     }
-    if (n < first) continue;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kHelpLineWidth) line.resize(kHelpLineWidth);
-    lines.push_back(line);
+    if (n >= first) text.lines.push_back(line);
   }
-  return lines;
+  text.ok = true;
+  return text;
 }
+
+bool HelpFileOpens() { return RegularFileReader(kHelpFileName).isOpen(); }
 
 void ShowHelpLines(Console& console, int first, int last) {
   // The window holds 13 lines; a longer range would scroll it.
   if (last - first + 1 > kHelpWindowLines) last = first + kHelpWindowLines - 1;
-  std::vector<std::string> lines;
+  HelpText text;
   {
     HintLine loading(console);
     loading.Init("Chargement de l'aide"_cp);
-    lines = ReadHelpLines(kHelpFileName, first, last);
+    text = ReadHelpLines(kHelpFileName, first, last);
   }
+  if (!text.ok) {
+    // Stopping here would throw away the configuration being edited.
+    ShowAlert(console, 6, 12, 25, 12, "  aide indisponible");
+    return;
+  }
+  const std::vector<std::string>& lines = text.lines;
   HintLine hint(console);
   hint.Init("Appuyez sur une touche"_cp);
   Window window(console);

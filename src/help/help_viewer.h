@@ -19,13 +19,24 @@ struct HelpRange {
   int last = 0;  // a range of 0, 0 shows nothing
 };
 
-// Reads lines first..last of the help file (each cut at 45 characters; lines
-// past the end of the file are empty). A file that cannot be opened or read
-// stops the program with an input/output error.
-std::vector<std::string> ReadHelpLines(const std::string& path, int first, int last);
+struct HelpText {
+  bool ok = false;  // false: the file could not be opened or read
+  std::vector<std::string> lines;
+  std::string reason;  // the system's reason when not ok
+};
+
+// Reads lines first..last of the help file (each cut at 45 characters, the
+// rest of a line skipped; lines past the end of the file are empty). Only a
+// regular file is read, and the open never waits.
+HelpText ReadHelpLines(const std::string& path, int first, int last);
+
+// Whether the help file of the current directory can be opened for reading
+// (checked once at start-up, which refuses to go on without it).
+bool HelpFileOpens();
 
 // Shows lines first..last of px3aide.hlp in the current directory and waits
-// for a key.
+// for a key. A help file gone or unreadable at that moment gives the alert
+// "  aide indisponible" and the program goes on.
 void ShowHelpLines(Console& console, int first, int last);
 
 // A menu's help action: item i shows byItem[i - 1]; items the table does not

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "image/byte_ops.h"
 
@@ -33,10 +34,16 @@ void Place(DisplayLayout& layout, std::uint8_t nibble, int length, std::uint8_t 
   for (int i = first; i < end; ++i) layout[static_cast<std::size_t>(i)] = symbol;
 }
 
-// Cell number - 1 of the first cell holding `symbol`, 15 when none does.
-std::uint8_t FirstCellNibble(const DisplayLayout& layout, std::uint8_t symbol) {
+// Cell number - 1 of the first cell holding `symbol`, none when no cell does.
+std::optional<std::uint8_t> FirstCell(const DisplayLayout& layout, std::uint8_t symbol) {
   const auto at = std::find(layout.begin(), layout.end(), symbol);
-  return at == layout.end() ? kAbsentNibble : static_cast<std::uint8_t>(at - layout.begin());
+  if (at == layout.end()) return std::nullopt;
+  return static_cast<std::uint8_t>(at - layout.begin());
+}
+
+// The nibble of the first cell holding `symbol`, 15 when none does.
+std::uint8_t FirstCellNibble(const DisplayLayout& layout, std::uint8_t symbol) {
+  return FirstCell(layout, symbol).value_or(kAbsentNibble);
 }
 
 }  // namespace
@@ -88,12 +95,12 @@ void EncodeDisplay(const RadioConfig& config, EepromImage& image) {
   SetNibble(false, FirstCellNibble(standard, kSymbolLoudspeaker), image[kChannelAndLoudspeaker]);
 
   // An absent field strength or call in progress repeats the nibble of "M"
-  // or "K", which is how decoding recognises it.
+  // or "K", which is how decoding recognises it; in cell 16 they are present
+  // and give 15 like any other symbol there.
   const std::uint8_t mk = image[kIndicationsAndHorn];
-  const std::uint8_t field = FirstCellNibble(standard, kSymbolFieldStrength);
-  const std::uint8_t inProgress = FirstCellNibble(standard, kSymbolCallInProgress);
-  SetNibble(true, field == kAbsentNibble ? HighNibble(mk) : field, image[kFieldAndCallInProgress]);
-  SetNibble(false, inProgress == kAbsentNibble ? LowNibble(mk) : inProgress,
+  SetNibble(true, FirstCell(standard, kSymbolFieldStrength).value_or(HighNibble(mk)),
+            image[kFieldAndCallInProgress]);
+  SetNibble(false, FirstCell(standard, kSymbolCallInProgress).value_or(LowNibble(mk)),
             image[kFieldAndCallInProgress]);
 
   SetNibble(true, FirstCellNibble(telephone, kSymbolInterface), image[kInterfaceAndSubscriber]);

@@ -12,9 +12,9 @@ struct DosKey {
   friend bool operator==(const DosKey&, const DosKey&) = default;
 };
 
-// `value` is what get_wch gave: a curses key code (KEY_UP, KEY_F(1), ...)
-// when `isKeyCode`, a Unicode character otherwise. Keys without a PC code
-// and characters outside code page 437 give nothing.
+// `value` is a curses key code (KEY_UP, KEY_F(1), ...: the keys a terminfo
+// entry names) when `isKeyCode`, a Unicode character typed otherwise. Keys
+// without a PC code and characters outside code page 437 give nothing.
 std::optional<DosKey> TranslateKey(bool isKeyCode, std::uint32_t value);
 
 }  // namespace px3

@@ -3,14 +3,18 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/curses_api.h"
@@ -21,9 +25,37 @@
 namespace px3 {
 namespace {
 
-// Esc arrives this long after it is pressed: the time curses waits for the
-// rest of a key's escape sequence.
-constexpr int kEscDelayMs = 25;
+// A full screen, and xterm's request to resize the window to it.
+constexpr int kFullColumns = 80, kFullRows = 25;
+std::string WindowSizeRequest(int columns, int rows) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+// Reads in a row before the program gets its keys, should input never pause.
+constexpr int kMaxReadsAtOnce = 64;
+
+constexpr std::uint8_t kCtrlL = 12;
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// A terminfo string capability, or empty when the entry lacks it.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (!value || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool SizeIs(int fd, int columns, int rows) {
+  winsize ws{};
+  return ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col == columns && ws.ws_row == rows;
+}
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -54,12 +86,14 @@ NcursesTerminal::NcursesTerminal(RealClock& clock, TerminalDevice device)
       !isatty(fileno(device_.output)))
     Stop(kExitNoTerminal, "px3 travaille dans un terminal : ses entrées et sorties ne doivent pas être redirigées");
   UseUtf8Locale();
-  if (device_.watchSignals) {
-    // Before curses starts, so that curses keeps its own handlers out.
-    signals_.emplace(clock_.notifyFd());
-    undo_.Push([this] { signals_.reset(); });
-  }
+  // Made before curses starts, the watch keeps curses' own handlers out.
+  signals_ = device_.signals;
+  haveShellMode_ = tcgetattr(fileno(device_.input), &shellMode_) == 0;
   StartCurses();
+  TurnOffFlowControl();
+  LearnTerminfoKeys();
+  PrepareRestoreOnFatalSignal();
+  AskForFullSize();
   SetUpColours();
 
   for (int b = 0; b < 256; ++b) {
@@ -115,14 +149,72 @@ void NcursesTerminal::StartCurses() {
   undo_.Push([] { echo(); });
   nonl();
   undo_.Push([] { nl(); });
-  keypad(stdscr, TRUE);
-  undo_.Push([] { keypad(stdscr, FALSE); });
-  nodelay(stdscr, TRUE);
-  undo_.Push([] { nodelay(stdscr, FALSE); });
-  const int escDelay = get_escdelay();
-  set_escdelay(kEscDelayMs);
-  undo_.Push([escDelay] { set_escdelay(escDelay); });
+  // Keys are read and parsed here (KeyParser), not by curses, which would
+  // hand a sequence it does not know over as Esc and letters; curses must
+  // not hold back a drawing either because keys are waiting.
+  typeahead(-1);
   undo_.Push([] { curs_set(1); });
+}
+
+void NcursesTerminal::TurnOffFlowControl() {
+  // Ctrl-S must not freeze the screen: it is a key like any other. Curses
+  // keeps these settings as its own for every return from the shell, and
+  // gives back the terminal's own at the end.
+  const int fd = fileno(device_.input);
+  termios mode{};
+  if (tcgetattr(fd, &mode) != 0) return;
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  if (tcsetattr(fd, TCSANOW, &mode) == 0) def_prog_mode();
+}
+
+void NcursesTerminal::LearnTerminfoKeys() {
+  // The usual forms of every key are built in; the terminal's entry adds
+  // the strings of its own that they do not cover.
+  static constexpr struct {
+    const char* capability;
+    int key;
+  } kKeys[] = {
+      {"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN},  {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
+      {"khome", KEY_HOME}, {"kend", KEY_END},    {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},
+      {"kich1", KEY_IC},   {"kdch1", KEY_DC},    {"kcbt", KEY_BTAB},  {"ka1", KEY_A1},
+      {"ka3", KEY_A3},     {"kc1", KEY_C1},      {"kc3", KEY_C3},     {"kfnd", KEY_FIND},
+      {"kslt", KEY_SELECT}, {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},   {"kf2", KEY_F(2)},
+      {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},    {"kf5", KEY_F(5)},   {"kf6", KEY_F(6)},
+      {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},    {"kf9", KEY_F(9)},   {"kf10", KEY_F(10)},
+  };
+  std::map<std::string, DosKey> extra;
+  for (const auto& k : kKeys) {
+    const std::string sequence = Capability(k.capability);
+    if (sequence.size() < 2 || sequence[0] != '\x1b') continue;
+    if (auto key = TranslateKey(true, static_cast<std::uint32_t>(k.key)))
+      extra.emplace(sequence, *key);
+  }
+  parser_ = KeyParser(std::move(extra));
+}
+
+void NcursesTerminal::PrepareRestoreOnFatalSignal() {
+  if (!signals_ || !haveShellMode_) return;
+  // What endwin would send: plain attributes, the cursor shown, the main
+  // screen back.
+  std::string bytes = Capability("sgr0") + Capability("cnorm") + Capability("rmkx");
+  const std::string leave = Capability("rmcup");
+  bytes += leave.empty() ? "\r\n" : leave;
+  signals_->PrepareTerminalRestore(fileno(device_.output), shellMode_, bytes);
+  undo_.Push([this] { signals_->ForgetTerminalRestore(); });
+}
+
+void NcursesTerminal::AskForFullSize() {
+  const int columns = getmaxx(stdscr), rows = getmaxy(stdscr);
+  if (columns >= kFullColumns && rows >= kFullRows) return;
+  // Terminals that allow it grow, and a resize follows; the others ignore
+  // the request and the notice asks the user instead.
+  const int wantColumns = std::max(columns, kFullColumns), wantRows = std::max(rows, kFullRows);
+  const int fd = fileno(device_.output);
+  WriteAll(fd, WindowSizeRequest(wantColumns, wantRows));
+  undo_.Push([fd, columns, rows, wantColumns, wantRows] {
+    // Only a size the request gave is given back, not one the user chose.
+    if (SizeIs(fd, wantColumns, wantRows)) WriteAll(fd, WindowSizeRequest(columns, rows));
+  });
 }
 
 void NcursesTerminal::SetUpColours() {
@@ -190,6 +282,7 @@ void NcursesTerminal::ShowNotice() {
   const int columns = getmaxx(stdscr);
   const int rows = getmaxy(stdscr);
   if (noticeShown_ && columns == drawnColumns_ && rows == drawnRows_) return;
+  keys_.clear();  // typed ahead for a screen the user no longer sees
   werase(stdscr);
   const auto lines = SmallTerminalNotice(wanted_.columns(), wanted_.rows(), columns, rows);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -227,28 +320,64 @@ void NcursesTerminal::Resize() {
   RedrawAll();
 }
 
-void NcursesTerminal::ReadInput(short revents) {
-  int got = 0;
-  wint_t value;
-  for (;;) {
-    const int r = wget_wch(stdscr, &value);
-    if (r == ERR) break;
-    ++got;
-    if (r == KEY_CODE_YES && value == KEY_RESIZE) {
-      // Curses already knows the new size; redraw once per size.
-      if (getmaxx(stdscr) != drawnColumns_ || getmaxy(stdscr) != drawnRows_) RedrawAll();
+void NcursesTerminal::ReadInput(short /*revents*/) {
+  const int fd = fileno(device_.input);
+  for (int reads = 0;;) {
+    // Nothing to wait for but the rest of a sequence, or an Esc on its own.
+    int timeout = 0;
+    if (const auto deadline = parser_.deadline())
+      timeout = static_cast<int>(std::clamp<Clock::Ms>(*deadline - clock_.Now(), 0,
+                                                      KeyParser::kEscDelayMs));
+    pollfd input{fd, POLLIN, 0};
+    const int n = poll(&input, 1, timeout);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      parser_.Expire(clock_.Now());
+      if (n < 0 || !parser_.deadline()) break;
       continue;
     }
-    if (auto key = TranslateKey(r == KEY_CODE_YES, static_cast<std::uint32_t>(value))) {
-      if (key->extended) keys_.push_back(0);
-      keys_.push_back(key->code);
+    char bytes[256];
+    const ssize_t got = read(fd, bytes, sizeof bytes);
+    if (got > 0) {
+      parser_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), clock_.Now());
+      if (++reads >= kMaxReadsAtOnce && !parser_.deadline()) break;
+      continue;
     }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // End of file or a failed read (EIO once the terminal is gone): no key
+    // will ever come.
+    DeliverParsedKeys();
+    TerminalGone();
+    return;
   }
-  // Readable with nothing to read: the terminal has gone away.
-  if (got == 0 && (revents & (POLLHUP | POLLERR | POLLNVAL)) && !stopping_) {
-    stopping_ = true;
-    Stop(128 + SIGHUP, "the terminal has gone away");
+  DeliverParsedKeys();
+}
+
+void NcursesTerminal::DeliverParsedKeys() {
+  while (parser_.HasEvent()) {
+    const KeyEvent event = parser_.TakeEvent();
+    if (event.key && !event.key->extended && event.key->code == kCtrlL) {
+      RedrawAll();
+      continue;
+    }
+    if (noticeShown_ || TooSmall()) continue;  // nothing the user could see
+    if (!event.key) {
+      Bell();  // a character px3 cannot take, refused like any other key
+      continue;
+    }
+    if (event.key->extended) keys_.push_back(0);
+    keys_.push_back(event.key->code);
   }
+}
+
+void NcursesTerminal::TerminalGone() {
+  // A terminal that cannot be read stays readable: no wait may watch it any
+  // more, or it would wake at once, again and again.
+  clock_.UnwatchFd(fileno(device_.input));
+  if (stopping_) return;
+  stopping_ = true;
+  Stop(128 + SIGHUP, "the terminal has gone away");
 }
 
 void NcursesTerminal::HandleSignals() {

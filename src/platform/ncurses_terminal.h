@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/console_speaker.h"
+#include "platform/key_parser.h"
 #include "platform/real_clock.h"
 #include "platform/screen.h"
 #include "platform/signal_watch.h"
@@ -29,9 +30,11 @@ struct TerminalDevice {
   std::FILE* input = stdin;
   std::FILE* output = stdout;
   const char* type = nullptr;  // a terminfo name; $TERM when null
-  // Whether this terminal answers SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT
-  // and SIGWINCH (only one terminal of a process can).
-  bool watchSignals = true;
+  // The program's signal watch, made before anything was opened: the
+  // terminal answers the signals it records (stops, suspend, continue,
+  // resize) and has it give the terminal back on a fatal signal. None: the
+  // terminal answers no signal.
+  SignalWatch* signals = nullptr;
 };
 
 class NcursesTerminal : public Terminal {
@@ -39,14 +42,19 @@ class NcursesTerminal : public Terminal {
   // Takes over the terminal and registers its input with `clock`, whose
   // waits then read keys and handle signals. A stop signal received makes
   // the next wait or KeyWaiting() stop the program with 128 + the signal's
-  // number. Stops the program when the device is no terminal curses can use.
+  // number, and so does a terminal that cannot be read any more (as SIGHUP).
+  // Stops the program when the device is no terminal curses can use. A
+  // terminal smaller than the screen is asked to grow (xterm's window-size
+  // request) and is given back its size at the end.
   explicit NcursesTerminal(RealClock& clock, TerminalDevice device = {});
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   // Draws the cells that changed since the last Present at the top left of
-  // the terminal, or a notice while the terminal is smaller than the grid.
+  // the terminal, or a notice while the terminal is smaller than the grid;
+  // keys typed while the notice shows are dropped, since their effect could
+  // not be seen. Ctrl-L draws the whole screen again.
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   bool KeyWaiting() override;
   std::uint8_t TakeKey() override;
@@ -63,8 +71,14 @@ class NcursesTerminal : public Terminal {
  private:
   void UseUtf8Locale();
   void StartCurses();
+  void TurnOffFlowControl();
+  void LearnTerminfoKeys();
+  void PrepareRestoreOnFatalSignal();
+  void AskForFullSize();
   void SetUpColours();
   void ReadInput(short revents);
+  void DeliverParsedKeys();
+  void TerminalGone();
   void HandleSignals();
   void Suspend();
   void Resize();
@@ -80,7 +94,9 @@ class NcursesTerminal : public Terminal {
   ColourScheme scheme_;
   std::array<CellStyle, 256> styles_{};
   std::array<wchar_t, 256> glyphs_{};
-  std::optional<SignalWatch> signals_;
+  SignalWatch* signals_ = nullptr;
+  termios shellMode_{};  // the terminal's settings as found
+  bool haveShellMode_ = false;
   std::optional<ConsoleSpeaker> speaker_;
   bool stopping_ = false;
 
@@ -93,6 +109,7 @@ class NcursesTerminal : public Terminal {
   int drawnRows_ = 0;
   std::uint64_t cellsDrawn_ = 0;
 
+  KeyParser parser_;
   std::deque<std::uint8_t> keys_;
   UndoStack undo_;  // last: runs before the members it uses are destroyed
 };

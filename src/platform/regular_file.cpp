@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace px3 {
 
@@ -53,6 +54,56 @@ OpenedFile OpenRegularFileForReading(const std::filesystem::path& path) {
   opened.outcome = OpenedFile::kOpened;
   opened.file = std::move(fd);
   return opened;
+}
+
+RegularFileReader::RegularFileReader(const std::filesystem::path& path) {
+  OpenedFile opened = OpenRegularFileForReading(path);
+  if (!opened.ok()) {
+    reason_ = opened.Reason();
+    return;
+  }
+  file_ = std::move(opened.file);
+}
+
+bool RegularFileReader::Fill() {
+  if (atEnd_ || failed_ || !file_.valid()) return false;
+  for (;;) {
+    const ssize_t n = ::read(file_.get(), buffer_, sizeof buffer_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed_ = true;
+      reason_ = SystemErrorText(errno);
+      return false;
+    }
+    if (n == 0) {
+      atEnd_ = true;
+      return false;
+    }
+    size_ = static_cast<std::size_t>(n);
+    at_ = 0;
+    return true;
+  }
+}
+
+bool RegularFileReader::ReadLine(std::string& line, std::size_t keep) {
+  line.clear();
+  bool any = false;
+  bool skipped = false;  // characters beyond `keep` were dropped
+  for (;;) {
+    if (at_ == size_ && !Fill()) {
+      if (failed_) return false;
+      break;  // a last line without a line end still counts
+    }
+    any = true;
+    const char c = buffer_[at_++];
+    if (c == '\n') break;
+    if (line.size() < keep) line.push_back(c);
+    else skipped = true;
+  }
+  if (!any) return false;
+  // The CR of a CR LF line end.
+  if (!skipped && !line.empty() && line.back() == '\r') line.pop_back();
+  return true;
 }
 
 }  // namespace px3

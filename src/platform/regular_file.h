@@ -1,9 +1,10 @@
 #pragma once
 // Opening the files px3 reads (the factory file, configuration files, the
-// simulated set's EEPROM) so that no name can hold it up or feed it without
-// end: the open does not block (a FIFO with no writer would wait for one
-// for ever), and only a regular file is kept, never a FIFO, a device such as
-// /dev/zero, a socket or a directory.
+// help and colour files, the simulated set's EEPROM) so that no name can hold
+// it up or feed it without end: the open does not block (a FIFO with no
+// writer would wait for one for ever), and only a regular file is kept, never
+// a FIFO, a device such as /dev/zero, a socket or a directory.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -51,5 +52,35 @@ struct OpenedFile {
 };
 
 OpenedFile OpenRegularFileForReading(const std::filesystem::path& path);
+
+// A regular file read line by line with bounded memory.
+class RegularFileReader {
+ public:
+  explicit RegularFileReader(const std::filesystem::path& path);
+  RegularFileReader(const RegularFileReader&) = delete;
+  RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+  bool isOpen() const { return file_.valid(); }
+  // Why the file could not be opened or read (French).
+  const std::string& reason() const { return reason_; }
+  bool failed() const { return failed_; }
+
+  // Reads the next line into `line`, keeping at most `keep` characters and
+  // skipping the rest of it, so memory stays bounded whatever the file
+  // holds. The line end (LF, with a CR before it) is not kept. False at the
+  // end of the file or on a read error (failed() then says so).
+  bool ReadLine(std::string& line, std::size_t keep);
+
+ private:
+  bool Fill();
+
+  FileDescriptor file_;
+  std::string reason_;
+  bool failed_ = false;
+  bool atEnd_ = false;
+  char buffer_[4096];
+  std::size_t size_ = 0;
+  std::size_t at_ = 0;
+};
 
 }  // namespace px3

@@ -1,6 +1,12 @@
 #include "platform/signal_watch.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/real_clock.h"
@@ -10,6 +16,7 @@ namespace {
 
 constexpr int kSignals[6] = {SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int kSuspendIndex = 3;
+constexpr int kFatalSignals[5] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 
 // What the handlers record. A signal handler can reach no object of the
 // program, so this is its one piece of process-wide mutable state: lock-free
@@ -25,6 +32,46 @@ struct PendingSignals {
 PendingSignals gPending;  // NOLINT: reachable from signal handlers only through here
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
+// What the fatal signals' handler gives back, prepared in advance: the
+// handler reads it only while `armed`, which is set after the rest is written
+// and cleared before it changes.
+struct TerminalRestore {
+  std::atomic<bool> armed{false};
+  int fd = -1;
+  termios mode{};
+  char bytes[512] = {};
+  std::size_t length = 0;
+  rlimit noCore{};  // the core size limit a quit leaves: none
+};
+TerminalRestore gRestore;  // NOLINT: reachable from signal handlers only through here
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// Only write, tcsetattr, setrlimit and raise: calls that are safe in a
+// handler. SA_RESETHAND has already put back the default action, which runs
+// when the signal, raised again, is delivered (a fault happens again as
+// the handler returns).
+void OnFatalSignal(int signo) {
+  const int saved = errno;
+  if (gRestore.armed.exchange(false)) {
+    WriteAll(gRestore.fd, gRestore.bytes, gRestore.length);
+    tcsetattr(gRestore.fd, TCSANOW, &gRestore.mode);
+  }
+  // Ctrl-\ is a way to leave, not a request for a core file in the
+  // directory of the user's data.
+  if (signo == SIGQUIT) setrlimit(RLIMIT_CORE, &gRestore.noCore);
+  errno = saved;
+  raise(signo);
+}
+
 void OnSignal(int signo) {
   switch (signo) {
     case SIGTSTP: gPending.suspend = true; break;
@@ -39,11 +86,12 @@ void OnSignal(int signo) {
   RealClock::WakeFromSignal(gPending.wakeFd.load());
 }
 
-void Install(int signo, struct sigaction* saved, bool* installed) {
+void Install(int signo, struct sigaction* saved, bool* installed,
+             void (*handler)(int) = OnSignal, int flags = SA_RESTART) {
   struct sigaction action {};
-  action.sa_handler = OnSignal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = flags;
   if (sigaction(signo, nullptr, saved) != 0) return;
   if (saved->sa_handler == SIG_IGN) return;
   *installed = sigaction(signo, &action, nullptr) == 0;
@@ -57,9 +105,27 @@ SignalWatch::SignalWatch(int wakeFd) {
   gPending.suspend = gPending.resume = gPending.resize = false;
   gPending.wakeFd = wakeFd;
   for (int i = 0; i < 6; ++i) Install(kSignals[i], &saved_[i], &installed_[i]);
+
+  gRestore.armed = false;
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  gRestore.noCore = {0, core.rlim_max};
+  const std::size_t stackSize = std::max<std::size_t>(SIGSTKSZ, 64 * 1024);
+  altStack_ = std::make_unique<char[]>(stackSize);
+  stack_t stack{};
+  stack.ss_sp = altStack_.get();
+  stack.ss_size = stackSize;
+  altStackSet_ = sigaltstack(&stack, &savedAltStack_) == 0;
+  for (int i = 0; i < 5; ++i)
+    Install(kFatalSignals[i], &savedFatal_[i], &installedFatal_[i], OnFatalSignal,
+            SA_RESETHAND | SA_ONSTACK);
 }
 
 SignalWatch::~SignalWatch() {
+  ForgetTerminalRestore();
+  for (int i = 0; i < 5; ++i)
+    if (installedFatal_[i]) sigaction(kFatalSignals[i], &savedFatal_[i], nullptr);
+  if (altStackSet_) sigaltstack(&savedAltStack_, nullptr);
   for (int i = 0; i < 6; ++i)
     if (installed_[i]) sigaction(kSignals[i], &saved_[i], nullptr);
   gPending.wakeFd = -1;
@@ -87,5 +153,16 @@ void SignalWatch::SuspendProcess() {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
 }
+
+void SignalWatch::PrepareTerminalRestore(int fd, const termios& mode, std::string_view bytes) {
+  gRestore.armed = false;
+  gRestore.fd = fd;
+  gRestore.mode = mode;
+  gRestore.length = std::min(bytes.size(), sizeof gRestore.bytes);
+  std::memcpy(gRestore.bytes, bytes.data(), gRestore.length);
+  gRestore.armed = true;
+}
+
+void SignalWatch::ForgetTerminalRestore() { gRestore.armed = false; }
 
 }  // namespace px3

@@ -1,14 +1,17 @@
 #pragma once
 // The screens of each configuration area, as the menu tree reaches them.
-// Areas not built yet answer through EmptyConfigScreens.
 #include "image/radio_config.h"
 #include "radio/channel_screens.h"
 #include "radio/display_screens.h"
 #include "radio/display_symbols.h"
 #include "radio/functionality_editor.h"
 #include "radio/type_and_code_screen.h"
+#include "selcall/selcall_option_screens.h"
+#include "selcall/tone_standard_screens.h"
+#include "selcall/train_screens.h"
 #include "shell/config_screens.h"
 #include "shell/config_tree.h"
+#include "shell/sequence_area.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 
@@ -65,22 +68,28 @@ class AreaScreens {
       : radioType_(console, editor, config),
         channels_(console, editor, config, tree.currentChannel),
         functionalities_(console, editor, config),
-        display_(console, editor, config) {}
+        display_(console, editor, config),
+        selectiveCalls_(console, editor, config),
+        sequences_(console, editor, config, tree),
+        toneStandards_(console, editor, config),
+        trains_(console, editor, config) {}
   AreaScreens(const AreaScreens&) = delete;
   AreaScreens& operator=(const AreaScreens&) = delete;
 
   ConfigScreens screens() {
-    ConfigScreens s = empty_.screens();
-    return ConfigScreens{radioType_,       channels_,       functionalities_, display_,
-                         s.selectiveCalls, s.toneStandards, s.sequences,      s.trains};
+    return ConfigScreens{radioType_,      channels_,      functionalities_, display_,
+                         selectiveCalls_, toneStandards_, sequences_,       trains_};
   }
 
  private:
-  EmptyConfigScreens empty_;
   RadioTypeArea radioType_;
   ChannelPlanScreens channels_;
   FunctionalityArea functionalities_;
   DisplayArea display_;
+  SelectiveCallOptionEditor selectiveCalls_;
+  SequenceArea sequences_;
+  ToneStandardArea toneStandards_;
+  TrainArea trains_;
 };
 
 }  // namespace px3

@@ -1,8 +1,11 @@
 #include "shell/main_menu.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
+#include "colours/colour_file.h"
+#include "colours/colour_menu.h"
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
@@ -69,6 +72,7 @@ void Application::Startup() {
   files_.drives = DetectDrives(env("PX3_DRIVE_A"), env("PX3_DRIVE_B"), files_.currentDirectory);
   files_.startupFailed = false;
   LoadDefaultConfig();
+  LoadColours(files_.currentDirectory, console_.palette());
 }
 
 void Application::LoadDefaultConfig() {
@@ -76,11 +80,14 @@ void Application::LoadDefaultConfig() {
   const DefaultConfigLoad load = px3::LoadDefaultConfig(files_.currentDirectory, image_, config_);
   if (load.status == DefaultConfigStatus::kStartupFailed) {
     files_.startupFailed = true;
+    missingStartupFile_ = kDefaultConfigName;
     startupProblem_ = StartupProblem(load.path, load.reason);
   }
 }
 
 std::string Application::StartupProblem(const std::filesystem::path& path, const std::string& reason) {
+  if (reason == SystemErrorText(ENOENT))
+    return path.filename().string() + " manque dans ce dossier ; « px3 init » le crée (puis relancez px3)";
   return "impossible d'ouvrir " + path.string() + " (" + reason + ")";
 }
 
@@ -97,6 +104,7 @@ int Application::Run() {
   if (!help.ok()) {
     if (!files_.startupFailed) startupProblem_ = StartupProblem(helpPath, help.Reason());
     files_.startupFailed = true;
+    if (missingStartupFile_.empty()) missingStartupFile_ = kHelpFileName;
   } else {
     ShowHelpLines(console_, 1, 13);
   }
@@ -124,7 +132,6 @@ void Application::OpenPullDown(int x, int y, std::vector<std::string> items, Ite
 
 bool Application::MainMenuAction(int item) {
   const Point p = mainMenuBar_.ItemPosition();
-  const ItemAction nothingYet = [](int) { return false; };
   switch (item) {
     case 1:
       OpenPullDown(7, p.Y + 2,
@@ -155,13 +162,18 @@ bool Application::MainMenuAction(int item) {
                      },
                      MakeHelpAction(console_, help::kEepromMenu));
       return false;
-    case 4:
+    case 4: {
+      // The working directory, where the next start looks for the colour
+      // file (the file operations move currentDirectory elsewhere).
+      ColourMenu colourMenu(console_, mainMenuBar_, mainPullDown_, std::filesystem::current_path());
       OpenPullDown(p.X, p.Y + 2,
                    {"Item non actif", "Item actif", "1 lettre", std::string("Fenêtre alerte"_cp),
                     "Sauvegarde"},
-                   nothingYet, MakeHelpAction(console_, help::kColourMenu));
+                   [&](int i) { return colourMenu.ColourMenuAction(i); },
+                   MakeHelpAction(console_, help::kColourMenu));
       mainMenuBar_.RedrawHint();
       return false;
+    }
     default:
       return item == 5;
   }

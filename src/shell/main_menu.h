@@ -2,7 +2,6 @@
 // The main flow: start-up in its fixed order, the welcome help, the main
 // menu bar until "Sortie", and the screen put back at the end.
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -43,6 +42,8 @@ class Application {
   bool MainMenuAction(int item);
 
   bool startupFailed() const { return files_.startupFailed; }
+  // The file that ended the start-up (missing or refused); empty when none did.
+  const std::string& missingStartupFile() const { return missingStartupFile_; }
   // For standard error once the terminal is given back (French, UTF-8).
   const std::string& startupProblem() const { return startupProblem_; }
   const EepromImage& image() const { return image_; }
@@ -62,6 +63,7 @@ class Application {
   EditorState editor_;
   FileState files_;
   std::string startupProblem_;
+  std::string missingStartupFile_;
   std::uint16_t startMode_ = kColourTextMode;
   StatusField statusField_;
   MenuBar mainMenuBar_;

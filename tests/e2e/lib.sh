@@ -71,11 +71,15 @@ e2e_init() {
 # e2e_start [COLUMNS ROWS]: starts the program in a detached tmux session.
 # The wrapper writes the exit code to a file and then prints E2E-EXITED, so
 # the text after the program is the shell's own. With job control on, a
-# program suspended by Ctrl-Z shows E2E-SUSPENDED until e2e_resume.
+# program suspended by Ctrl-Z shows E2E-SUSPENDED until e2e_resume. The
+# terminal's settings (stty -g) are kept from before and after the program,
+# and core files are off unless E2E_CORE_LIMIT says otherwise.
 e2e_start() {
   local columns=${1:-80} rows=${2:-25}
   cat >"$E2E_DIR/run.sh" <<WRAPPER
 cd "$E2E_WORK" || exit 1
+ulimit -c ${E2E_CORE_LIMIT:-0} 2>/dev/null
+stty -g > "$E2E_DIR/stty_before"
 set -m
 PX3_SERIAL=sim "$E2E_PROGRAM"
 rc=\$?
@@ -85,6 +89,7 @@ while [ "\$rc" -eq 148 ]; do
   fg >/dev/null
   rc=\$?
 done
+stty -g > "$E2E_DIR/stty_after"
 echo "\$rc" > "$E2E_DIR/exit_code"
 echo "E2E-EXITED \$rc"
 exec sleep 3600
@@ -168,4 +173,6 @@ e2e_assert_restored() {
   [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "the alternate screen is still on"
   [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is still hidden"
   [ "$(e2e_pane '#{keypad_cursor_flag}')" = 0 ] || e2e_fail "cursor keys are still in application mode"
+  cmp -s "$E2E_DIR/stty_before" "$E2E_DIR/stty_after" ||
+    e2e_fail "the terminal's settings changed: $(cat "$E2E_DIR/stty_before") -> $(cat "$E2E_DIR/stty_after")"
 }

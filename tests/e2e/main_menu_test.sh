@@ -1,6 +1,7 @@
 # px3 itself in a real terminal: the welcome help, the main menu bar and a
-# pull-down, a terminal made too small, "Sortie" with exit code 0 and the
-# terminal given back; a SIGTERM in the menus also gives it back.
+# pull-down, a terminal made too small (keys typed meanwhile dropped),
+# "Sortie" with exit code 0 and the terminal given back; a SIGTERM in the
+# menus also gives it back.
 # Run as: bash main_menu_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -27,11 +28,16 @@ e2e_keys Space
 e2e_wait_gone "Chargement d'une personnalisation"
 
 # A terminal made too small shows the notice; enlarged again, the menus come back.
+# Keys typed behind the notice are dropped: a blind "s" does not quit.
 e2e_resize 60 20
 e2e_wait_for "Agrandissez le terminal"
+e2e_type "s"
+sleep 0.3
 e2e_resize 80 25
 e2e_wait_for "Personnalisa.        Fichier        EEPROM        Couleurs        Sortie"
 e2e_wait_gone "Agrandissez"
+sleep 0.3
+! e2e_exited || e2e_fail "a key typed behind the notice was acted on"
 
 # "Sortie" by its first letter.
 e2e_type "s"

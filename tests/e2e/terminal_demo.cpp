@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/real_clock.h"
+#include "platform/signal_watch.h"
 #include "platform/stop.h"
 #include "tui/console.h"
 
@@ -36,7 +37,8 @@ void Text(Console& c, int x, int y, std::string_view cp437, std::uint8_t attr) {
 
 int Run() {
   RealClock clock;
-  NcursesTerminal terminal(clock);
+  SignalWatch signals(clock.notifyFd());
+  NcursesTerminal terminal(clock, {.signals = &signals});
   Console console(terminal, clock);
   console.SetScreenMode(console.currentMode());
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/stop.h"
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "scratch_dir.h"
 #include "ui_fixture.h"
 
@@ -42,16 +45,43 @@ TEST_F(HelpViewerTest, ThirteenLinesFillTheWindowWithoutScrolling) {
   EXPECT_EQ(Screen(), before);  // window and hint closed
 }
 
-TEST_F(HelpViewerTest, LinesPastTheEndAreEmptyAndAMissingFileStops) {
-  EXPECT_EQ(ReadHelpLines(kHelpFileName, 21, 24),
+TEST_F(HelpViewerTest, LinesPastTheEndAreEmpty) {
+  EXPECT_EQ(ReadHelpLines(kHelpFileName, 21, 24).lines,
             (std::vector<std::string>{std::string(45, 'x'), "suite", "", ""}));
-  std::filesystem::remove(dir.path() / kHelpFileName);
-  try {
+}
+
+// A file that vanished, or something that is no regular file in its place,
+// gives the alert; the program goes on (the call returns).
+TEST_F(HelpViewerTest, HelpFileGoneOrOddGivesTheAlertAndGoesOn) {
+  const auto file = dir.path() / kHelpFileName;
+  const std::function<void()> replacements[] = {
+      [&] { std::filesystem::remove(file); },
+      [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },  // would block an ordinary open
+      [&] { std::filesystem::create_symlink("/dev/zero", file); },
+      [&] { std::filesystem::create_directory(file); },
+  };
+  for (const auto& replace : replacements) {
+    std::filesystem::remove_all(file);
+    replace();
+    terminal.Type(testing::key::Enter);
+    const std::size_t before = terminal.screens().size();
     ShowHelpLines(console, 1, 2);
-    FAIL();
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exitCode(), kExitIoError);
+    ASSERT_EQ(terminal.screens().size(), before + 1);
+    const std::string& alert = terminal.screens().back();
+    EXPECT_NE(alert.find("erreur"), std::string::npos);
+    EXPECT_NE(alert.find("  aide indisponible"), std::string::npos);
+    EXPECT_EQ(alert.find("AIDE"), std::string::npos);
+    EXPECT_FALSE(HelpFileOpens());
   }
+}
+
+// A file without a single line end is read through once, a line at a time,
+// keeping 45 characters: memory does not grow with the file.
+TEST_F(HelpViewerTest, AFileWithoutLineEndsKeepsFortyFiveCharacters) {
+  dir.WriteFile(kHelpFileName, std::string(1 << 20, 'y'));
+  const HelpText text = ReadHelpLines(kHelpFileName, 1, 3);
+  ASSERT_TRUE(text.ok);
+  EXPECT_EQ(text.lines, (std::vector<std::string>{std::string(45, 'y'), "", ""}));
 }
 
 TEST_F(HelpViewerTest, HelpActionsShowTheirItemsRange) {

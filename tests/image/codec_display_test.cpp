@@ -103,6 +103,36 @@ TEST(DisplayCodec, TheWorkedExampleEncodesBackToItsNineBytes) {
   EXPECT_EQ(DisplayBytesOf(image), bytes);
 }
 
+TEST(DisplayCodec, FieldStrengthAndCallInProgressSurviveARoundTripInEveryCell) {
+  const DecodeCase cases[] = {
+      {"field strength in cell 16, over the loudspeaker",
+       {0x01, 0xFF, 0xFF, 0xF1, 0xFF, 0, 0, 0, 0},
+       "MKM            ^",
+       "MKM            I"},
+      {"call in progress in cell 16",
+       {0x01, 0xFF, 0xFF, 0x0F, 0xFF, 0, 0, 0, 0},
+       "MKM            v",
+       "MKM            I"},
+      {"both absent: the nibbles of M and K",
+       {0x01, 0xFF, 0xFF, 0x01, 0xFF, 0, 0, 0, 0},
+       "MKM            H",
+       "MKM            I"},
+      {"K in cell 16 overwritten by field strength",
+       {0x0F, 0xFF, 0xF6, 0xFF, 0x5F, 0, 0, 0, 0},
+       "MMM   H        ^",
+       "MMM  IH        ^"},
+  };
+  for (const DecodeCase& c : cases) {
+    RadioConfig config;
+    DecodeDisplay(WithDisplayBytes(c.bytes), config);
+    EXPECT_EQ(Cells(config.display.standardDisplay), c.standard) << c.name;
+    EXPECT_EQ(Cells(config.display.telephoneDisplay), c.telephone) << c.name;
+    EepromImage image = WithDisplayBytes({}, 0xA5);
+    EncodeDisplay(config, image);
+    EXPECT_EQ(DisplayBytesOf(image), c.bytes) << c.name;
+  }
+}
+
 struct EncodeCase {
   const char* name;
   const char* standard;

@@ -251,10 +251,13 @@ TEST(FunctionalityCodec, BitsOfOtherOwnersSurviveAndOwnBitsComeBack) {
     for (const OwnedBits& owned : kOwned)
       ASSERT_EQ(same[owned.index], original[owned.index]) << owned.index << " seed " << seed;
 
-    // Onto another image: the bits the area does not own keep that image's values.
+    // Onto another image: the area's steps keep that image's values in the
+    // bits the area does not own (the selective-call options own some).
     const EepromImage other = RandomImage(seed + 500);
     EepromImage image = other;
-    EncodeImage(config, image);
+    EncodeFunctionalityBits(config, image);
+    EncodePreferredChannelAndTempo(config, image);
+    EncodeScanning(config, image);
     for (const OwnedBits& owned : kOwned)
       ASSERT_EQ(image[owned.index] & ~owned.mask, other[owned.index] & ~owned.mask)
           << owned.index << " seed " << seed;

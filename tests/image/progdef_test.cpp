@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "image/codec.h"
+#include "image/codec_programming_mode.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
 #include "radio/frequency_grid.h"
@@ -49,6 +50,30 @@ TEST(FactoryConfig, PresentChannelsAreInTheBandAndOnTheGrid) {
   }
   EXPECT_EQ(present, 4);
   EXPECT_EQ(image[0x0D9], 1) << "the preferred channel is present";
+}
+
+// The factory trains are simplified programming's: a common CCIR standard
+// of 100 ms, "Appel + Signature" and the telephone interface; a pattern
+// written instead is recognised again after a save and a load.
+TEST(FactoryConfig, ItsProgrammingModeIsRecognisedAndSurvivesASaveAndALoad) {
+  EepromImage image{};
+  RadioConfig config;
+  ASSERT_EQ(LoadDefaultConfig(testing::DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  const ProgrammingMode& mode = config.programmingMode;
+  EXPECT_EQ(mode.commonStandard, kCcir);
+  EXPECT_EQ(mode.commonToneDuration, 10);
+  EXPECT_EQ(mode.standardCallPreset, kCallThenSignature);
+  EXPECT_TRUE(mode.telephonePreset);
+
+  config.trains.sequenceTrains[0] = StandardCallTrain(kSignatureThenCall, false, true, 3, 1);
+  config.trains.sequenceTrains[1] = StandardCallTrain(kSignatureThenCall, true, true, 3, 1);
+  config.trains.sequenceTrains[8].inter[1] = 2;  // no longer the telephone interface
+  EncodeImage(config, image);
+  RadioConfig loaded;
+  DecodeImage(image, loaded);
+  EXPECT_EQ(loaded.programmingMode.standardCallPreset, kRelayFirst + kSignatureThenCall);
+  EXPECT_FALSE(loaded.programmingMode.telephonePreset);
+  EXPECT_EQ(loaded.programmingMode.commonStandard, kCcir);
 }
 
 }  // namespace

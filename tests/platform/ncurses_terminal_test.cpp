@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <csignal>
 #include <optional>
 #include <string>
@@ -26,7 +28,8 @@ class NcursesTerminalTest : public ::testing::Test {
  protected:
   void Open(const char* type = "xterm-256color", int columns = 80, int rows = 25) {
     pty.emplace(columns, rows);
-    terminal.emplace(clock, TerminalDevice{pty->input(), pty->output(), type, true});
+    if (!signals) signals.emplace(clock.notifyFd());
+    terminal.emplace(clock, TerminalDevice{pty->input(), pty->output(), type, &*signals});
   }
 
   void Write(int x, int y, std::string_view cp437, std::uint8_t attr = 0x1E) {
@@ -44,6 +47,7 @@ class NcursesTerminalTest : public ::testing::Test {
   }
 
   RealClock clock;
+  std::optional<SignalWatch> signals;
   std::optional<PseudoTerminal> pty;
   std::optional<NcursesTerminal> terminal;
   ScreenGrid grid{80, 25};
@@ -78,6 +82,56 @@ TEST_F(NcursesTerminalTest, KeysArriveAsPcCodes) {
   pty->Type("\x1bOA\x1bOP\x1b[21~\x1bOH\x1b[3~\x1b[6~\r\xC3\xA9\x7f");
   pty->Type("\x1b");
   EXPECT_EQ(Keys(16), (std::vector<int>{0, 72, 0, 59, 0, 68, 0, 71, 0, 83, 0, 81, 13, 130, 8, 27}));
+}
+
+TEST_F(NcursesTerminalTest, KeysInFormsTheTerminfoEntryDoesNotListStillCount) {
+  Open("xterm-256color");
+  // Home and F1 as PuTTY sends them, a start of paste, Ctrl-Up, the Linux
+  // console's F1, Alt-x, then x.
+  pty->Type("\x1b[1~\x1b[11~\x1b[200~\x1b[1;5A\x1b[[A\x1bxx");
+  EXPECT_EQ(Keys(9), (std::vector<int>{0, 71, 0, 59, 0, 72, 0, 59, 'x'}));
+}
+
+TEST_F(NcursesTerminalTest, CtrlSIsAKeyAndFlowControlComesBackAtTheEnd) {
+  termios before{};
+  {
+    PseudoTerminal probe;
+    ASSERT_EQ(tcgetattr(fileno(probe.input()), &before), 0);
+  }
+  ASSERT_TRUE(before.c_iflag & IXON) << "a new pseudo-terminal has flow control on";
+  Open();
+  termios during{};
+  ASSERT_EQ(tcgetattr(fileno(pty->input()), &during), 0);
+  EXPECT_FALSE(during.c_iflag & IXON);
+  pty->Type("\x13" "a\x11");  // Ctrl-S, a, Ctrl-Q
+  EXPECT_EQ(Keys(3), (std::vector<int>{19, 'a', 17}));
+  terminal.reset();
+  termios after{};
+  ASSERT_EQ(tcgetattr(fileno(pty->input()), &after), 0);
+  EXPECT_TRUE(after.c_iflag & IXON);
+}
+
+TEST_F(NcursesTerminalTest, ACharacterOutsideCodePage437RingsTheBell) {
+  Open();
+  pty->Settle();
+  pty->ClearOutput();
+  pty->Type("\xE2\x82\xAC" "a");  // the euro sign, then a
+  EXPECT_EQ(Keys(1), (std::vector<int>{'a'}));
+  EXPECT_TRUE(pty->WaitForOutput("\a"));
+}
+
+TEST_F(NcursesTerminalTest, CtrlLDrawsTheWholeScreenAgain) {
+  Open();
+  Write(1, 1, "Menu");
+  terminal->Present(grid, cursor);
+  ASSERT_TRUE(pty->WaitForOutput("Menu"));
+  pty->Settle();
+  pty->ClearOutput();
+  const std::uint64_t before = terminal->cellsDrawn();
+  pty->Type("\x0c" "a");
+  EXPECT_EQ(Keys(1), (std::vector<int>{'a'})) << "Ctrl-L is no key for the program";
+  EXPECT_EQ(terminal->cellsDrawn(), before + 80 * 25);
+  EXPECT_TRUE(pty->WaitForOutput("Menu")) << pty->Output();
 }
 
 TEST_F(NcursesTerminalTest, KeysTypedDuringADelayWaitForTheProgram) {
@@ -122,6 +176,40 @@ TEST_F(NcursesTerminalTest, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   EXPECT_TRUE(pty->WaitForOutput("Grille")) << pty->Output();
 }
 
+TEST_F(NcursesTerminalTest, KeysTypedBehindTheNoticeAreDropped) {
+  Open("xterm-256color", 60, 20);
+  terminal->Present(grid, cursor);
+  ASSERT_TRUE(pty->WaitForOutput("Agrandissez"));
+  pty->Type("s\x1b[B\r");  // a blind "Sortie", Down, Enter
+  EXPECT_FALSE(clock.WaitFor(100, [&] { return terminal->KeyWaiting(); }));
+  pty->Resize(80, 25);
+  std::raise(SIGWINCH);
+  EXPECT_FALSE(terminal->KeyWaiting());
+  pty->Type("a");
+  EXPECT_EQ(Keys(1), (std::vector<int>{'a'}));
+}
+
+TEST_F(NcursesTerminalTest, ASmallTerminalIsAskedToGrowAndGivenBackItsSize) {
+  Open("xterm-256color", 60, 20);
+  EXPECT_TRUE(pty->WaitForOutput("\x1b[8;25;80t")) << "no window-size request";
+  pty->Resize(80, 25);  // the terminal did as asked
+  std::raise(SIGWINCH);
+  EXPECT_FALSE(terminal->KeyWaiting());
+  terminal.reset();
+  EXPECT_TRUE(pty->WaitForOutput("\x1b[8;20;60t")) << "the old size was not given back";
+
+  // One that keeps its size is not asked to change it at the end; one
+  // large enough is not asked at all.
+  Open("xterm-256color", 100, 20);
+  EXPECT_TRUE(pty->WaitForOutput("\x1b[8;25;100t"));
+  terminal.reset();
+  pty->Settle();
+  EXPECT_EQ(pty->Output().find("\x1b[8;20;100t"), std::string::npos);
+  Open();
+  pty->Settle();
+  EXPECT_EQ(pty->Output().find("\x1b[8;"), std::string::npos);
+}
+
 TEST_F(NcursesTerminalTest, AStopSignalEndsTheNextWaitWithItsExitCode) {
   Open();
   std::raise(SIGTERM);
@@ -133,6 +221,7 @@ TEST_F(NcursesTerminalTest, AStopSignalEndsTheNextWaitWithItsExitCode) {
   }
   terminal.reset();
   EXPECT_TRUE(pty->WaitForOutput(kLeaveAlternateScreen)) << "the terminal was not given back";
+  signals.reset();
   struct sigaction now {};
   sigaction(SIGTERM, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL) << "the signal handler was not put back";
@@ -164,7 +253,7 @@ TEST(NcursesTerminalDevice, RefusesADeviceThatIsNoTerminal) {
   RealClock clock;
   std::FILE* file = std::tmpfile();
   try {
-    NcursesTerminal terminal(clock, TerminalDevice{file, file, "xterm", false});
+    NcursesTerminal terminal(clock, TerminalDevice{file, file, "xterm", nullptr});
     FAIL() << "a file was taken for a terminal";
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.exitCode(), kExitNoTerminal);
@@ -176,12 +265,15 @@ TEST(NcursesTerminalDevice, RefusesUnusableTerminalTypesAndUndoesItsSetUp) {
   for (const char* type : {"no-such-terminal", "dumb"}) {
     RealClock clock;
     PseudoTerminal pty;
-    try {
-      NcursesTerminal terminal(clock, TerminalDevice{pty.input(), pty.output(), type, true});
-      FAIL() << type << " was accepted";
-    } catch (const ProgramStop& stop) {
-      EXPECT_EQ(stop.exitCode(), kExitNoTerminal);
-      EXPECT_NE(std::string(stop.what()).find(type), std::string::npos) << stop.what();
+    {
+      SignalWatch signals(clock.notifyFd());
+      try {
+        NcursesTerminal terminal(clock, TerminalDevice{pty.input(), pty.output(), type, &signals});
+        FAIL() << type << " was accepted";
+      } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.exitCode(), kExitNoTerminal);
+        EXPECT_NE(std::string(stop.what()).find(type), std::string::npos) << stop.what();
+      }
     }
     struct sigaction now {};
     sigaction(SIGINT, nullptr, &now);

@@ -61,7 +61,8 @@ TEST_F(MainFlowTest, MissingFilesEndWithoutTheMenuAndSayWhy) {
     Application app(console, &radio);
     EXPECT_EQ(app.Run(), Application::kExitStartupFailed);
     EXPECT_EQ(app.startupProblem(),
-              "impossible d'ouvrir " + (dir.path() / "PROGDEF.PX3").string() + " (fichier absent)");
+              "PROGDEF.PX3 manque dans ce dossier ; « px3 init » le crée (puis relancez px3)");
+    EXPECT_EQ(app.missingStartupFile(), "PROGDEF.PX3");
   }
   ASSERT_EQ(terminal.screens().size(), 1u);  // the welcome help is still shown
   EXPECT_NE(terminal.screens()[0].find("AIDE"), std::string::npos);

@@ -1,0 +1,82 @@
+#include "cli/init_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "help/help_viewer.h"
+#include "image/default_config.h"
+
+namespace px3::cli {
+namespace {
+
+enum class CopyOutcome { kCopied, kAlreadyThere, kFailed };
+
+// Creates `to` with the bytes of `from`; an existing `to` is left alone
+// (O_EXCL, so a file appearing meanwhile is never overwritten either).
+CopyOutcome CopyNew(const std::filesystem::path& from, const std::filesystem::path& to,
+                    std::string& reason) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    reason = std::strerror(ENOENT);
+    return CopyOutcome::kFailed;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) return CopyOutcome::kAlreadyThere;
+    reason = std::strerror(errno);
+    return CopyOutcome::kFailed;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (!ok) reason = std::strerror(errno);
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    if (reason.empty()) reason = std::strerror(errno);
+    ::unlink(to.c_str());
+    return CopyOutcome::kFailed;
+  }
+  return CopyOutcome::kCopied;
+}
+
+}  // namespace
+
+int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::path& folder,
+               CommandStreams streams) {
+  int status = kSuccess;
+  for (const std::string_view name : {kDefaultConfigName, std::string_view(kHelpFileName)}) {
+    std::string reason;
+    const std::filesystem::path target = folder / name;
+    switch (CopyNew(shippedData / name, target, reason)) {
+      case CopyOutcome::kCopied:
+        streams.out << "px3 init : " << target.string() << " créé\n";
+        break;
+      case CopyOutcome::kAlreadyThere:
+        streams.out << "px3 init : " << target.string() << " existe déjà, laissé tel quel\n";
+        break;
+      case CopyOutcome::kFailed:
+        streams.err << "px3 init : impossible de créer " << target.string() << " : " << reason
+                    << "\n";
+        status = kUnreadable;
+        break;
+    }
+  }
+  return status;
+}
+
+}  // namespace px3::cli

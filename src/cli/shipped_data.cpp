@@ -1,0 +1,35 @@
+#include "cli/shipped_data.h"
+
+#include <system_error>
+
+#include "image/default_config.h"
+
+namespace px3::cli {
+namespace {
+
+bool HoldsShippedFiles(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / kDefaultConfigName, ec);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ShippedDataDirectory(
+    const std::filesystem::path& programPath) {
+  const std::filesystem::path installed =
+      programPath.parent_path().parent_path() / "share" / "px3";
+  if (HoldsShippedFiles(installed)) return installed;
+#ifdef PX3_SOURCE_DATA_DIR
+  const std::filesystem::path source = PX3_SOURCE_DATA_DIR;
+  if (HoldsShippedFiles(source)) return source;
+#endif
+  return std::nullopt;
+}
+
+std::filesystem::path RunningProgramPath() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path{} : self;
+}
+
+}  // namespace px3::cli

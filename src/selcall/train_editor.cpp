@@ -1,0 +1,105 @@
+#include "selcall/train_editor.h"
+
+#include <optional>
+#include <string>
+
+#include "dialogs/entry_window.h"
+#include "dialogs/option_dialogs.h"
+#include "image/codec_programming_mode.h"
+#include "platform/cp437.h"
+#include "selcall/sequence_ops.h"
+#include "selcall/train_view.h"
+
+namespace px3 {
+namespace {
+
+constexpr std::uint8_t kHighestInterSequence = 5;
+
+int TonesOf(const RadioConfig& config, std::uint8_t number) {
+  const ToneSequence* sequence = SequenceByNumber(config.toneSequences, number);
+  return sequence == nullptr ? 0 : ToneCount(*sequence);
+}
+
+// Editing a train of a simplified pattern in advanced programming ends the
+// pattern.
+void ForgetPattern(ProgrammingMode& mode, int train) {
+  switch (train) {
+    case kStandardCallTrain:
+    case kStandardDecodingTrain: mode.standardCallPreset = 0; break;
+    case kTelephoneDecodingTrain:
+    case kTelephoneCallTrain:
+    case kInterfaceAckTrain: mode.telephonePreset = false; break;
+    default: break;
+  }
+}
+
+// Steps 4 and 5 of the editor on a compact train: the number of entries kept.
+int ChooseEntries(Console& console, const RadioConfig& config, SequenceTrain& train,
+                  const InterSequenceItems& items, EntryWindow& window, Point at) {
+  const auto [x, y] = at;
+  int kept = 0;
+  int total = 0;
+  for (int i = 1; i <= kTrainEntries; ++i) {
+    const std::size_t e = static_cast<std::size_t>(i - 1);
+    const bool isNew = i > train.count;
+    window.Prompt(std::string("                Mod. séq. "_cp) + std::to_string(i));
+    std::uint8_t kind = train.sequence[e];
+    if (!ChooseSequenceKind(console, x - 1, y - 2, isNew, kind)) break;
+    total += TonesOf(config, kind);
+    if (total > kMostTonesInTrain) break;
+    train.sequence[e] = kind;
+    kept = i;
+    if (total == kMostTonesInTrain) break;
+    window.Prompt(std::string("Modif. de l'interseq. ") + std::to_string(i));
+    std::uint8_t inter = train.inter[e];
+    ChooseInterSequence(console, x - 1, y + 4, isNew, inter, items);
+    if (inter > kHighestInterSequence) inter = 0;
+    if (inter != 0) ++total;
+    train.inter[e] = inter;
+  }
+  return kept;
+}
+
+}  // namespace
+
+bool CompactTrain(SequenceTrain& train) {
+  SequenceTrain compact;
+  compact.count = train.count;
+  int used = 0;
+  for (int e = 0; e < kTrainEntries; ++e) {
+    if (train.sequence[e] == kEmptyEntry) continue;
+    compact.sequence[used] = train.sequence[e];
+    compact.inter[used] = train.inter[e];
+    ++used;
+  }
+  const bool moved = compact.sequence != train.sequence || compact.inter != train.inter;
+  train = compact;
+  return moved;
+}
+
+void EditTrain(Console& console, RadioConfig& config, int train, TrainEditMode mode, Point at,
+               Window& panel) {
+  SequenceTrain& edited = config.trains.sequenceTrains[static_cast<std::size_t>(train - 1)];
+  ShowTrain(console, panel, config, train);
+  {
+    EntryWindow window(console, at.X, at.X + 28, at.Y, "Tapez O ou N");
+    window.Prompt("Modification O/N? ");
+    const InterSequenceItems items = InterSequenceItemTexts(config.trains);
+    if (!WaitYesNo(console)) return;
+    if (mode == TrainEditMode::kAdvanced) ForgetPattern(config.programmingMode, train);
+    // A loaded train may have empty entries among its used ones: the editor
+    // offers the used ones in their order.
+    if (CompactTrain(edited)) ShowTrain(console, panel, config, train);
+
+    const int kept = ChooseEntries(console, config, edited, items, window, at);
+    edited.count = static_cast<std::uint8_t>(kept);
+    if (kept > 0) edited.inter[static_cast<std::size_t>(kept - 1)] = 0;
+    for (int e = kept; e < kTrainEntries; ++e) {
+      edited.sequence[static_cast<std::size_t>(e)] = kEmptyEntry;
+      edited.inter[static_cast<std::size_t>(e)] = kEmptyEntry;
+    }
+  }
+  ShowTrain(console, panel, config, train);
+}
+
+}  // namespace px3

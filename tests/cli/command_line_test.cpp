@@ -1,0 +1,69 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/init_command.h"
+#include "cli/shipped_data.h"
+#include "scratch_dir.h"
+
+namespace px3::cli {
+namespace {
+
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Ran RunPx3(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int status = RunCommandLine(args, {out, err});
+  return {status, out.str(), err.str()};
+}
+
+TEST(CommandLineTest, HelpVersionAndWrongCommandLines) {
+  const Ran help = RunPx3({"--help"});
+  EXPECT_EQ(help.status, kSuccess);
+  EXPECT_NE(help.out.find("px3 init [DOSSIER]"), std::string::npos);
+  EXPECT_EQ(RunPx3({"-h"}).out, help.out);
+  const Ran version = RunPx3({"--version"});
+  EXPECT_EQ(version.status, kSuccess);
+  EXPECT_EQ(version.out.rfind("px3 ", 0), 0u);
+
+  const Ran unknown = RunPx3({"programme"});
+  EXPECT_EQ(unknown.status, kUnreadable);
+  EXPECT_NE(unknown.err.find("commande inconnue"), std::string::npos);
+  EXPECT_EQ(RunPx3({"init", "a", "b"}).status, kUnreadable);
+}
+
+TEST(CommandLineTest, InitCopiesTheShippedFilesAndOverwritesNothing) {
+  testing::ScratchDir dir;
+  dir.WriteFile("px3aide.hlp", "mine\r\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(InitFolder(testing::DataDir(), dir.path(), {out, err}), kSuccess);
+  EXPECT_EQ(dir.ReadFile("px3aide.hlp"), "mine\r\n");
+  EXPECT_EQ(dir.ReadFile("PROGDEF.PX3"), dir.ReadFile((testing::DataDir() / "PROGDEF.PX3").string()));
+  EXPECT_NE(out.str().find("px3aide.hlp existe déjà"), std::string::npos);
+  EXPECT_TRUE(err.str().empty());
+}
+
+TEST(CommandLineTest, InitIntoAFolderThatCannotTakeFilesSaysSo) {
+  testing::ScratchDir dir;
+  std::ostringstream out, err;
+  EXPECT_EQ(InitFolder(testing::DataDir(), dir.path() / "absent", {out, err}), kUnreadable);
+  EXPECT_NE(err.str().find("impossible de créer"), std::string::npos);
+}
+
+TEST(CommandLineTest, ShippedDataIsFoundBesideAnInstalledProgramFirst) {
+  testing::ScratchDir dir;
+  std::filesystem::create_directories(dir.path() / "share" / "px3");
+  dir.WriteFile("share/px3/PROGDEF.PX3", "1\n");
+  EXPECT_EQ(ShippedDataDirectory(dir.path() / "bin" / "px3"), dir.path() / "share" / "px3");
+  // From a build folder, the source tree's data.
+  EXPECT_TRUE(ShippedDataDirectory(dir.path() / "elsewhere" / "px3").has_value());
+}
+
+}  // namespace
+}  // namespace px3::cli
