@@ -7,7 +7,7 @@ namespace px3 {
 
 std::string SystemErrorText(int error) {
   switch (error) {
-    case ENOENT: return "fichier absent";
+    case ENOENT: return "fichier ou dossier absent";
     case ENOTDIR: return "un élément du chemin n'est pas un dossier";
     case EACCES:
     case EPERM: return "permission refusée";

@@ -39,7 +39,7 @@ TEST(DefaultConfig, AMissingOrOddFileFailsTheStartWithTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"missing", [](const ScratchDir&) {}, "fichier absent"},
+      {"missing", [](const ScratchDir&) {}, "fichier ou dossier absent"},
       {"directory", [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "PROGDEF.PX3"); },
        "ce n'est pas un fichier ordinaire"},
       {"FIFO", [](const ScratchDir& d) { ASSERT_EQ(mkfifo((d.path() / "PROGDEF.PX3").c_str(), 0644), 0); },
