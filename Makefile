@@ -6,13 +6,15 @@ WERROR := $(if $(CI),ON,OFF)
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux man-db
 
+DEMO_DIR ?= $(BUILD_DIR)/demo
+
+.PHONY: all deps configure build program run test fuzz install clean
+
 # make fuzz: every fuzz target of fuzz/, built with clang into FUZZ_DIR, runs
 # FUZZ_SECONDS on its corpus; new inputs go to FUZZ_DIR/corpus/<name>, so the
 # shipped seeds in fuzz/corpus/<name> stay as they are.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-
-.PHONY: all deps build run test fuzz install clean
 
 all: build
 
@@ -32,16 +34,25 @@ deps:
 	  fi; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -DPX3_WERROR=$(WERROR) >/dev/null
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# A fresh demo directory with the shipped data files; the simulated radio set
-# unless PX3_SERIAL names a serial device.
-run: build
-	rm -rf $(BUILD_DIR)/demo
-	cp -r data $(BUILD_DIR)/demo
-	cd $(BUILD_DIR)/demo && PX3_SERIAL=$${PX3_SERIAL:-sim} ../px3
+# Only the program, for run: the tests and benchmarks are not waited for.
+program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target px3
+
+# The demo directory is kept between runs, with what the user saved and what
+# the simulated set holds; a shipped data file is copied only where it is
+# missing. The simulated radio set unless PX3_SERIAL names a serial device.
+run: program
+	mkdir -p "$(DEMO_DIR)"
+	for f in data/*; do \
+	  [ -e "$(DEMO_DIR)/$${f##*/}" ] || cp -r "$$f" "$(DEMO_DIR)/"; \
+	done
+	cd "$(DEMO_DIR)" && PX3_SERIAL=$${PX3_SERIAL:-sim} "$(abspath $(BUILD_DIR))/px3"
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

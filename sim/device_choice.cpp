@@ -9,6 +9,12 @@
 
 namespace px3::sim {
 
+std::string DeviceProblemText(const std::string& message, const char* setting) {
+  // Tried by default: say how another one is chosen.
+  if (setting && *setting) return message;
+  return message + kChooseWithSetting;
+}
+
 ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* faultSetting) {
   const std::string name = setting && *setting ? setting : kDefaultSerialDevice;
   ChosenDevice chosen;
@@ -30,7 +36,7 @@ ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* fau
   }
   SerialOpenResult opened = PosixSerialDevice::Open(name);
   chosen.device = std::move(opened.device);
-  chosen.problem = std::move(opened.message);
+  if (!chosen.device) chosen.problem = DeviceProblemText(opened.message, setting);
   chosen.reason = std::move(opened.reason);
   return chosen;
 }

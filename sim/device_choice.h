@@ -14,14 +14,20 @@ namespace px3::sim {
 
 inline constexpr const char* kSimulatedDeviceName = "sim";
 inline constexpr const char* kDefaultSerialDevice = "/dev/ttyS0";
+// Added to the alert about the default device, which the user did not name.
+inline constexpr const char* kChooseWithSetting = " (PX3_SERIAL choisit le port)";
 
 struct ChosenDevice {
   std::unique_ptr<SerialDevice> device;  // null when it could not be opened
-  std::string problem;                   // then the alert text (CP437)
+  std::string problem;                   // then the alert text (CP437), naming the device
   std::string reason;                    // and the device and the reason (French, UTF-8)
   // A fault setting that is not understood: px3 does not start (French, UTF-8).
   std::string settingProblem;
 };
+
+// The alert about a device that could not be opened: its `message`, and
+// when PX3_SERIAL did not name the device, that PX3_SERIAL chooses it.
+std::string DeviceProblemText(const std::string& message, const char* setting);
 
 // `setting` is the value of PX3_SERIAL, or null. The simulated radio runs on
 // its own timer thread against `clock`, which must outlive the device; it

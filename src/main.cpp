@@ -43,7 +43,8 @@ RunEnd Run() {
   // taken until after it is given back.
   px3::sim::ChosenDevice serial = OpenSerial(clock);
   if (!serial.settingProblem.empty()) return {2, serial.settingProblem};
-  px3::NcursesTerminal terminal(clock, {.signals = &signals});
+  // Ctrl-C asks before an edited configuration is lost (see Application).
+  px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
   px3::Application application(console, serial.device.get(), serial.problem);
   RunEnd end{application.Run(), application.startupProblem()};

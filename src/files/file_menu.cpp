@@ -117,6 +117,7 @@ void FileMenu::LoadConfigFile() {
   }
   SetStatusFileName(files_.fileName);
   DecodeImage(image_, config_);
+  if (configurationKept_) configurationKept_();
 }
 
 void FileMenu::SaveConfigFile() {
@@ -139,6 +140,7 @@ void FileMenu::SaveConfigFile() {
   switch (written.status) {
     case FileWriteResult::kWritten:
       SetStatusFileName(name);
+      if (configurationKept_) configurationKept_();
       break;
     case FileWriteResult::kCannotCreate:
       ShowDriveNotReady(console_);

@@ -37,6 +37,9 @@ class FileMenu {
   // "Impression"), given the pull-down's ItemPosition. Returns false: the
   // menu stays open.
   bool FileMenuAction(int item, Point fileMenuItem);
+  // Told after each load or save that succeeded: the configuration is then
+  // the file's.
+  void OnConfigurationKept(std::function<void()> kept) { configurationKept_ = std::move(kept); }
 
   // Sets driveChoice: the item picked from the drive menu opened two columns
   // right of and two rows below fileMenuItem, "A:" when there is nothing to
@@ -63,6 +66,7 @@ class FileMenu {
   FileState& files_;
   StatusField& status_;
   PrintAction printConfiguration_;
+  std::function<void()> configurationKept_;
 };
 
 }  // namespace px3

@@ -1,7 +1,10 @@
 #include "link/eeprom_menu.h"
 
+#include <algorithm>
+
 #include "image/codec.h"
 #include "link/programmed_bytes.h"
+#include "link/transfer_progress.h"
 #include "platform/cp437.h"
 #include "tui/alert.h"
 
@@ -29,7 +32,10 @@ EepromMenu::EepromMenu(Console& console, EepromMenuContext context, SRecordLink*
 bool EepromMenu::ConnectRadio(int c, int r) {
   linkConnected_ = false;
   if (!link_) {
-    ShowLinkError(17, 5, deviceProblem_);
+    // Where the failure alerts stand, or further left for a long text that
+    // names the device.
+    const int width = static_cast<int>(deviceProblem_.size());
+    ShowLinkError(std::clamp(console_.screenColumns() + 4 - width, 7, 17), 5, deviceProblem_);
     return false;
   }
   HintLine hint(console_);
@@ -79,66 +85,109 @@ bool EepromMenu::EepromMenuAction(int item, Point itemPosition) {
   return false;
 }
 
-void EepromMenu::Program(int c, int r) {
-  if (!context_.runConsistencyChecks()) return;
-  Window window(console_);
-  HintLine hint(console_);
-  window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
-              kProgressForeground);
-  hint.Init(EscHint(" : abandon de la programmation"));
+void EepromMenu::OpenProgressWindow(Window& window, int x1, int y1, int x2, int y2,
+                                    std::string_view text) {
+  window.Init(x1, y1, x2, y2, true, true, true, false, kProgressBackground, kProgressForeground);
   window.MakeCurrent();
-  console_.Write(" programmation en cours");
-  console_.Present();  // the exchange waits without reading keys
-  EncodeImage(context_.config, context_.image);
-  link_->ProgramRadio();
-  window.Done();
-  hint.Done();
+  // A text as wide as the window would scroll itself away once written:
+  // its cells are filled without moving the cursor.
+  if (static_cast<int>(text.size()) < x2 - x1 + 1) {
+    console_.Write(text);
+  } else {
+    console_.PokeText(text);
+  }
 }
 
-void EepromMenu::ReadIntoImage() {
+void EepromMenu::Program(int c, int r) {
+  if (!context_.runConsistencyChecks()) return;
+  bool confirmed = false;
+  {
+    Window window(console_);
+    HintLine hint(console_);
+    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    hint.Init(EscHint(" : abandon de la programmation"));
+    window.MakeCurrent();
+    console_.Write(" programmation en cours");
+    TransferProgress progress(console_, window, *link_);  // presents the window
+    EncodeImage(context_.config, context_.image);
+    confirmed = link_->ProgramRadio();
+    window.Done();
+    hint.Done();
+  }
+  if (link_->linkAborted() || link_->linkFailed()) return;
+  if (!confirmed) {
+    // Every record was taken, but the set did not say it ended well: a
+    // verification tells.
+    ShowLinkError(10, 5, kEndNotConfirmed);
+    return;
+  }
+  if (context_.configurationKept) context_.configurationKept();
+  Window window(console_);
+  OpenProgressWindow(window, c - 5, r + 2, c + 18, r + 2, kProgrammingEnded);
+  console_.Delay(kVerifiedShown);
+  window.Done();
+}
+
+bool EepromMenu::ReadIntoImage() {
   EepromImage received = context_.image;
   link_->ReadRadio(received);
-  if (link_->linkAborted() || link_->linkFailed()) return;
+  if (link_->linkAborted() || link_->linkFailed()) return false;
   context_.image = received;
   DecodeImage(context_.image, context_.config);
   context_.statusFileName.clear();
   context_.showStatusFileName();
+  return true;
+}
+
+void EepromMenu::KeepRead() {
+  if (context_.configurationKept) context_.configurationKept();
+  if (context_.keepReadCopy) context_.keepReadCopy(context_.image);
 }
 
 void EepromMenu::Read(int c, int r) {
-  Window window(console_);
-  HintLine hint(console_);
-  window.Init(c - 2, r + 2, c + 15, r + 2, true, true, true, false, kProgressBackground,
-              kProgressForeground);
-  hint.Init(EscHint(" : abandon de la lecture"));
-  window.MakeCurrent();
-  console_.Write(" lecture en cours");
-  console_.Present();
-  link_->port().ResetRing(link_->port().receiveRing());
-  ReadIntoImage();
-  window.Done();
-  hint.Done();
+  bool complete = false;
+  {
+    Window window(console_);
+    HintLine hint(console_);
+    window.Init(c - 2, r + 2, c + 15, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    hint.Init(EscHint(" : abandon de la lecture"));
+    window.MakeCurrent();
+    console_.Write(" lecture en cours");
+    TransferProgress progress(console_, window, *link_);
+    link_->port().ResetRing(link_->port().receiveRing());
+    complete = ReadIntoImage();
+    window.Done();
+    hint.Done();
+  }
+  if (complete) KeepRead();
 }
 
 void EepromMenu::RestoreFactoryProgramming(int c, int r) {
-  Window window(console_);
-  HintLine hint(console_);
-  window.Init(c - 5, r + 2, c + 19, r + 2, true, true, true, false, kProgressBackground,
-              kProgressForeground);
-  hint.Init("Veuillez patienter");
-  window.MakeCurrent();
-  console_.Write(" programmation en cours");
-  console_.Present();  // up to ten seconds of waiting follow
-  const bool answered = link_->RequestFactoryProgramming();
-  hint.Done();
-  if (!link_->linkAborted()) {
-    if (answered) {
-      ReadIntoImage();
-    } else {
-      link_->SetLinkFailed();  // no positive answer within the ten seconds
+  bool complete = false;
+  {
+    Window window(console_);
+    HintLine hint(console_);
+    window.Init(c - 5, r + 2, c + 19, r + 2, true, true, true, false, kProgressBackground,
+                kProgressForeground);
+    hint.Init("Veuillez patienter");
+    window.MakeCurrent();
+    console_.Write(" programmation en cours");
+    // Up to ten seconds of waiting, then the read that the progress counts.
+    TransferProgress progress(console_, window, *link_);
+    const bool answered = link_->RequestFactoryProgramming();
+    hint.Done();
+    if (!link_->linkAborted()) {
+      if (answered) {
+        complete = ReadIntoImage();
+      } else {
+        link_->SetLinkFailed();  // no positive answer within the ten seconds
+      }
     }
+    window.Done();
   }
-  window.Done();
+  if (complete) KeepRead();
 }
 
 void EepromMenu::VerifyRadio(int c, int r) {
@@ -151,7 +200,7 @@ void EepromMenu::VerifyRadio(int c, int r) {
     hint.Init(EscHint(" : abandon de la vérification"_cp));
     window.MakeCurrent();
     console_.Write(" Vérification en cours"_cp);
-    console_.Present();
+    TransferProgress progress(console_, window, *link_);
     // Bytes this read does not bring must not pass for verified: they start
     // as the complement of what they are compared with.
     for (std::size_t i = 0; i < kImageSize; ++i)
@@ -163,10 +212,7 @@ void EepromMenu::VerifyRadio(int c, int r) {
   if (link_->linkAborted() || link_->linkFailed()) return;
   if (ProgrammedBytesMatch(verifyImage_, context_.image)) {
     Window window(console_);
-    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
-                kProgressForeground);
-    window.MakeCurrent();
-    console_.Write("  vérification réussie"_cp);
+    OpenProgressWindow(window, c - 5, r + 2, c + 18, r + 2, "  vérification réussie"_cp);
     console_.Delay(kVerifiedShown);
     window.Done();
   } else {

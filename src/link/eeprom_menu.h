@@ -12,6 +12,7 @@
 #include "image/eeprom_image.h"
 #include "image/radio_config.h"
 #include "link/srecord_link.h"
+#include "platform/cp437.h"
 #include "tui/console.h"
 #include "tui/window.h"
 
@@ -25,6 +26,12 @@ struct EepromMenuContext {
   std::function<void()> showStatusFileName;
   // Runs the consistency checks, showing the first error; true when they pass.
   std::function<bool()> runConsistencyChecks;
+  // Told when the configuration is the one the set holds: after a complete
+  // read, and after a programming whose end the set confirmed. May be empty.
+  std::function<void()> configurationKept = {};
+  // Keeps a copy of each image read completely from the set (a "Lecture" or
+  // a "Prog. défaut"), reporting its own failure. May be empty.
+  std::function<void(const EepromImage&)> keepReadCopy = {};
 };
 
 class EepromMenu {
@@ -32,6 +39,10 @@ class EepromMenu {
   // Alert texts.
   static constexpr std::string_view kAborted = " Abandon dans la liaison";
   static constexpr std::string_view kFailed = " Echec dans la liaison";
+  // The end of a programming, confirmed by the set or not.
+  static constexpr std::string_view kProgrammingEnded = "  programmation terminée"_cp;
+  static constexpr std::string_view kEndNotConfirmed =
+      " Fin de programmation non confirmée  Vérification conseillée"_cp;
 
   // `link` is null when no serial device could be opened; `deviceProblem`
   // then says why, and is shown when the user chooses "EEPROM".
@@ -59,8 +70,13 @@ class EepromMenu {
   void Read(int c, int r);
   void RestoreFactoryProgramming(int c, int r);
   // Reads the radio; only a complete read replaces the image, which is then
-  // decoded, and the status field cleared.
-  void ReadIntoImage();
+  // decoded, and the status field cleared. True for a complete read.
+  bool ReadIntoImage();
+  // After a complete read: the copy of what was read, and the news that
+  // the configuration is the set's.
+  void KeepRead();
+  // One of the two progress windows, with its text.
+  void OpenProgressWindow(Window& window, int x1, int y1, int x2, int y2, std::string_view text);
 
   Console& console_;
   EepromMenuContext context_;

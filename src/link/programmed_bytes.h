@@ -18,6 +18,17 @@ struct ImageRange {
 inline constexpr ImageRange kAccessCodeBytes{0xB608, 0xB60F};
 inline constexpr ImageRange kConfigurationBytes{0xB613, 0xB7FC};
 
+// How many bytes programming writes: what a transfer's progress counts.
+inline constexpr std::size_t kProgrammedByteCount =
+    (kAccessCodeBytes.last - kAccessCodeBytes.first + 1u) +
+    (kConfigurationBytes.last - kConfigurationBytes.first + 1u);
+
+inline constexpr bool IsProgrammedAddress(std::uint32_t address) {
+  for (const ImageRange& range : {kAccessCodeBytes, kConfigurationBytes})
+    if (address >= range.first && address <= range.last) return true;
+  return false;
+}
+
 // True when both images hold the same value at every programmed byte; the
 // comparison stops at the first difference.
 inline bool ProgrammedBytesMatch(const EepromImage& a, const EepromImage& b) {

@@ -99,6 +99,7 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
   if (type == "S9") {
     readComplete_ = true;
     DropRestOfLine();
+    ReportProgress(kProgrammedByteCount);
     return;
   }
   bool accepted = false;
@@ -119,7 +120,9 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
         for (std::size_t i = 0; i < n; ++i) {
           const std::uint32_t at = address + static_cast<std::uint32_t>(i);
           if (AddressInImage(at)) target[at - kImageBaseAddress] = data[i];
+          if (IsProgrammedAddress(at)) ++bytesReceived_;
         }
+        ReportProgress(bytesReceived_);
       }
     } else {
       DropRestOfLine();  // longer than a record can be: refused unread
@@ -141,27 +144,39 @@ bool SRecordLink::AwaitFinalReply() {
   return false;
 }
 
-void SRecordLink::ProgramRadio() {
+void SRecordLink::ReportProgress(std::size_t bytesDone) {
+  if (progress_) progress_(bytesDone);
+}
+
+bool SRecordLink::ProgramRadio() {
   // What an earlier, abandoned exchange left on the line is not the answer.
   port_.ResetRing(port_.receiveRing());
   SendCommandLine(kCommandType, kProgramText);
   clock_.Delay(kProgramReplyWait);
-  if (linkAborted_) return;
+  if (linkAborted_) return false;
   if (!ReadReply() || !port_.lineReceived()) {
     linkFailed_ = true;
-    return;
+    return false;
   }
   port_.LineTaken();
 
   // After Esc nothing more is sent: no further record and no "FIN", which
   // would close a programming the user abandoned.
-  SendDataRecord(8, kAccessCodeBytes.first);
-  for (std::uint16_t k = 0; k < 30 && !linkAborted_; ++k)
-    SendDataRecord(16, static_cast<std::uint16_t>(kConfigurationBytes.first + 16 * k));
-  if (!linkAborted_) SendDataRecord(10, 0xB7F3);
-  if (linkAborted_) return;
+  std::size_t sent = 0;
+  const auto send = [&](std::size_t n, std::uint16_t address) {
+    if (linkAborted_) return;
+    SendDataRecord(n, address);
+    if (linkAborted_) return;
+    sent += n;
+    ReportProgress(sent);
+  };
+  send(8, kAccessCodeBytes.first);
+  for (std::uint16_t k = 0; k < 30; ++k)
+    send(16, static_cast<std::uint16_t>(kConfigurationBytes.first + 16 * k));
+  send(10, 0xB7F3);
+  if (linkAborted_) return false;
   SendCommandLine(kEndOfProgrammingType, kEndOfProgrammingText);
-  AwaitFinalReply();  // its outcome is not reported
+  return AwaitFinalReply();
 }
 
 void SRecordLink::ReadRadio(EepromImage& target) {
@@ -174,6 +189,7 @@ void SRecordLink::ReadRadio(EepromImage& target) {
   }
   port_.LineTaken();
   readComplete_ = false;
+  bytesReceived_ = 0;
   while (!readComplete_ && !linkAborted_ && !linkFailed_) {
     if (port_.lineReceived()) {
       port_.LineTaken();

@@ -11,6 +11,7 @@
 // and look at them afterwards.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "image/eeprom_image.h"
@@ -18,6 +19,10 @@
 #include "link/serial_port.h"
 
 namespace px3 {
+
+// How far an exchange has come: programmed bytes sent and acknowledged, or
+// received during a read, out of kProgrammedByteCount.
+using ProgressReport = std::function<void(std::size_t bytesDone)>;
 
 class SRecordLink {
  public:
@@ -45,6 +50,8 @@ class SRecordLink {
   bool readComplete() const { return readComplete_; }
   void ClearLinkFlags() { linkAborted_ = linkFailed_ = false; }
   void SetLinkFailed() { linkFailed_ = true; }
+  // Called as records are acknowledged or received; empty for none.
+  void SetProgressReport(ProgressReport report) { progress_ = std::move(report); }
 
   // Lines.
   void SendCommandLine(char type, std::string_view text);
@@ -61,7 +68,9 @@ class SRecordLink {
   void PollEscape();
 
   // Exchanges.
-  void ProgramRadio();
+  // True when the radio confirmed the end of the programming: a positive
+  // answer to "FIN" within ten seconds.
+  bool ProgramRadio();
   void ReadRadio(EepromImage& target);
   // The connection: repeats the identification line until the radio answers
   // positively (true) or Esc (false).
@@ -80,6 +89,7 @@ class SRecordLink {
   bool TakePositiveReply();
   // Takes and drops bytes up to and including a line feed, or until empty.
   void DropRestOfLine();
+  void ReportProgress(std::size_t bytesDone);
 
   SerialPort& port_;
   Clock& clock_;
@@ -88,6 +98,8 @@ class SRecordLink {
   bool linkAborted_ = false;
   bool linkFailed_ = false;
   bool readComplete_ = false;
+  ProgressReport progress_;
+  std::size_t bytesReceived_ = 0;  // programmed bytes of the current read
 };
 
 }  // namespace px3

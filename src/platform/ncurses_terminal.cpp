@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/curses_api.h"
@@ -386,6 +387,14 @@ void NcursesTerminal::HandleSignals() {
     stopping_ = true;
     Stop(128 + signo, std::string("stopped by ") + SignalName(signo));
   }
+  if (signals_->TakeInterrupt()) {
+    if (device_.interruptAsks) {
+      interrupted_ = true;
+    } else if (!stopping_) {
+      stopping_ = true;
+      Stop(128 + SIGINT, std::string("stopped by ") + SignalName(SIGINT));
+    }
+  }
   if (signals_->TakeSuspend()) Suspend();
   if (signals_->TakeContinue()) RedrawAll();  // after a stop by SIGSTOP the screen is spoiled
   if (signals_->TakeResize()) Resize();
@@ -403,6 +412,11 @@ bool NcursesTerminal::KeyWaiting() {
   HandleSignals();
   ReadInput(0);
   return !keys_.empty();
+}
+
+bool NcursesTerminal::TakeInterrupt() {
+  HandleSignals();
+  return std::exchange(interrupted_, false);
 }
 
 std::uint8_t NcursesTerminal::TakeKey() {

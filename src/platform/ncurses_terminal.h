@@ -35,6 +35,9 @@ struct TerminalDevice {
   // resize) and has it give the terminal back on a fatal signal. None: the
   // terminal answers no signal.
   SignalWatch* signals = nullptr;
+  // Ctrl-C (SIGINT): false, it stops the program like SIGTERM; true, it is a
+  // request that TakeInterrupt() reports, for a program that asks first.
+  bool interruptAsks = false;
 };
 
 class NcursesTerminal : public Terminal {
@@ -58,6 +61,7 @@ class NcursesTerminal : public Terminal {
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   bool KeyWaiting() override;
   std::uint8_t TakeKey() override;
+  bool TakeInterrupt() override;
   bool IsMonochrome() const override { return scheme_.depth == ColourDepth::kMonochrome; }
   bool HasSpeaker() const override { return speaker_ && speaker_->available(); }
   void Sound(int hertz) override;
@@ -99,6 +103,7 @@ class NcursesTerminal : public Terminal {
   bool haveShellMode_ = false;
   std::optional<ConsoleSpeaker> speaker_;
   bool stopping_ = false;
+  bool interrupted_ = false;  // a Ctrl-C not yet taken
 
   ScreenGrid wanted_{80, 25};  // the last grid presented
   CursorState cursor_;

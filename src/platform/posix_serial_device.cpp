@@ -53,7 +53,7 @@ SerialOpenResult Refused(SerialOpenResult::Outcome outcome, const std::string& p
   result.outcome = outcome;
   const std::string why = error == ENOENT ? "périphérique absent" : SystemErrorText(error);
   result.reason = "port série " + path + " : " + why;
-  result.message = SerialOpenMessage(outcome, GroupOf(path));
+  result.message = SerialOpenMessage(outcome, path, GroupOf(path));
   return result;
 }
 
@@ -97,20 +97,27 @@ void MakeRaw(termios& t) {
 
 }  // namespace
 
-std::string SerialOpenMessage(SerialOpenResult::Outcome outcome, const std::string& group) {
+std::string SerialOpenMessage(SerialOpenResult::Outcome outcome, const std::string& device,
+                              const std::string& group) {
+  // The name comes from the user's setting: shown in code page 437, with
+  // control characters, which would move the cursor, as "?".
+  std::string name = Utf8ToCp437(device);
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   switch (outcome) {
     case SerialOpenResult::kOpened:
       return {};
     case SerialOpenResult::kMissing:
-      return std::string("  port série absent"_cp);
+      return std::string("  port série absent : "_cp) + name;
     case SerialOpenResult::kBusy:
-      return std::string("  port série occupé par un autre programme"_cp);
+      return std::string("  port série occupé par un autre programme : "_cp) + name;
     case SerialOpenResult::kForbidden:
-      return std::string("  port série interdit : il faut être du groupe "_cp) + group;
+      return std::string("  port série interdit : "_cp) + name + std::string(", il faut être du groupe "_cp) +
+             group;
     case SerialOpenResult::kFailed:
       break;
   }
-  return std::string("  port série inutilisable"_cp);
+  return std::string("  port série inutilisable : "_cp) + name;
 }
 
 SerialOpenResult PosixSerialDevice::Open(const std::string& path) {

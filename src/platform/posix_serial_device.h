@@ -44,9 +44,10 @@ struct SerialOpenResult {
   std::string reason;   // the system's reason, for logs
 };
 
-// The alert text for an outcome; `group` is the group owning the device
-// file, named for a refused permission.
-std::string SerialOpenMessage(SerialOpenResult::Outcome outcome, const std::string& group);
+// The alert text for an outcome, naming the device tried; `group` is the
+// group owning the device file, named for a refused permission.
+std::string SerialOpenMessage(SerialOpenResult::Outcome outcome, const std::string& device,
+                              const std::string& group);
 
 class PosixSerialDevice : public SerialDevice {
  public:

@@ -23,6 +23,7 @@ constexpr int kFatalSignals[5] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 // atomics, which handlers may write and the main flow may read and clear.
 struct PendingSignals {
   std::atomic<int> stop{0};
+  std::atomic<bool> interrupt{false};
   std::atomic<bool> suspend{false};
   std::atomic<bool> resume{false};
   std::atomic<bool> resize{false};
@@ -77,6 +78,7 @@ void OnSignal(int signo) {
     case SIGTSTP: gPending.suspend = true; break;
     case SIGCONT: gPending.resume = true; break;
     case SIGWINCH: gPending.resize = true; break;
+    case SIGINT: gPending.interrupt = true; break;
     default: {
       int none = 0;
       gPending.stop.compare_exchange_strong(none, signo);
@@ -102,7 +104,7 @@ void Install(int signo, struct sigaction* saved, bool* installed,
 SignalWatch::SignalWatch(int wakeFd) {
   if (gPending.watched.exchange(true)) throw std::logic_error("signals are already watched");
   gPending.stop = 0;
-  gPending.suspend = gPending.resume = gPending.resize = false;
+  gPending.interrupt = gPending.suspend = gPending.resume = gPending.resize = false;
   gPending.wakeFd = wakeFd;
   for (int i = 0; i < 6; ++i) Install(kSignals[i], &saved_[i], &installed_[i]);
 
@@ -133,6 +135,7 @@ SignalWatch::~SignalWatch() {
 }
 
 int SignalWatch::TakeStopSignal() { return gPending.stop.exchange(0); }
+bool SignalWatch::TakeInterrupt() { return gPending.interrupt.exchange(false); }
 bool SignalWatch::TakeSuspend() { return gPending.suspend.exchange(false); }
 bool SignalWatch::TakeContinue() { return gPending.resume.exchange(false); }
 bool SignalWatch::TakeResize() { return gPending.resize.exchange(false); }

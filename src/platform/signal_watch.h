@@ -1,6 +1,6 @@
 #pragma once
-// The signals a terminal program must answer: a stop (SIGTERM, SIGHUP,
-// SIGINT), a suspend (SIGTSTP), a continue (SIGCONT) and a resize
+// The signals a terminal program must answer: a stop (SIGTERM, SIGHUP), an
+// interrupt (SIGINT, Ctrl-C), a suspend (SIGTSTP), a continue (SIGCONT) and a resize
 // (SIGWINCH). The handlers only record the signal and wake the clock; the
 // program acts on it at its next wait, outside the handler.
 //
@@ -30,7 +30,8 @@ class SignalWatch {
   SignalWatch& operator=(const SignalWatch&) = delete;
 
   // Each Take returns what was recorded since the last Take and clears it.
-  int TakeStopSignal();  // the first stop signal received, or 0
+  int TakeStopSignal();  // the first stop signal received (SIGTERM, SIGHUP), or 0
+  bool TakeInterrupt();  // SIGINT, kept apart so that a stop is never lost behind it
   bool TakeSuspend();
   bool TakeContinue();
   bool TakeResize();

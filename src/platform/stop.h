@@ -14,6 +14,8 @@ inline constexpr int kExitMenuSearch = 211;   // list position during first-lett
 inline constexpr int kExitItemNumber = 220;   // item number outside an item list
 // Input/output error inside the default file, the help file or a printout.
 inline constexpr int kExitIoError = 1;
+// Ctrl-C, reported as a shell reports SIGINT.
+inline constexpr int kExitInterrupted = 130;
 
 class ProgramStop : public std::runtime_error {
  public:

@@ -19,6 +19,9 @@ class Terminal {
   virtual bool KeyWaiting() = 0;
   // Takes the next key code; only called when KeyWaiting() is true.
   virtual std::uint8_t TakeKey() = 0;
+  // True once for each Ctrl-C that a terminal hands to the program as a
+  // request to quit, instead of stopping it (see TerminalDevice).
+  virtual bool TakeInterrupt() { return false; }
 
   // A monochrome terminal is the PC's video mode 7.
   virtual bool IsMonochrome() const = 0;

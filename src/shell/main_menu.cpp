@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "colours/colour_file.h"
@@ -9,11 +10,15 @@
 #include "help/help_topics.h"
 #include "image/codec.h"
 #include "image/default_config.h"
+#include "files/file_dialogs.h"
 #include "files/file_menu.h"
+#include "files/read_copies.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
 #include "platform/name_case.h"
 #include "platform/regular_file.h"
+#include "platform/stop.h"
+#include "shell/quit_question.h"
 
 namespace px3 {
 namespace {
@@ -54,7 +59,9 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
                       // No consistency checks yet: programming goes
                       // straight on.
-                      [] { return true; }},
+                      [] { return true; },
+                      [this] { kept_.Keep(); },
+                      [this](const EepromImage& read) { KeepReadCopy(read); }},
                   link_.get(), std::move(serialProblem)) {}
 
 void Application::Startup() {
@@ -73,6 +80,7 @@ void Application::Startup() {
   files_.startupFailed = false;
   LoadDefaultConfig();
   LoadColours(files_.currentDirectory, console_.palette());
+  readCopiesFolder_ = ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), files_.currentDirectory);
 }
 
 void Application::LoadDefaultConfig() {
@@ -97,6 +105,15 @@ int Application::Run() {
   ScreenRestorer restorer(console_, startMode_);
   if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
   DecodeImage(image_, config_);
+  kept_.Keep();
+  // From here on Ctrl-C asks first when it would lose the configuration.
+  console_.SetInterruptHandler([this] {
+    if (MayQuit()) Stop(kExitInterrupted, "stopped by SIGINT");
+  });
+  struct InterruptHandlerRemoved {
+    Console& console;
+    ~InterruptHandlerRemoved() { console.SetInterruptHandler({}); }
+  } handlerRemoved{console_};
   console_.HideCursor();
   // Only a regular file: a FIFO would hold the start in open() for good.
   const std::filesystem::path helpPath = FindNameIgnoringCase(files_.currentDirectory, kHelpFileName);
@@ -146,6 +163,7 @@ bool Application::MainMenuAction(int item) {
       // The printout is not built yet: "Impression" encodes the image and
       // prints nothing.
       FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [] {});
+      fileMenu.OnConfigurationKept([this] { kept_.Keep(); });
       OpenPullDown(
           p.X, p.Y + 2, {"Chargement", "Sauvegarde", "Impression"},
           [&](int i) { return fileMenu.FileMenuAction(i, mainPullDown_.ItemPosition()); },
@@ -175,8 +193,24 @@ bool Application::MainMenuAction(int item) {
       return false;
     }
     default:
-      return item == 5;
+      return item == 5 && MayQuit();
   }
+}
+
+bool Application::MayQuit() {
+  if (!kept_.Changed()) return true;
+  if (askingToQuit_) return false;  // a Ctrl-C while the question waits: it is answered there
+  askingToQuit_ = true;
+  const bool quit = AskQuitUnsaved(console_);
+  askingToQuit_ = false;
+  return quit;
+}
+
+void Application::KeepReadCopy(const EepromImage& read) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (!px3::KeepReadCopy(readCopiesFolder_, read, local)) ShowDriveNotReady(console_);
 }
 
 }  // namespace px3

@@ -15,6 +15,7 @@
 #include "files/status_field.h"
 #include "shell/area_screens.h"
 #include "shell/config_tree.h"
+#include "shell/kept_configuration.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
@@ -56,10 +57,17 @@ class Application {
   void RunMainMenu();
   void OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
                     HelpAction help);
+  // True to end the program: nothing would be lost, or the user says so.
+  bool MayQuit();
+  // A copy of an image read from the set, in the folder of such copies.
+  void KeepReadCopy(const EepromImage& read);
 
   Console& console_;
   EepromImage image_{};
   RadioConfig config_;
+  KeptConfiguration kept_{image_, config_};
+  std::filesystem::path readCopiesFolder_;
+  bool askingToQuit_ = false;
   EditorState editor_;
   FileState files_;
   std::string startupProblem_;

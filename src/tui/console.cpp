@@ -178,11 +178,49 @@ bool Console::KeyPressed() {
   return terminal_.KeyWaiting();
 }
 
+bool Console::InterruptPending() {
+  if (terminal_.TakeInterrupt()) interrupted_ = true;
+  return interrupted_;
+}
+
+void Console::HandleInterrupt() {
+  interrupted_ = false;
+  if (handlingInterrupt_) return;  // asked already
+  if (!interruptHandler_) Stop(kExitInterrupted, "stopped by SIGINT");
+  // The code that was waiting for its key goes on as though nothing happened.
+  struct Kept {
+    Console& c;
+    Rect region;
+    int x, y;
+    std::uint8_t attr;
+    std::uint16_t shape;
+    ~Kept() {
+      c.region_ = region;
+      c.cursorX_ = x;
+      c.cursorY_ = y;
+      c.attr_ = attr;
+      c.SetCursorShape(shape);
+      c.handlingInterrupt_ = false;
+      c.Touch();
+    }
+  } kept{*this, region_, cursorX_, cursorY_, attr_, cursorShape_};
+  handlingInterrupt_ = true;
+  interruptHandler_();
+}
+
 std::uint8_t Console::ReadKey() {
-  Present();
-  while (!terminal_.KeyWaiting())
-    clock_.WaitUntil(Clock::kForever, [this] { return terminal_.KeyWaiting(); });
-  return terminal_.TakeKey();
+  for (;;) {
+    Present();
+    const bool key = clock_.WaitUntil(Clock::kForever, [this] {
+      const bool waiting = terminal_.KeyWaiting();
+      return InterruptPending() || waiting;
+    });
+    if (interrupted_) {
+      HandleInterrupt();
+      continue;
+    }
+    if (key && terminal_.KeyWaiting()) return terminal_.TakeKey();
+  }
 }
 
 void Console::FlushKeyboard() {

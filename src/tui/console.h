@@ -3,6 +3,7 @@
 // region, a cursor and current colours, keys and sound. Everything the
 // toolkit draws goes through here; a Terminal only presents the grid.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +92,12 @@ class Console {
   // Keyboard. ReadKey blocks until a key code arrives; extended keys come as
   // 0 then the scan code.
   std::uint8_t ReadKey();
+  // What a Ctrl-C that the terminal hands over does: `handler` runs when
+  // ReadKey next waits (not in the middle of an exchange, which has Esc),
+  // with the output region, cursor and colours put back after it; it may
+  // stop the program. A Ctrl-C while it runs is dropped. Without a handler
+  // a Ctrl-C stops the program (exit code 130).
+  void SetInterruptHandler(std::function<void()> handler) { interruptHandler_ = std::move(handler); }
   bool KeyPressed();
   void FlushKeyboard();
 
@@ -108,6 +115,9 @@ class Console {
 
  private:
   void LineFeed();
+  // Notes a Ctrl-C handed over by the terminal; true while one is pending.
+  bool InterruptPending();
+  void HandleInterrupt();
   void ScrollRegionUp();
   void Touch() { dirty_ = true; }
 
@@ -126,6 +136,9 @@ class Console {
   std::uint16_t cursorShape_ = kDefaultCursorShape;
   std::uint16_t savedCursorShape_ = kDefaultCursorShape;
   bool dirty_ = true;
+  std::function<void()> interruptHandler_;
+  bool interrupted_ = false;          // a Ctrl-C not yet handled
+  bool handlingInterrupt_ = false;
 };
 
 }  // namespace px3

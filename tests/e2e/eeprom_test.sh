@@ -1,6 +1,6 @@
 # The radio link of the built px3 against the simulated radio set, on the
-# real clock: connect, program, verify, read, restore the factory
-# programming, and Esc during a read.
+# real clock: connect, program (with its progress and its confirmed end),
+# verify, read, restore the factory programming, and Esc during a read.
 # Run as: bash eeprom_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -20,9 +20,11 @@ e2e_keys Enter
 e2e_wait_for "Sortie"
 
 open_eeprom
-e2e_type "p"                                   # Programmation
+e2e_keys Enter      # Programmation, the first item ("p" would go on to "Prog. défaut")
 e2e_wait_for "programmation en cours" 10
-e2e_wait_gone "programmation en cours"
+e2e_wait_for " % ═"                            # the progress in the frame
+e2e_wait_for "programmation terminée"
+e2e_wait_gone "programmation terminée"
 [ -s "$E2E_WORK/RADIO.SIM" ] || e2e_fail "the simulated set kept nothing"
 
 e2e_type "v"                                   # Vérification

@@ -70,18 +70,20 @@ e2e_init() {
 
 # e2e_start [COLUMNS ROWS]: starts the program in a detached tmux session.
 # The wrapper writes the exit code to a file and then prints E2E-EXITED, so
-# the text after the program is the shell's own. With job control on, a
+# the text after the program is the shell's own. E2E_COMMAND, when set, is
+# the command line run instead of the program. With job control on, a
 # program suspended by Ctrl-Z shows E2E-SUSPENDED until e2e_resume. The
 # terminal's settings (stty -g) are kept from before and after the program,
 # and core files are off unless E2E_CORE_LIMIT says otherwise.
 e2e_start() {
   local columns=${1:-80} rows=${2:-25}
+  local command=${E2E_COMMAND:-PX3_SERIAL=sim \"$E2E_PROGRAM\"}
   cat >"$E2E_DIR/run.sh" <<WRAPPER
 cd "$E2E_WORK" || exit 1
 ulimit -c ${E2E_CORE_LIMIT:-0} 2>/dev/null
 stty -g > "$E2E_DIR/stty_before"
 set -m
-PX3_SERIAL=sim "$E2E_PROGRAM"
+$command
 rc=\$?
 while [ "\$rc" -eq 148 ]; do
   echo "E2E-SUSPENDED"

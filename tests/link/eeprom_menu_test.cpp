@@ -1,8 +1,12 @@
 // Screen tests of the connection dialogue and the EEPROM menu's items, with
 // the simulated radio on the virtual clock.
 #include "link/eeprom_menu.h"
+#include "link/transfer_progress.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
 
 #include "image/codec.h"
 #include "image/config_file.h"
@@ -32,7 +36,8 @@ class EepromMenuTest : public SimLinkFixture {
       menu = std::make_unique<EepromMenu>(
           console,
           EepromMenuContext{image, config, statusFileName, [this] { ++statusShown; },
-                            [this] { return checksPass; }},
+                            [this] { return checksPass; }, [this] { ++configurationKept; },
+                            [this](const EepromImage& read) { copies.push_back(read); }},
           link.get());
     return *menu;
   }
@@ -58,6 +63,8 @@ class EepromMenuTest : public SimLinkFixture {
   std::string statusFileName = "PROGDEF.PX3";
   int statusShown = 0;
   bool checksPass = true;
+  int configurationKept = 0;  // times the configuration was the set's
+  std::vector<EepromImage> copies;   // the images kept after reads
   std::unique_ptr<EepromMenu> menu;
   std::string alert;
 };
@@ -89,13 +96,22 @@ TEST_F(EepromMenuTest, TheConnectionEndsWhenTheRadioAnswers) {
   EXPECT_TRUE(menu->linkConnected());
 }
 
-TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhy) {
-  EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
-                      std::string("  port série absent"_cp));
-  ExpectAlert();
-  EXPECT_FALSE(noDevice.ConnectRadio(kItem.X - 4, kItem.Y));
-  EXPECT_TRUE(Shows(alert, "erreur"));
-  EXPECT_TRUE(Shows(alert, "port série absent"));
+TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhyAndNamesTheDevice) {
+  const std::string problems[] = {
+      std::string("  port série absent : /dev/ttyS0"_cp),
+      // Long: moved left to be shown whole.
+      std::string("  port série interdit : /dev/ttyUSB0, il faut être du groupe dialout"_cp),
+  };
+  for (const std::string& problem : problems) {
+    EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
+                        problem);
+    alert.clear();
+    CaptureAt(clock.Now() + kLate, alert);
+    terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
+    EXPECT_FALSE(noDevice.ConnectRadio(kItem.X - 4, kItem.Y));
+    EXPECT_TRUE(Shows(alert, "erreur"));
+    EXPECT_TRUE(Shows(alert, Cp437ToUtf8(problem))) << alert;
+  }
 }
 
 TEST_F(EepromMenuTest, ProgrammingSendsTheEditedConfiguration) {
@@ -276,6 +292,105 @@ TEST_F(EepromMenuTest, TheMenuStaysOpenAfterEachItem) {
   EXPECT_EQ(chosen, std::vector<int>{2});
   EXPECT_EQ(LinesFromPc().front(), "S0LECTURE");
   EXPECT_EQ(statusFileName, "");
+}
+
+// The percentages shown in the bottom line of a progress frame, in order of
+// the screens the terminal was given.
+std::vector<int> PercentagesShown(const std::vector<std::string>& screens, int frameRow) {
+  static const std::regex kPercent("═ (\\d+) % ═");
+  std::vector<int> shown;
+  for (const std::string& screen : screens) {
+    std::size_t start = 0;
+    for (int row = 1; row < frameRow; ++row) start = screen.find('\n', start) + 1;
+    const std::string line = screen.substr(start, screen.find('\n', start) - start);
+    std::smatch m;
+    if (std::regex_search(line, m, kPercent)) {
+      const int percent = std::stoi(m[1]);
+      if (shown.empty() || shown.back() != percent) shown.push_back(percent);
+    }
+  }
+  return shown;
+}
+
+TEST_F(EepromMenuTest, EveryTransferShowsItsProgressUpToAHundredPercent) {
+  for (int item : {1, 2, 3, 4}) {
+    SCOPED_TRACE(item);
+    // What the terminal shows, every 10 ms of the item and at its end.
+    std::vector<std::string> screens;
+    bool sampling = true;
+    std::function<void()> sample = [&] {
+      if (!sampling) return;
+      screens.push_back(terminal.Text());
+      clock.ScheduleAfter(10, sample);
+    };
+    clock.ScheduleAfter(0, sample);
+    const Clock::Ms start = clock.Now();
+    Menu().EepromMenuAction(item, kItem);
+    const Clock::Ms took = clock.Now() - start;
+    sampling = false;
+    screens.push_back(terminal.Text());
+    // The progress window's frame ends one row below its one inner row.
+    const std::vector<int> shown = PercentagesShown(screens, kItem.Y + 3);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), 0);
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    // A few times a second at most.
+    EXPECT_LE(static_cast<Clock::Ms>(shown.size()), took / TransferProgress::kInterval + 2);
+    EXPECT_FALSE(Shows(Screen(), " % "));  // gone with its window
+  }
+}
+
+TEST_F(EepromMenuTest, AConfirmedProgrammingSaysSoForTwoSeconds) {
+  const std::string before = Screen();
+  Clock::Ms start = clock.Now();
+  Menu().EepromMenuAction(1, kItem);  // the set answers "FIN" at once
+  const Clock::Ms took = clock.Now() - start;
+  EXPECT_EQ(configurationKept, 1);
+  EXPECT_EQ(Screen(), before);
+  // The same again, looked at a moment before its end and just before the
+  // two seconds of the end.
+  std::string shown;
+  std::string records;
+  start = clock.Now();
+  CaptureAt(start + took - 100, shown);
+  CaptureAt(start + took - 2100, records);
+  Menu().EepromMenuAction(1, kItem);
+  // In the verification's window: the inner area from c - 5 to c + 18.
+  EXPECT_TRUE(Shows(shown, "║  programmation terminée║")) << shown;
+  EXPECT_FALSE(Shows(shown, "en cours"));
+  EXPECT_TRUE(Shows(records, " programmation en cours")) << records;
+  EXPECT_EQ(configurationKept, 2);
+}
+
+TEST_F(EepromMenuTest, AProgrammingWhoseEndIsNotConfirmedAdvisesAVerification) {
+  radio->AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kEndOfProgramming});
+  ExpectAlert();
+  Menu().EepromMenuAction(1, kItem);
+  EXPECT_TRUE(Shows(alert, "erreur"));
+  EXPECT_TRUE(Shows(alert, " Fin de programmation non confirmée  Vérification conseillée"));
+  EXPECT_FALSE(Shows(alert, "Echec"));
+  EXPECT_FALSE(Shows(alert, "terminée"));
+  EXPECT_EQ(configurationKept, 0);  // the set may not hold the configuration
+}
+
+TEST_F(EepromMenuTest, EachCompleteReadIsKeptAndAFailedOneIsNot) {
+  Menu().EepromMenuAction(2, kItem);  // Lecture
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0], radio->eeprom());
+  EXPECT_EQ(configurationKept, 1);
+  Menu().EepromMenuAction(4, kItem);  // Prog. défaut
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[1], factory);
+  EXPECT_EQ(configurationKept, 2);
+
+  radio->AddFault({sim::FaultKind::kBadChecksum, sim::LineKind::kReadRecord, 3});
+  ExpectAlert();
+  Menu().EepromMenuAction(2, kItem);
+  EXPECT_EQ(copies.size(), 2u);
+  EXPECT_EQ(configurationKept, 2);
+  Menu().EepromMenuAction(3, kItem);  // a verification keeps nothing
+  EXPECT_EQ(copies.size(), 2u);
 }
 
 }  // namespace

@@ -13,6 +13,25 @@ namespace {
 
 class ExchangeTest : public SimLinkFixture {};
 
+TEST_F(ExchangeTest, ProgressCountsTheProgrammedBytesSentAndReceived) {
+  std::vector<std::size_t> reports;
+  Link().SetProgressReport([&](std::size_t done) { reports.push_back(done); });
+  EXPECT_TRUE(link->ProgramRadio());
+  // One report per acknowledged record: 8 bytes, thirty of 16, then 10.
+  ASSERT_EQ(reports.size(), 32u);
+  EXPECT_EQ(reports.front(), 8u);
+  EXPECT_EQ(reports[1], 24u);
+  EXPECT_EQ(reports.back(), kProgrammedByteCount);
+
+  reports.clear();
+  EepromImage target{};
+  link->ReadRadio(target);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  EXPECT_EQ(reports.back(), kProgrammedByteCount);  // reached with the records, confirmed by S9
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), kProgrammedByteCount), 2);
+}
+
 TEST_F(ExchangeTest, ProgrammingWritesExactlyTheProgrammedBytesAndVerifies) {
   Link().ProgramRadio();
   EXPECT_FALSE(link->linkAborted());

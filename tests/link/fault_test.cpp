@@ -44,9 +44,12 @@ TEST_P(ProgramFaultTest, EndsAsExpected) {
   const ProgramCase& c = GetParam();
   Radio().AddFault(c.fault);
   terminal.Type(key::Esc);  // typed only if the link waits with nothing to come
-  link->ProgramRadio();
+  const bool confirmed = link->ProgramRadio();
   EXPECT_EQ(link->linkAborted(), c.outcome.aborted);
   EXPECT_EQ(link->linkFailed(), c.outcome.failed);
+  // The end is confirmed by the answer to "FIN" alone.
+  const bool finUnanswered = c.fault.kind == FaultKind::kNoAnswer && c.fault.line == LineKind::kEndOfProgramming;
+  EXPECT_EQ(confirmed, c.finSent && !finUnanswered);
 
   const std::vector<std::string> lines = LinesFromPc();
   const auto records = std::count_if(lines.begin(), lines.end(),
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimLinkFixture, AnUnansweredFinIsAwaitedTenSeconds) {
   Radio().AddFault({FaultKind::kNoAnswer, LineKind::kEndOfProgramming});
-  link->ProgramRadio();
+  EXPECT_FALSE(link->ProgramRadio());
+  EXPECT_FALSE(link->linkFailed());  // every record was taken: not a failure of the link
   const auto& log = radio->stats().log;
   const auto fin = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.bytes == "S9FIN"; });
   ASSERT_NE(fin, log.end());

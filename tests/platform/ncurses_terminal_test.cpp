@@ -26,10 +26,12 @@ constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 
 class NcursesTerminalTest : public ::testing::Test {
  protected:
-  void Open(const char* type = "xterm-256color", int columns = 80, int rows = 25) {
+  void Open(const char* type = "xterm-256color", int columns = 80, int rows = 25,
+            bool interruptAsks = false) {
     pty.emplace(columns, rows);
     if (!signals) signals.emplace(clock.notifyFd());
-    terminal.emplace(clock, TerminalDevice{pty->input(), pty->output(), type, &*signals});
+    terminal.emplace(clock,
+                     TerminalDevice{pty->input(), pty->output(), type, &*signals, interruptAsks});
   }
 
   void Write(int x, int y, std::string_view cp437, std::uint8_t attr = 0x1E) {
@@ -235,6 +237,23 @@ TEST_F(NcursesTerminalTest, SigintStopsAtTheNextKeyCheck) {
     FAIL() << "no stop";
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.exitCode(), 130);
+  }
+}
+
+TEST_F(NcursesTerminalTest, SigintCanBeARequestThatAStopStillOvertakes) {
+  Open("xterm-256color", 80, 25, true);
+  std::raise(SIGINT);
+  EXPECT_FALSE(terminal->KeyWaiting());  // no stop, and no key either
+  EXPECT_TRUE(terminal->TakeInterrupt());
+  EXPECT_FALSE(terminal->TakeInterrupt());  // once per Ctrl-C
+  // A stop signal behind a Ctrl-C not yet taken is not lost.
+  std::raise(SIGINT);
+  std::raise(SIGTERM);
+  try {
+    terminal->KeyWaiting();
+    FAIL() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exitCode(), 128 + SIGTERM);
   }
 }
 

@@ -148,7 +148,7 @@ TEST_F(PosixSerialDeviceTest, ASecondOpenerFindsThePortBusy) {
   SerialOpenResult second = PosixSerialDevice::Open(pty.slavePath());
   EXPECT_EQ(second.outcome, SerialOpenResult::kBusy);
   EXPECT_EQ(second.device, nullptr);
-  EXPECT_EQ(second.message, "  port série occupé par un autre programme"_cp);
+  EXPECT_EQ(second.message, std::string("  port série occupé par un autre programme : "_cp) + pty.slavePath());
   first.device.reset();
   EXPECT_EQ(PosixSerialDevice::Open(pty.slavePath()).outcome, SerialOpenResult::kOpened);
 }
@@ -206,20 +206,35 @@ TEST_F(PosixSerialDeviceTest, TheLinkConnectsOverIt) {
 TEST(PosixSerialDeviceOpen, MissingAndNonSerialPathsSayWhat) {
   SerialOpenResult missing = PosixSerialDevice::Open("/dev/px3-no-such-port");
   EXPECT_EQ(missing.outcome, SerialOpenResult::kMissing);
-  EXPECT_EQ(missing.message, "  port série absent"_cp);
+  EXPECT_EQ(missing.message, "  port série absent : /dev/px3-no-such-port"_cp);
   EXPECT_FALSE(missing.reason.empty());
 
   const auto file = std::filesystem::temp_directory_path() / ("px3_not_a_tty_" + std::to_string(::getpid()));
   { std::ofstream(file) << "x"; }
   SerialOpenResult notSerial = PosixSerialDevice::Open(file.string());
   EXPECT_EQ(notSerial.outcome, SerialOpenResult::kFailed);
-  EXPECT_EQ(notSerial.message, "  port série inutilisable"_cp);
+  EXPECT_EQ(notSerial.message, std::string("  port série inutilisable : "_cp) + file.string());
   std::filesystem::remove(file);
 }
 
-TEST(PosixSerialDeviceOpen, AForbiddenPortNamesTheGroupToJoin) {
-  EXPECT_EQ(SerialOpenMessage(SerialOpenResult::kForbidden, "dialout"),
-            "  port série interdit : il faut être du groupe dialout"_cp);
+TEST(PosixSerialDeviceOpen, EachAlertNamesTheDeviceTried) {
+  struct Case {
+    SerialOpenResult::Outcome outcome;
+    std::string device;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {SerialOpenResult::kMissing, "/dev/ttyUSB0", "  port série absent : /dev/ttyUSB0"_cp},
+      {SerialOpenResult::kBusy, "/dev/ttyS1", "  port série occupé par un autre programme : /dev/ttyS1"_cp},
+      {SerialOpenResult::kForbidden, "/dev/ttyS0",
+       "  port série interdit : /dev/ttyS0, il faut être du groupe dialout"_cp},
+      {SerialOpenResult::kFailed, "/tmp/x", "  port série inutilisable : /tmp/x"_cp},
+      // A name from the user's setting: accents in code page 437, control
+      // characters made harmless.
+      {SerialOpenResult::kMissing, "/dev/s\xc3\xa9rie\r\n\x1b[2J", "  port série absent : /dev/série???[2J"_cp},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SerialOpenMessage(c.outcome, c.device, "dialout"), c.expected) << c.device;
 }
 
 TEST_F(PosixSerialDeviceTest, AnUnprivilegedUserIsToldTheDevicesGroup) {
@@ -250,7 +265,7 @@ TEST_F(PosixSerialDeviceTest, AnUnprivilegedUserIsToldTheDevicesGroup) {
   const group* owner = ::getgrgid(info.st_gid);
   ASSERT_NE(owner, nullptr);
   EXPECT_EQ(report, std::to_string(SerialOpenResult::kForbidden) +
-                        SerialOpenMessage(SerialOpenResult::kForbidden, owner->gr_name));
+                        SerialOpenMessage(SerialOpenResult::kForbidden, pty.slavePath(), owner->gr_name));
 }
 
 }  // namespace

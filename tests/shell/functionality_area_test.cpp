@@ -31,10 +31,10 @@ class FunctionalityAreaTest : public testing::UiFixture {
 
 TEST_F(FunctionalityAreaTest, PersonnalisaLeadsToTheFunctionalitiesAndTheirValues) {
   // Welcome, "Personnalisa.", "Fonctionnalités", "Surpassement porteuse": OUI,
-  // back out, "Sortie".
+  // back out, "Sortie", which asks first after the edit: "O".
   terminal.Type({Key::Plain(' '), Enter, Down, Down, Down, Enter});
   for (int i = 1; i < 7; ++i) terminal.Type(Down);
-  terminal.Type({Enter, Enter, Esc, Esc, Left, Enter});
+  terminal.Type({Enter, Enter, Esc, Esc, Left, Enter, Key::Plain('O')});
   Application app(console);
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(terminal.keysLeft(), 0u);
@@ -44,6 +44,7 @@ TEST_F(FunctionalityAreaTest, PersonnalisaLeadsToTheFunctionalitiesAndTheirValue
   EXPECT_TRUE(SomeScreenShows("║Rogerbip                      : oui ║"));
   EXPECT_TRUE(SomeScreenShows("║Surpassement porteuse         : oui ║"));
   EXPECT_TRUE(app.config().functionalities.carrierOverride);
+  EXPECT_TRUE(SomeScreenShows("Personnalisation non sauvegardée. Quitter O/N?"));
 }
 
 }  // namespace

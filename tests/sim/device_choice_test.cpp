@@ -21,8 +21,16 @@ TEST(DeviceChoice, AMissingDeviceGivesItsAlertText) {
   SteadyClock clock;
   sim::ChosenDevice chosen = sim::OpenChosenDevice("/dev/px3-absent", clock);
   EXPECT_EQ(chosen.device, nullptr);
-  EXPECT_EQ(chosen.problem, "  port série absent"_cp);
+  EXPECT_EQ(chosen.problem, "  port série absent : /dev/px3-absent"_cp);
   EXPECT_NE(chosen.reason.find("/dev/px3-absent"), std::string::npos);
+}
+
+TEST(DeviceChoice, ADeviceTriedByDefaultIsToldToBeChosenWithTheSetting) {
+  const std::string message(" port série absent : /dev/ttyS0"_cp);
+  const std::string note = message + sim::kChooseWithSetting;
+  EXPECT_EQ(sim::DeviceProblemText(message, nullptr), note);
+  EXPECT_EQ(sim::DeviceProblemText(message, ""), note);
+  EXPECT_EQ(sim::DeviceProblemText(message, "/dev/ttyS0"), message);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ HeadlessTerminal::HeadlessTerminal(VirtualClock& clock, bool monochrome)
 }
 
 void HeadlessTerminal::Release(const Key& k) {
+  if (k.interrupt) {
+    interrupted_ = true;
+    return;
+  }
   if (k.extended) waiting_.push_back(0);
   waiting_.push_back(k.code);
 }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen.h"
@@ -17,11 +18,14 @@
 namespace px3::testing {
 
 // One scripted key press: a plain code, or an extended key (0 + scan code).
+// Or a Ctrl-C, which the terminal hands over as a request to quit.
 struct Key {
   std::uint8_t code;
   bool extended = false;
+  bool interrupt = false;
   static Key Plain(std::uint8_t c) { return {c, false}; }
   static Key Ext(std::uint8_t scan) { return {scan, true}; }
+  static Key Interrupt() { return {0, false, true}; }
 };
 
 namespace key {
@@ -40,6 +44,7 @@ inline const Key Down = Key::Ext(80);
 inline const Key PgDn = Key::Ext(81);
 inline const Key Ins = Key::Ext(82);
 inline const Key Del = Key::Ext(83);
+inline const Key CtrlC = Key::Interrupt();
 }  // namespace key
 
 struct SoundEvent {
@@ -87,6 +92,7 @@ class HeadlessTerminal : public Terminal {
   void Present(const ScreenGrid& grid, const CursorState& cursor) override;
   bool KeyWaiting() override { return !waiting_.empty(); }
   std::uint8_t TakeKey() override;
+  bool TakeInterrupt() override { return std::exchange(interrupted_, false); }
   bool IsMonochrome() const override { return monochrome_; }
   bool HasSpeaker() const override { return true; }
   void Sound(int hertz) override { sounds_.push_back({SoundEvent::kTone, hertz, clock_.Now()}); }
@@ -100,6 +106,7 @@ class HeadlessTerminal : public Terminal {
   bool monochrome_;
   std::deque<Key> script_;
   std::deque<std::uint8_t> waiting_;
+  bool interrupted_ = false;
   ScreenGrid shown_{80, 25};
   CursorState cursor_;
   std::vector<SoundEvent> sounds_;

@@ -1,0 +1,44 @@
+#include "files/read_copies.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "image/config_file.h"
+
+namespace px3 {
+
+std::filesystem::path ReadCopiesFolder(const char* setting, const std::filesystem::path& workingDirectory) {
+  if (setting && *setting) return setting;
+  return workingDirectory / kReadCopiesFolder;
+}
+
+std::string ReadCopyName(const std::tm& when, int n) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1,
+                when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+  std::string name = stamp;
+  if (n > 1) name += "-" + std::to_string(n);
+  return name + ".PX3";
+}
+
+std::optional<std::filesystem::path> KeepReadCopy(const std::filesystem::path& folder,
+                                                  const EepromImage& image, const std::tm& when) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder, error)) return std::nullopt;
+  // Two reads within one second get two names: a copy is never replaced.
+  constexpr int kNamesPerSecond = 1000;
+  for (int n = 1; n <= kNamesPerSecond; ++n) {
+    const std::filesystem::path path = folder / ReadCopyName(when, n);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() != std::filesystem::file_type::not_found) {
+      if (status.type() == std::filesystem::file_type::none) return std::nullopt;  // cannot tell
+      continue;  // taken, even by a dangling link
+    }
+    if (!WriteConfigFile(path, image).ok()) return std::nullopt;
+    return path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace px3

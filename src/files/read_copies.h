@@ -1,0 +1,31 @@
+#pragma once
+// Copies of every set read: before a set is programmed over, what it held
+// can always be found again. Each complete read is written, in the .PX3
+// format, as a new timestamped file of a folder of its own; no copy is ever
+// replaced.
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "image/eeprom_image.h"
+
+namespace px3 {
+
+inline constexpr const char* kReadCopiesFolder = "sauvegardes";
+
+// The folder of the copies: `setting` (PX3_BACKUP_DIR) when set and not
+// empty, otherwise "sauvegardes" in the working directory.
+std::filesystem::path ReadCopiesFolder(const char* setting, const std::filesystem::path& workingDirectory);
+
+// The name of the copy made at `when` (local time), "AAAAMMJJ-HHMMSS.PX3";
+// the `n`th name tried for that second, from 2, ends "-n".
+std::string ReadCopyName(const std::tm& when, int n = 1);
+
+// Writes `image` as a new file of `folder` (made when missing) named for
+// `when`, atomically. Returns the file written, or nothing when the folder
+// or the file could not be written.
+std::optional<std::filesystem::path> KeepReadCopy(const std::filesystem::path& folder,
+                                                  const EepromImage& image, const std::tm& when);
+
+}  // namespace px3

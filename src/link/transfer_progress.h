@@ -1,0 +1,49 @@
+#pragma once
+// How far a transfer has come, shown as a percentage in the bottom line of
+// its progress window's frame. The records of the exchange drive it, and it
+// is drawn a few times a second at most, so that a slow terminal line is
+// not flooded.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "link/srecord_link.h"
+#include "platform/clock.h"
+#include "tui/console.h"
+#include "tui/window.h"
+
+namespace px3 {
+
+// The whole percentage of `total` that `done` is, from 0 to 100.
+int TransferPercent(std::size_t done, std::size_t total);
+
+// Whether `percent` is to be drawn now, given what is shown and how long ago
+// it was drawn: a new value at most every `interval`, except the final 100,
+// which is never held back.
+bool ProgressDue(std::optional<int> shown, int percent, Clock::Ms sinceShown, Clock::Ms interval);
+
+// The percentage text of the frame: "42 %".
+std::string ProgressText(int percent);
+
+// Shows the progress of the link's exchanges in `window` (framed and open)
+// while it lives: 0 % at once, then as the link reports.
+class TransferProgress {
+ public:
+  static constexpr Clock::Ms kInterval = 250;
+
+  TransferProgress(Console& console, Window& window, SRecordLink& link);
+  ~TransferProgress();
+  TransferProgress(const TransferProgress&) = delete;
+  TransferProgress& operator=(const TransferProgress&) = delete;
+
+  void Report(std::size_t bytesDone);
+
+ private:
+  Console& console_;
+  Window& window_;
+  SRecordLink& link_;
+  std::optional<int> shown_;
+  Clock::Ms shownAt_ = 0;
+};
+
+}  // namespace px3
