@@ -9,7 +9,13 @@ PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark
 
 DEMO_DIR ?= $(BUILD_DIR)/demo
 
-.PHONY: all deps configure build program run test install clean
+.PHONY: all deps configure build program run test fuzz install clean
+
+# make fuzz: every fuzz target of fuzz/, built with clang into FUZZ_DIR, runs
+# FUZZ_SECONDS on its corpus; new inputs go to FUZZ_DIR/corpus/<name>, so the
+# shipped seeds in fuzz/corpus/<name> stay as they are.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -58,5 +64,18 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+fuzz: PACKAGES += clang
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DPX3_FUZZ=ON -DPX3_TESTS=OFF -DPX3_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target px3_fuzz_all
+	@set -e; for target in $(FUZZ_DIR)/fuzz/px3_fuzz_*; do \
+	  [ -x "$$target" ] || continue; \
+	  name=$${target##*/px3_fuzz_}; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$name; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  "$$target" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/ \
+	    $(FUZZ_DIR)/corpus/$$name $$( [ -d fuzz/corpus/$$name ] && echo fuzz/corpus/$$name ); \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/name_case.h"
 #include "platform/posix_serial_device.h"
 #include "sim/simulated_radio.h"
 #include "sim/thread_scheduler.h"
@@ -14,11 +15,23 @@ std::string DeviceProblemText(const std::string& message, const char* setting) {
   return message + kChooseWithSetting;
 }
 
-ChosenDevice OpenChosenDevice(const char* setting, Clock& clock) {
+ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* faultSetting) {
   const std::string name = setting && *setting ? setting : kDefaultSerialDevice;
   ChosenDevice chosen;
   if (name == kSimulatedDeviceName) {
-    chosen.device = std::make_unique<SimulatedRadio>(clock, std::make_unique<ThreadScheduler>(clock));
+    const FaultSetting faults = ParseFaultSetting(faultSetting ? faultSetting : "");
+    if (!faults.error.empty()) {
+      chosen.settingProblem = std::string(kFaultSettingName) + " : « " + faults.error +
+                              " » n'est pas un défaut connu du poste simulé (voir le README)";
+      return chosen;
+    }
+    // Its files are found whatever their letter case, as px3's own are.
+    const RadioFiles defaults;
+    const RadioFiles files{FindNameIgnoringCase(".", defaults.eeprom.string()),
+                           FindNameIgnoringCase(".", defaults.factory.string())};
+    auto radio = std::make_unique<SimulatedRadio>(clock, std::make_unique<ThreadScheduler>(clock), files);
+    for (const Fault& fault : faults.faults) radio->AddFault(fault);
+    chosen.device = std::move(radio);
     return chosen;
   }
   SerialOpenResult opened = PosixSerialDevice::Open(name);

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/serial_device.h"
+#include "sim/fault_setting.h"
 
 namespace px3::sim {
 
@@ -19,7 +20,9 @@ inline constexpr const char* kChooseWithSetting = " (PX3_SERIAL choisit le port)
 struct ChosenDevice {
   std::unique_ptr<SerialDevice> device;  // null when it could not be opened
   std::string problem;                   // then the alert text (CP437), naming the device
-  std::string reason;                    // and the system's reason
+  std::string reason;                    // and the device and the reason (French, UTF-8)
+  // A fault setting that is not understood: px3 does not start (French, UTF-8).
+  std::string settingProblem;
 };
 
 // The alert about a device that could not be opened: its `message`, and
@@ -27,7 +30,9 @@ struct ChosenDevice {
 std::string DeviceProblemText(const std::string& message, const char* setting);
 
 // `setting` is the value of PX3_SERIAL, or null. The simulated radio runs on
-// its own timer thread against `clock`, which must outlive the device.
-ChosenDevice OpenChosenDevice(const char* setting, Clock& clock);
+// its own timer thread against `clock`, which must outlive the device; it
+// makes the faults `faultSetting` names (PX3_SIM_FAULTS, or null; see
+// fault_setting.h), so that a set which fails can be rehearsed.
+ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* faultSetting = nullptr);
 
 }  // namespace px3::sim

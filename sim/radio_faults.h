@@ -43,6 +43,9 @@ enum class FaultKind {
   kOutsideAddress,  // a read record addressed at `value`
   kNulBytes,        // a NUL byte after every byte of the line
   kCtsDropSending,  // after `value` bytes, CTS off for `durationMs`, then the rest
+  kFastSending,     // the line's bytes `value` microseconds apart, back to back
+                    // with the line before (a set on a faster line, or an
+                    // adapter handing over what it held at once)
 };
 
 struct Fault {
@@ -51,6 +54,7 @@ struct Fault {
   int nth = 0;  // which occurrence of `line`, from 1; 0 for every one
   int value = 0;
   Clock::Ms durationMs = 0;
+  bool operator==(const Fault&) const = default;
 };
 
 // The faults in force and how many lines of their kind each has seen.

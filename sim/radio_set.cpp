@@ -57,6 +57,8 @@ OutgoingLine RadioSet::Emit(std::string bytes, LineKind kind, Clock::Ms delay) {
   OutgoingLine out{std::move(bytes), kind, delay, false, std::nullopt};
   out.nulBytes = faults_.Strike(FaultKind::kNulBytes, kind).has_value();
   out.ctsDrop = faults_.Strike(FaultKind::kCtsDropSending, kind);
+  if (std::optional<Fault> fast = faults_.Strike(FaultKind::kFastSending, kind))
+    out.byteMicros = std::max(fast->value, 1);
   return out;
 }
 

@@ -26,6 +26,7 @@ struct OutgoingLine {
   Clock::Ms delayMs = 0;  // pause before it, after what came before
   bool nulBytes = false;
   std::optional<Fault> ctsDrop;
+  std::int64_t byteMicros = 0;  // time a byte takes on the line; 0 for 9600 baud
 };
 
 class RadioSet {

@@ -188,6 +188,7 @@ void SimulatedRadio::SendNext(Micros at) {
     bytes += c;
     if (line.nulBytes) bytes += '\0';
   }
+  const Micros byteTime = line.byteMicros > 0 ? line.byteMicros : kByteMicros;
   Micros t = start;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (line.ctsDrop && i == static_cast<std::size_t>(line.ctsDrop->value)) {
@@ -195,7 +196,7 @@ void SimulatedRadio::SendNext(Micros at) {
       t += line.ctsDrop->durationMs * 1000;
       ScheduleCts(t, true);
     }
-    t += kByteMicros;
+    t += byteTime;
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
     scheduler_->ScheduleAt(AtMs(t), [this, byte] { DeliverByte(byte); });
   }

@@ -20,7 +20,19 @@
 
 namespace {
 
-int Run(std::string& missingFile) {
+// What the run leaves to say on standard error once the terminal is back,
+// so it stays on the screen.
+struct RunEnd {
+  int exitCode = 0;
+  std::string message;  // French, UTF-8; empty for nothing
+};
+
+px3::sim::ChosenDevice OpenSerial(px3::Clock& clock) {
+  return px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock,
+                                    std::getenv(px3::sim::kFaultSettingName));
+}
+
+RunEnd Run() {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
   px3::RealClock clock;
@@ -29,14 +41,20 @@ int Run(std::string& missingFile) {
   px3::SignalWatch signals(clock.notifyFd());
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back.
-  px3::sim::ChosenDevice serial = px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+  px3::sim::ChosenDevice serial = OpenSerial(clock);
+  if (!serial.settingProblem.empty()) return {2, serial.settingProblem};
   // Ctrl-C asks before an edited configuration is lost (see Application).
   px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
   px3::Application application(console, serial.device.get(), serial.problem);
-  const int code = application.Run();
-  missingFile = application.missingStartupFile();
-  return code;
+  RunEnd end{application.Run(), application.startupProblem()};
+  // A line that could not be opened was shown on "EEPROM"; the reason is
+  // left here for the technician after the screen is gone.
+  if (!serial.device && !serial.reason.empty()) {
+    if (!end.message.empty()) end.message += "\npx3 : ";
+    end.message += serial.reason;
+  }
+  return end;
 }
 
 bool IsSignalStop(int code) { return code > 128 && code < 128 + 65; }
@@ -49,24 +67,19 @@ int main(int argc, char** argv) {
       return px3::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                       {std::cout, std::cerr});
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "px3: %s\n", e.what());
+      std::fprintf(stderr, "px3 : erreur interne : %s\n", e.what());
       return 70;
     }
   }
   try {
-    std::string missingFile;
-    const int code = Run(missingFile);
-    // Said once the terminal is back, so it stays on the screen.
-    if (!missingFile.empty())
-      std::fprintf(stderr,
-                   "px3 : %s manque dans ce dossier ; « px3 init » le crée (puis relancez px3)\n",
-                   missingFile.c_str());
-    return code;
+    const RunEnd end = Run();
+    if (!end.message.empty()) std::fprintf(stderr, "px3 : %s\n", end.message.c_str());
+    return end.exitCode;
   } catch (const px3::ProgramStop& stop) {
-    if (!IsSignalStop(stop.exitCode())) std::fprintf(stderr, "px3: %s\n", stop.what());
+    if (!IsSignalStop(stop.exitCode())) std::fprintf(stderr, "px3 : %s\n", stop.what());
     return stop.exitCode();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "px3: %s\n", e.what());
+    std::fprintf(stderr, "px3 : erreur interne : %s\n", e.what());
     return 70;
   }
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -13,6 +12,8 @@
 
 #include "help/help_viewer.h"
 #include "image/default_config.h"
+#include "platform/error_text.h"
+#include "platform/name_case.h"
 
 namespace px3::cli {
 namespace {
@@ -25,14 +26,14 @@ CopyOutcome CopyNew(const std::filesystem::path& from, const std::filesystem::pa
                     std::string& reason) {
   std::ifstream in(from, std::ios::binary);
   if (!in) {
-    reason = std::strerror(ENOENT);
+    reason = SystemErrorText(ENOENT);
     return CopyOutcome::kFailed;
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (errno == EEXIST) return CopyOutcome::kAlreadyThere;
-    reason = std::strerror(errno);
+    reason = SystemErrorText(errno);
     return CopyOutcome::kFailed;
   }
   std::size_t done = 0;
@@ -44,10 +45,10 @@ CopyOutcome CopyNew(const std::filesystem::path& from, const std::filesystem::pa
     if (ok) done += static_cast<std::size_t>(n);
   }
   ok = ok && ::fsync(fd) == 0;
-  if (!ok) reason = std::strerror(errno);
+  if (!ok) reason = SystemErrorText(errno);
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
-    if (reason.empty()) reason = std::strerror(errno);
+    if (reason.empty()) reason = SystemErrorText(errno);
     ::unlink(to.c_str());
     return CopyOutcome::kFailed;
   }
@@ -61,7 +62,8 @@ int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::
   int status = kSuccess;
   for (const std::string_view name : {kDefaultConfigName, std::string_view(kHelpFileName)}) {
     std::string reason;
-    const std::filesystem::path target = folder / name;
+    // A progdef.px3 copied from a FAT medium is the factory file already.
+    const std::filesystem::path target = FindNameIgnoringCase(folder, name);
     switch (CopyNew(shippedData / name, target, reason)) {
       case CopyOutcome::kCopied:
         streams.out << "px3 init : " << target.string() << " créé\n";

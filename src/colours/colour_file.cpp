@@ -2,6 +2,7 @@
 
 #include "files/file_dialogs.h"
 #include "image/atomic_file.h"
+#include "platform/name_case.h"
 #include "platform/regular_file.h"
 
 namespace px3 {
@@ -85,7 +86,7 @@ std::optional<ColourScheme> ParseColourText(std::string_view text) {
 }
 
 void LoadColours(const std::filesystem::path& directory, Palette& palette) {
-  RegularFileReader file(directory / kColourFileName);
+  RegularFileReader file(FindNameIgnoringCase(directory, kColourFileName));
   if (!file.isOpen()) return;
   // The lines are read cut short and joined again, so the parse sees a
   // bounded text; a line as long as the cut is no number of ours.
@@ -101,7 +102,7 @@ void LoadColours(const std::filesystem::path& directory, Palette& palette) {
 
 bool SaveColours(Console& console, const std::filesystem::path& directory) {
   const FileWriteResult written = WriteFileAtomically(
-      directory / kColourFileName, FormatColourText(SchemeOf(console.palette())));
+      FindNameIgnoringCase(directory, kColourFileName), FormatColourText(SchemeOf(console.palette())));
   if (!written.ok()) ShowDriveNotReady(console);
   return written.ok();
 }

@@ -10,6 +10,7 @@
 #include "files/drive_probe.h"
 #include "files/file_dialogs.h"
 #include "platform/cp437.h"
+#include "platform/name_case.h"
 #include "tui/file_picker.h"
 #include "tui/host_path.h"
 #include "tui/menu.h"
@@ -126,7 +127,9 @@ void FileMenu::SaveConfigFile() {
   files_.fileName = AskFileName();
   if (files_.fileName.empty()) return;
   const std::string name = files_.fileName + std::string(kConfigExtension);
-  const fs::path path = JoinPath(files_.currentDirectory.string(), name);
+  // The list shows "low.px3" as LOW.PX3: saving LOW replaces that file, under
+  // its own name, rather than making a second one beside it.
+  const fs::path path = FindNameIgnoringCase(files_.currentDirectory, name);
   std::error_code error;
   if (fs::exists(fs::symlink_status(path, error)) && !AskReplaceFile(console_)) return;
 

@@ -1,6 +1,7 @@
 #include "help/help_viewer.h"
 
 #include "platform/cp437.h"
+#include "platform/name_case.h"
 #include "platform/regular_file.h"
 #include "tui/alert.h"
 #include "tui/window.h"
@@ -29,7 +30,11 @@ HelpText ReadHelpLines(const std::string& path, int first, int last) {
   return text;
 }
 
-bool HelpFileOpens() { return RegularFileReader(kHelpFileName).isOpen(); }
+// The help file of the working directory, whatever its letter case (a copy
+// from a FAT medium may be PX3AIDE.HLP).
+std::filesystem::path HelpFilePath() { return FindNameIgnoringCase(".", kHelpFileName); }
+
+bool HelpFileOpens() { return RegularFileReader(HelpFilePath()).isOpen(); }
 
 void ShowHelpLines(Console& console, int first, int last) {
   // The window holds 13 lines; a longer range would scroll it.
@@ -38,7 +43,7 @@ void ShowHelpLines(Console& console, int first, int last) {
   {
     HintLine loading(console);
     loading.Init("Chargement de l'aide"_cp);
-    text = ReadHelpLines(kHelpFileName, first, last);
+    text = ReadHelpLines(HelpFilePath().string(), first, last);
   }
   if (!text.ok) {
     // Stopping here would throw away the configuration being edited.

@@ -1,36 +1,28 @@
 #include "image/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include "platform/regular_file.h"
 
 namespace px3 {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+namespace fs = std::filesystem;
 
-// A file descriptor closed on every path out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { if (fd_ >= 0) ::close(fd_); }
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded (a late write error
-  // may show up only here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+constexpr int kMaxLinks = 40;  // as the system's own limit on a path
 
- private:
-  int fd_;
-};
+FileWriteResult Failed(FileWriteResult::Status status, int error) {
+  return {status, SystemErrorText(error)};
+}
+
+bool Refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -45,46 +37,110 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates a new temporary file next to the target, mode 0666 less the umask.
-int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
-  const std::filesystem::path dir = target.parent_path();
-  const std::string stem = "." + target.filename().string() + ".tmp" + std::to_string(::getpid());
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = dir / (stem + "." + std::to_string(attempt));
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+void SyncDirectory(const fs::path& target) {
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());  // best effort: the rename is done
+}
+
+// Removes the temporary file a killed save of the target left behind. One
+// that another save holds locked is left alone (its creation then fails).
+void RemoveStaleTemporary(const fs::path& temp) {
+  FileDescriptor fd(::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) {
+    // Not openable, or a link planted under its name: a name this save
+    // owns in any case.
+    if (errno != ENOENT) ::unlink(temp.c_str());
+    return;
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(temp.c_str());
+}
+
+// Creates the temporary file exclusively and locks it; -1 with errno set.
+FileDescriptor CreateTemporary(const fs::path& temp) {
+  RemoveStaleTemporary(temp);
+  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (fd.valid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    errno = error;
+    return FileDescriptor();
   }
   return fd;
 }
 
-void SyncDirectory(const std::filesystem::path& target) {
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());  // best effort: the rename is done
+// Overwrites an existing file in place, for the file whose owner a new file
+// could not be given: the file, its owner and its links stay.
+FileWriteResult RewriteInPlace(const fs::path& target, std::string_view bytes) {
+  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return Failed(Refusal(errno) ? FileWriteResult::kCannotCreate
+                                                : FileWriteResult::kWriteFailed, errno);
+  if (!WriteAll(fd.get(), bytes) ||
+      ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.get()) != 0)
+    return Failed(FileWriteResult::kWriteFailed, errno);
+  return {};
 }
 
 }  // namespace
 
-FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path tempPath;
-  Fd fd(CreateTemporary(path, tempPath));
-  if (fd.get() < 0) return {FileWriteResult::kCannotCreate, Reason(errno)};
+fs::path TemporaryFor(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".tmp");
+}
 
+fs::path FollowLinks(const fs::path& path) {
+  fs::path current = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(current, error)) || error) return current;
+    const fs::path link = fs::read_symlink(current, error);
+    if (error) return current;
+    current = link.is_absolute() ? link : current.parent_path() / link;
+  }
+  return current;  // a loop: the save fails on it as the system says
+}
+
+FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+  const fs::path target = FollowLinks(path);
+
+  // What is there already decides what may be done to it.
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    ::fchmod(fd.get(), old.st_mode & 07777);
+  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) return {FileWriteResult::kWriteFailed, "ce n'est pas un fichier ordinaire"};
+    // Renaming over a file needs only the directory's permission; its own
+    // says whether the user may change it.
+    FileDescriptor writable(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!writable.valid())
+      return Failed(Refusal(errno) ? FileWriteResult::kCannotCreate : FileWriteResult::kWriteFailed,
+                    errno);
+  }
+
+  const fs::path temp = TemporaryFor(target);
+  FileDescriptor fd = CreateTemporary(temp);
+  if (!fd.valid()) return Failed(FileWriteResult::kCannotCreate, errno);
+
+  if (exists) {
+    bool ownerKept = true;
+    struct stat made {};
+    if (::fstat(fd.get(), &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid))
+      ownerKept = ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
+    if (!ownerKept) {
+      ::unlink(temp.c_str());
+      return RewriteInPlace(target, bytes);
+    }
+    ::fchmod(fd.get(), old.st_mode & 07777);  // after fchown, which may clear set-id bits
+  }
 
   int error = 0;
   if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) error = errno;
-  if (!fd.Close() && error == 0) error = errno;
-  if (error == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
+  // Renamed while still open and locked, so no other save takes it for stale.
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(tempPath.c_str());
-    return {FileWriteResult::kWriteFailed, Reason(error)};
+    ::unlink(temp.c_str());
+    return Failed(FileWriteResult::kWriteFailed, error);
   }
-  SyncDirectory(path);
+  SyncDirectory(target);
   return {};
 }
 

@@ -1,7 +1,18 @@
 #pragma once
 // Replacing a file so that the old one survives any failure: the new bytes
-// go to a temporary file in the same directory, are flushed to the disk and
-// then renamed over the target.
+// go to a temporary file in the target's directory, are flushed to the disk
+// and then renamed over the target.
+//
+// The replaced file keeps what it was: a symbolic link is followed and the
+// file it points to is replaced (in that file's own directory), so the link
+// goes on working; the owner, group and mode stay. A file the user may not
+// open for writing is not replaced, although renaming over it would work.
+// When the owner or group cannot be given to the new file (a file of another
+// user in a directory this user may write), the file is rewritten in place.
+//
+// The temporary file is named after the target (".NAME.tmp") and held under
+// a lock while it is written, so a temporary that a killed save left behind
+// is found, and removed, at the next save of the same file.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,17 +22,23 @@ namespace px3 {
 struct FileWriteResult {
   enum Status {
     kWritten,
-    kCannotCreate,  // no temporary file could be made in the directory
+    kCannotCreate,  // no permission to create or replace the file
     kWriteFailed,   // writing, flushing or renaming failed; nothing changed
   };
   Status status = kWritten;
-  std::string reason;  // the system's reason when not written
+  std::string reason;  // the system's reason when not written (French)
   bool ok() const { return status == kWritten; }
 };
 
+// The name of the temporary file of a save of `target`.
+std::filesystem::path TemporaryFor(const std::filesystem::path& target);
+
+// The file a path names once its symbolic links are followed (the path
+// itself when it is no link; a link to nothing gives the file it would be).
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
 // Writes `bytes` as the whole content of `path`. On failure the target is
-// as it was and the temporary file is gone. An existing target's
-// permissions are kept.
+// as it was and the temporary file is gone.
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace px3

@@ -1,11 +1,11 @@
 #include "image/config_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/regular_file.h"
 
 namespace px3 {
 namespace {
@@ -96,7 +96,7 @@ class ConfigTextParser {
 ConfigReadResult SystemFailure(ConfigReadResult::Status status, int error) {
   ConfigReadResult result;
   result.status = status;
-  result.reason = std::strerror(error);
+  result.reason = SystemErrorText(error);
   return result;
 }
 
@@ -104,11 +104,11 @@ ConfigReadResult SystemFailure(ConfigReadResult::Status status, int error) {
 
 std::string ConfigReadResult::Describe() const {
   switch (status) {
-    case kRead: return "read";
-    case kCannotOpen: return "cannot be opened: " + reason;
-    case kIoError: return "read error: " + reason;
-    case kTooShort: return "only " + std::to_string(line) + " of 510 lines";
-    case kNotANumber: return "line " + std::to_string(line) + " is not a number";
+    case kRead: return "lu";
+    case kCannotOpen: return "ne peut pas être ouvert : " + reason;
+    case kIoError: return "erreur de lecture : " + reason;
+    case kTooShort: return "seulement " + std::to_string(line) + " lignes sur 510";
+    case kNotANumber: return "la ligne " + std::to_string(line) + " n'est pas un nombre";
   }
   return {};
 }
@@ -120,8 +120,14 @@ ConfigReadResult ParseConfigText(std::string_view text, EepromImage& image) {
 }
 
 ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& image) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return SystemFailure(ConfigReadResult::kCannotOpen, errno);
+  OpenedFile opened = OpenRegularFileForReading(path);
+  if (!opened.ok()) {
+    ConfigReadResult refused;
+    refused.status = ConfigReadResult::kCannotOpen;
+    refused.reason = opened.Reason();
+    return refused;
+  }
+  const int fd = opened.file.get();
   ConfigTextParser parser;
   std::array<char, 4096> buffer;
   ConfigReadResult failure;
@@ -134,7 +140,6 @@ ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& 
     }
     if (n == 0 || !parser.Feed({buffer.data(), static_cast<std::size_t>(n)})) break;
   }
-  ::close(fd);
   if (!failure.ok()) return failure;
   return parser.Finish(image);
 }

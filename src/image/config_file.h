@@ -13,7 +13,7 @@ namespace px3 {
 struct ConfigReadResult {
   enum Status {
     kRead,
-    kCannotOpen,  // missing, or no permission
+    kCannotOpen,  // missing, no permission, or not a regular file
     kIoError,     // the system failed while reading
     kTooShort,    // fewer than 510 lines
     kNotANumber,  // a line that does not start with a number
@@ -22,7 +22,7 @@ struct ConfigReadResult {
   int line = 0;        // kTooShort: lines found; kNotANumber: the bad line, from 1
   std::string reason;  // kCannotOpen, kIoError: the system's reason
   bool ok() const { return status == kRead; }
-  // An English description for logs and stop messages.
+  // A French description for messages on standard error.
   std::string Describe() const;
 };
 

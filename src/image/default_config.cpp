@@ -2,18 +2,24 @@
 
 #include "image/codec.h"
 #include "image/config_file.h"
+#include "platform/name_case.h"
 #include "platform/stop.h"
 
 namespace px3 {
 
-DefaultConfigStatus LoadDefaultConfig(const std::filesystem::path& directory, EepromImage& image,
-                                      RadioConfig& config) {
-  const std::filesystem::path path = directory / kDefaultConfigName;
-  const ConfigReadResult read = ReadConfigFile(path, image);
-  if (read.status == ConfigReadResult::kCannotOpen) return DefaultConfigStatus::kStartupFailed;
-  if (!read.ok()) Stop(kExitIoError, path.string() + ": " + read.Describe());
+DefaultConfigLoad LoadDefaultConfig(const std::filesystem::path& directory, EepromImage& image,
+                                    RadioConfig& config) {
+  DefaultConfigLoad load;
+  load.path = FindNameIgnoringCase(directory, kDefaultConfigName);
+  const ConfigReadResult read = ReadConfigFile(load.path, image);
+  if (read.status == ConfigReadResult::kCannotOpen) {
+    load.reason = read.reason;
+    return load;
+  }
+  if (!read.ok()) Stop(kExitIoError, load.path.string() + " : " + read.Describe());
   DecodeImage(image, config);
-  return DefaultConfigStatus::kLoaded;
+  load.status = DefaultConfigStatus::kLoaded;
+  return load;
 }
 
 }  // namespace px3

@@ -25,12 +25,17 @@ SerialPort::~SerialPort() {
 
 void SerialPort::ResetRing(RingBuffer& ring) {
   ring.Clear();
-  if (&ring == &receiveRing_) lineReceived_.store(false);
+  if (&ring == &receiveRing_) linesReceived_.store(0);
+}
+
+void SerialPort::LineTaken() {
+  int lines = linesReceived_.load();
+  while (lines > 0 && !linesReceived_.compare_exchange_weak(lines, lines - 1)) continue;
 }
 
 bool SerialPort::PutByte(RingBuffer& ring, std::uint8_t byte) {
   const bool stored = ring.Put(byte);
-  if (&ring == &receiveRing_ && byte == kLineFeed) lineReceived_.store(true);
+  if (&ring == &receiveRing_ && byte == kLineFeed) linesReceived_.fetch_add(1);
   return !stored;
 }
 

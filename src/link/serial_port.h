@@ -55,10 +55,12 @@ class SerialPort : private SerialEvents {
   RingBuffer& receiveRing() { return receiveRing_; }
   Clock& clock() { return clock_; }
 
-  // Ring operations. Resetting the receive ring also clears lineReceived.
+  // Ring operations. Resetting the receive ring also forgets the lines
+  // counted in it.
   void ResetRing(RingBuffer& ring);
   // Appends the byte; true when the ring was full and the byte dropped. A
-  // line feed put into the receive ring sets lineReceived, even if dropped.
+  // line feed put into the receive ring counts one more line received, even
+  // if dropped.
   bool PutByte(RingBuffer& ring, std::uint8_t byte);
   // The oldest byte, skipping NUL bytes; nullopt when the ring is empty.
   std::optional<std::uint8_t> GetByte(RingBuffer& ring);
@@ -70,8 +72,12 @@ class SerialPort : private SerialEvents {
   // the caller calls it again to retry.
   void TransmitQueued();
 
-  bool lineReceived() const { return lineReceived_.load(); }
-  void ClearLineReceived() { lineReceived_.store(false); }
+  // Lines are counted, not flagged: a reader that takes one line leaves the
+  // next one, which may have arrived with it, still counted.
+  bool lineReceived() const { return linesReceived_.load() > 0; }
+  int linesReceived() const { return linesReceived_.load(); }
+  // The reader has taken one of the lines received.
+  void LineTaken();
   bool transmitStalled() const { return transmitStalled_; }
   void ClearTransmitStalled() { transmitStalled_ = false; }
 
@@ -92,7 +98,7 @@ class SerialPort : private SerialEvents {
   RingBuffer transmitRing_;
   RingBuffer receiveRing_;
   PortDescriptor descriptor_;
-  std::atomic<bool> lineReceived_{false};
+  std::atomic<int> linesReceived_{0};
   bool transmitStalled_ = false;
   std::atomic<bool> receiveEnabled_{false};
   mutable std::mutex modemMutex_;  // guards rts_ and the device's RTS

@@ -55,7 +55,7 @@ void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
   bool ok = false;
   for (;;) {
     if (port_.lineReceived()) {
-      port_.ClearLineReceived();
+      port_.LineTaken();
       ok = ReadReply();
     }
     PollEscape();
@@ -139,10 +139,7 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
 bool SRecordLink::AwaitFinalReply() {
   for (int i = 0; i < kFinalReplySteps; ++i) {
     clock_.Delay(kFinalReplyStep);
-    if (port_.lineReceived()) {
-      port_.ClearLineReceived();
-      if (ReadReply()) return true;
-    }
+    if (TakePositiveReply()) return true;
   }
   return false;
 }
@@ -161,7 +158,7 @@ bool SRecordLink::ProgramRadio() {
     linkFailed_ = true;
     return false;
   }
-  port_.ClearLineReceived();
+  port_.LineTaken();
 
   // After Esc nothing more is sent: no further record and no "FIN", which
   // would close a programming the user abandoned.
@@ -190,12 +187,12 @@ void SRecordLink::ReadRadio(EepromImage& target) {
     linkFailed_ = true;
     return;
   }
-  port_.ClearLineReceived();
+  port_.LineTaken();
   readComplete_ = false;
   bytesReceived_ = 0;
   while (!readComplete_ && !linkAborted_ && !linkFailed_) {
     if (port_.lineReceived()) {
-      port_.ClearLineReceived();
+      port_.LineTaken();
       ReceiveRecord(target);
     }
     PollEscape();
@@ -204,18 +201,31 @@ void SRecordLink::ReadRadio(EepromImage& target) {
   }
 }
 
+bool SRecordLink::TakePositiveReply() {
+  while (port_.lineReceived()) {
+    port_.LineTaken();
+    if (ReadReply()) return true;
+  }
+  return false;
+}
+
 bool SRecordLink::IdentifyRadio() {
   linkAborted_ = false;
   port_.ResetRing(port_.receiveRing());
+  const Clock::Ms start = clock_.Now();
   bool connected = false;
   do {
+    const Clock::Ms attempt = clock_.Now();
     SendCommandLine(kCommandType, kIdentificationText);
     if (!linkAborted_) {
       clock_.Delay(kIdentifyReplyWait);
-      connected = false;
-      if (port_.lineReceived()) {
-        port_.ClearLineReceived();
-        connected = ReadReply();
+      // Answers to earlier identifications may wait before this one.
+      connected = TakePositiveReply();
+      if (!connected && clock_.Now() - start >= kIdentifyPatience) {
+        // A late answer or Esc ends the pause before the next line.
+        clock_.WaitUntil(attempt + kIdentifyIdlePeriod,
+                         [this] { return port_.lineReceived() || keyboard_.keyWaiting(); });
+        connected = TakePositiveReply();
       }
     }
     PollEscape();

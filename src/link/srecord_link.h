@@ -31,6 +31,13 @@ class SRecordLink {
   static constexpr Clock::Ms kProgramReplyWait = 20;    // for the answer to "PROG"
   static constexpr Clock::Ms kReadReplyWait = 10;       // for the answer to "LECTURE"
   static constexpr Clock::Ms kIdentifyReplyWait = 80;   // for the answer to identification
+  // Identification repeats about every 150 ms for this long, then once a
+  // second: on a port whose driver is costly (a virtual machine's UART
+  // takes a quarter of a millisecond of CPU per character) waiting for a
+  // set stays below half a percent of a core, and a set keyed into
+  // personalisation mode is still found within a second.
+  static constexpr Clock::Ms kIdentifyPatience = 3000;
+  static constexpr Clock::Ms kIdentifyIdlePeriod = 1000;
   static constexpr Clock::Ms kFinalReplyStep = 1000;    // "FIN" and "PROGDEF": ten of these
   static constexpr int kFinalReplySteps = 10;
 
@@ -78,6 +85,8 @@ class SRecordLink {
   void RetryStalledTransmission();
   // Waits up to ten seconds for a positive answer; no Esc.
   bool AwaitFinalReply();
+  // Reads the waiting lines; true at the first positive one.
+  bool TakePositiveReply();
   // Takes and drops bytes up to and including a line feed, or until empty.
   void DropRestOfLine();
   void ReportProgress(std::size_t bytesDone);

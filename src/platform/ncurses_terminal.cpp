@@ -85,7 +85,7 @@ NcursesTerminal::NcursesTerminal(RealClock& clock, TerminalDevice device)
     : clock_(clock), device_(device) {
   if (!device_.input || !device_.output || !isatty(fileno(device_.input)) ||
       !isatty(fileno(device_.output)))
-    Stop(kExitNoTerminal, "px3 runs in a terminal: its input and output must not be redirected");
+    Stop(kExitNoTerminal, "px3 travaille dans un terminal : ses entrées et sorties ne doivent pas être redirigées");
   UseUtf8Locale();
   // Made before curses starts, the watch keeps curses' own handlers out.
   signals_ = device_.signals;
@@ -133,7 +133,7 @@ void NcursesTerminal::StartCurses() {
   screen_ = newterm(device_.type, device_.output, device_.input);
   const char* type = device_.type ? device_.type : std::getenv("TERM");
   const std::string name = type && *type ? std::string("\"") + type + "\"" : "(TERM is not set)";
-  if (!screen_) Stop(kExitNoTerminal, "the terminal type " + name + " is not one curses can drive");
+  if (!screen_) Stop(kExitNoTerminal, "le type de terminal " + name + " n'est pas connu de curses");
   undo_.Push([this] {
     endwin();
     delscreen(screen_);
@@ -142,7 +142,7 @@ void NcursesTerminal::StartCurses() {
   // A terminal that cannot place the cursor (such as "dumb") cannot show a screen.
   const char* move = tigetstr(const_cast<char*>("cup"));
   if (!move || move == reinterpret_cast<char*>(-1))
-    Stop(kExitNoTerminal, "the terminal type " + name + " cannot place the cursor");
+    Stop(kExitNoTerminal, "le type de terminal " + name + " ne sait pas placer le curseur");
   // Ctrl-C and Ctrl-Z keep raising their signals (cbreak, not raw).
   cbreak();
   undo_.Push([] { nocbreak(); });

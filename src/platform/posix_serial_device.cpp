@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/cts_edges.h"
+#include "platform/error_text.h"
 
 namespace px3 {
 
@@ -50,7 +51,8 @@ std::string GroupOf(const std::string& path) {
 SerialOpenResult Refused(SerialOpenResult::Outcome outcome, const std::string& path, int error) {
   SerialOpenResult result;
   result.outcome = outcome;
-  result.reason = path + ": " + std::strerror(error);
+  const std::string why = error == ENOENT ? "périphérique absent" : SystemErrorText(error);
+  result.reason = "port série " + path + " : " + why;
   result.message = SerialOpenMessage(outcome, path, GroupOf(path));
   return result;
 }
@@ -250,6 +252,7 @@ void PosixSerialDevice::WriteByte(std::uint8_t byte) {
     const ssize_t n = ::write(fd_, &byte, 1);
     if (n == 1) {
       ++writtenSinceDrain_;
+      lastWrite_ = std::chrono::steady_clock::now();
       return;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -263,6 +266,17 @@ void PosixSerialDevice::WriteByte(std::uint8_t byte) {
 }
 
 bool PosixSerialDevice::WaitTransmitterEmpty() {
+  if (writtenSinceDrain_ == 0) return true;
+  // The usual case, a byte written a pause ago: the kernel holds nothing
+  // more and the UART has had the time to send what it took. This spares a
+  // drain, which costs the driver far more than the byte itself.
+  int queued = 0;
+  const auto sent = kCharacterTime * static_cast<std::int64_t>(writtenSinceDrain_ + kUartSlackCharacters);
+  if (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued == 0 &&
+      std::chrono::steady_clock::now() - lastWrite_ >= sent) {
+    writtenSinceDrain_ = 0;
+    return true;
+  }
   if (!drainer_->WaitDrained(DrainLimit(writtenSinceDrain_))) return false;
   writtenSinceDrain_ = 0;
   return true;

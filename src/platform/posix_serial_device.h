@@ -70,6 +70,10 @@ class PosixSerialDevice : public SerialDevice {
     return kDrainMargin + kCharacterTime * static_cast<std::int64_t>(pending + kAdapterSlackCharacters);
   }
 
+  // Bytes still in a UART's own buffer after the kernel has handed them
+  // over, for the wait that needs no drain.
+  static constexpr std::size_t kUartSlackCharacters = 2;
+
   static SerialOpenResult Open(const std::string& path);
   ~PosixSerialDevice() override;
   PosixSerialDevice(const PosixSerialDevice&) = delete;
@@ -114,6 +118,7 @@ class PosixSerialDevice : public SerialDevice {
   std::uint32_t ctsChangesTaken_ = 0;  // the count the reports account for
 
   std::size_t writtenSinceDrain_ = 0;  // the program's thread only
+  std::chrono::steady_clock::time_point lastWrite_{};
   std::unique_ptr<DrainWorker> drainer_;
   bool outputStuck_ = false;  // output still waiting to leave at Stop
 

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/error_text.h"
 #include "platform/stop.h"
 
 namespace px3 {
@@ -21,8 +22,8 @@ RealClock::RealClock() {
   // add up, one read drains them, and a write never blocks.
   notifyFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (notifyFd_ < 0)
-    Stop(kExitIoError, std::string("cannot create the clock's event descriptor: ") +
-                           std::strerror(errno));
+    Stop(kExitIoError, std::string("impossible de créer le descripteur d'événements de l'horloge : ") +
+                           SystemErrorText(errno));
 }
 
 RealClock::~RealClock() { close(notifyFd_); }
@@ -82,7 +83,7 @@ bool RealClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
     for (const Watch& w : watches_) fds.push_back({w.fd, POLLIN, 0});
     const int n = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout);
     if (n < 0 && errno != EINTR)
-      Stop(kExitIoError, std::string("waiting failed: ") + std::strerror(errno));
+      Stop(kExitIoError, std::string("l'attente a échoué : ") + SystemErrorText(errno));
 
     if (n > 0) {
       if (fds[0].revents != 0) DrainNotify();

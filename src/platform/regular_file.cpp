@@ -5,37 +5,74 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <utility>
 
 namespace px3 {
 
-RegularFileReader::RegularFileReader(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    reason_ = std::strerror(errno);
-    return;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    reason_ = "not a regular file";
-    ::close(fd);
-    return;
-  }
-  fd_ = fd;
-}
-
-RegularFileReader::~RegularFileReader() {
+FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+std::string OpenedFile::Reason() const {
+  switch (outcome) {
+    case kOpened: return {};
+    case kNotRegular: return "ce n'est pas un fichier ordinaire";
+    default: return SystemErrorText(error);
+  }
+}
+
+OpenedFile OpenRegularFileForReading(const std::filesystem::path& path) {
+  OpenedFile opened;
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) {
+    opened.error = errno;
+    opened.outcome = opened.error == ENOENT || opened.error == ENOTDIR ? OpenedFile::kMissing
+                     : opened.error == EACCES || opened.error == EPERM ? OpenedFile::kForbidden
+                                                                       : OpenedFile::kFailed;
+    return opened;
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    opened.error = errno;
+    return opened;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    opened.outcome = OpenedFile::kNotRegular;
+    return opened;
+  }
+  // Reads of a regular file never wait; the flag only guarded the open.
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  opened.outcome = OpenedFile::kOpened;
+  opened.file = std::move(fd);
+  return opened;
+}
+
+RegularFileReader::RegularFileReader(const std::filesystem::path& path) {
+  OpenedFile opened = OpenRegularFileForReading(path);
+  if (!opened.ok()) {
+    reason_ = opened.Reason();
+    return;
+  }
+  file_ = std::move(opened.file);
+}
+
 bool RegularFileReader::Fill() {
-  if (atEnd_ || failed_ || fd_ < 0) return false;
+  if (atEnd_ || failed_ || !file_.valid()) return false;
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+    const ssize_t n = ::read(file_.get(), buffer_, sizeof buffer_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       failed_ = true;
-      reason_ = std::strerror(errno);
+      reason_ = SystemErrorText(errno);
       return false;
     }
     if (n == 0) {

@@ -1,22 +1,67 @@
 #pragma once
-// Reading a file that must be an ordinary file. The open never waits (a FIFO
-// in its place would block it) and anything but a regular file is refused
-// (a FIFO, a device such as /dev/zero, a directory), so a read always ends.
+// Opening the files px3 reads (the factory file, configuration files, the
+// help and colour files, the simulated set's EEPROM) so that no name can hold
+// it up or feed it without end: the open does not block (a FIFO with no
+// writer would wait for one for ever), and only a regular file is kept, never
+// a FIFO, a device such as /dev/zero, a socket or a directory.
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
+#include "platform/error_text.h"
+
 namespace px3 {
 
+// A descriptor closed when it goes.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct OpenedFile {
+  enum Outcome {
+    kOpened,
+    kMissing,     // no such file
+    kForbidden,   // no permission
+    kNotRegular,  // a FIFO, a device, a socket or a directory
+    kFailed,      // any other error of the system
+  };
+  Outcome outcome = kFailed;
+  FileDescriptor file;  // open for reading, blocking reads, when kOpened
+  int error = 0;        // the system's error number, otherwise
+  bool ok() const { return outcome == kOpened; }
+  // Why it was refused, in French, for messages on standard error.
+  std::string Reason() const;
+};
+
+OpenedFile OpenRegularFileForReading(const std::filesystem::path& path);
+
+// A regular file read line by line with bounded memory.
 class RegularFileReader {
  public:
   explicit RegularFileReader(const std::filesystem::path& path);
-  ~RegularFileReader();
   RegularFileReader(const RegularFileReader&) = delete;
   RegularFileReader& operator=(const RegularFileReader&) = delete;
 
-  bool isOpen() const { return fd_ >= 0; }
-  // Why the file could not be opened or read (the system's reason).
+  bool isOpen() const { return file_.valid(); }
+  // Why the file could not be opened or read (French).
   const std::string& reason() const { return reason_; }
   bool failed() const { return failed_; }
 
@@ -29,7 +74,7 @@ class RegularFileReader {
  private:
   bool Fill();
 
-  int fd_ = -1;
+  FileDescriptor file_;
   std::string reason_;
   bool failed_ = false;
   bool atEnd_ = false;

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "files/read_copies.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
+#include "platform/name_case.h"
+#include "platform/regular_file.h"
 #include "platform/stop.h"
 #include "shell/quit_question.h"
 
@@ -84,11 +87,18 @@ void Application::Startup() {
 
 void Application::LoadDefaultConfig() {
   files_.statusFileName = std::string(kDefaultConfigName);
-  if (px3::LoadDefaultConfig(files_.currentDirectory, image_, config_) ==
-      DefaultConfigStatus::kStartupFailed) {
+  const DefaultConfigLoad load = px3::LoadDefaultConfig(files_.currentDirectory, image_, config_);
+  if (load.status == DefaultConfigStatus::kStartupFailed) {
     files_.startupFailed = true;
     missingStartupFile_ = kDefaultConfigName;
+    startupProblem_ = StartupProblem(load.path, load.reason);
   }
+}
+
+std::string Application::StartupProblem(const std::filesystem::path& path, const std::string& reason) {
+  if (reason == SystemErrorText(ENOENT))
+    return path.filename().string() + " manque dans ce dossier ; « px3 init » le crée (puis relancez px3)";
+  return "impossible d'ouvrir " + path.string() + " (" + reason + ")";
 }
 
 int Application::Run() {
@@ -107,13 +117,18 @@ int Application::Run() {
     ~InterruptHandlerRemoved() { console.SetInterruptHandler({}); }
   } handlerRemoved{console_};
   console_.HideCursor();
-  if (!HelpFileOpens()) {
+  // Only a regular file: a FIFO would hold the start in open() for good.
+  const std::filesystem::path helpPath = FindNameIgnoringCase(files_.currentDirectory, kHelpFileName);
+  const OpenedFile help = OpenRegularFileForReading(helpPath);
+  if (!help.ok()) {
+    if (!files_.startupFailed) startupProblem_ = StartupProblem(helpPath, help.Reason());
     files_.startupFailed = true;
     if (missingStartupFile_.empty()) missingStartupFile_ = kHelpFileName;
   } else {
     ShowHelpLines(console_, 1, 13);
   }
-  if (!files_.startupFailed) RunMainMenu();
+  if (files_.startupFailed) return kExitStartupFailed;
+  RunMainMenu();
   return 0;
 }
 

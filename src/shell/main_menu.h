@@ -32,22 +32,29 @@ class Application {
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
                        std::string serialProblem = {});
 
-  // Start-up, welcome help and the main menu; returns the exit code of the
-  // normal path (0). Stops unwind as ProgramStop.
+  // Exit code of a start that found no factory file or no help file.
+  static constexpr int kExitStartupFailed = 1;
+
+  // Start-up, welcome help and the main menu; returns the exit code: 0, or
+  // kExitStartupFailed with startupProblem() saying which file and why.
+  // Stops unwind as ProgramStop.
   int Run();
 
   // The main menu's item action: true only for "Sortie".
   bool MainMenuAction(int item);
 
   bool startupFailed() const { return files_.startupFailed; }
-  // The file whose absence ended the start-up; empty when none did.
+  // The file that ended the start-up (missing or refused); empty when none did.
   const std::string& missingStartupFile() const { return missingStartupFile_; }
+  // For standard error once the terminal is given back (French, UTF-8).
+  const std::string& startupProblem() const { return startupProblem_; }
   const EepromImage& image() const { return image_; }
   const RadioConfig& config() const { return config_; }
 
  private:
   void Startup();
   void LoadDefaultConfig();
+  static std::string StartupProblem(const std::filesystem::path& path, const std::string& reason);
   void RunMainMenu();
   void OpenPullDown(int x, int y, std::vector<std::string> items, ItemAction action,
                     HelpAction help);
@@ -64,6 +71,7 @@ class Application {
   bool askingToQuit_ = false;
   EditorState editor_;
   FileState files_;
+  std::string startupProblem_;
   std::string missingStartupFile_;
   std::uint16_t startMode_ = kColourTextMode;
   StatusField statusField_;

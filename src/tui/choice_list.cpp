@@ -199,7 +199,7 @@ void ChoiceList::DrawPage() {
     last = std::min(first + kPageSize - 1, n);
     DrawPageMarks(first > 1, last < n);
   }
-  if (n > 0 && (first < 1 || first > n)) Stop(kExitHintOrList, "choice list position out of range");
+  if (n > 0 && (first < 1 || first > n)) Stop(kExitHintOrList, "position hors de la liste de choix");
 
   const int onPage = last - first + 1;
   for (int k = 1; k <= onPage; ++k) {

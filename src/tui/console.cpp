@@ -18,7 +18,7 @@ void Console::SetScreenMode(std::uint16_t mode) {
   // Modes 20 to 255 are the special (wide or tall) modes; a terminal has only
   // the mode it was found in.
   if (mode >= 20 && mode <= 255)
-    Stop(kExitGeometry, "screen mode " + std::to_string(mode) + " is not supported");
+    Stop(kExitGeometry, "le mode d'écran " + std::to_string(mode) + " n'est pas pris en charge");
   mode_ = mode;
   attr_ = 0x07;
   for (int y = 1; y <= grid_.rows(); ++y)

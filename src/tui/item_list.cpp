@@ -38,7 +38,7 @@ bool ItemList::Seek(int n) {
 std::string ItemList::GetCurrent() const { return AtEnd() ? std::string() : items_[current_]; }
 
 const std::string& ItemList::GetNth(int n) const {
-  if (n < 1 || n > Count()) Stop(kExitItemNumber, "item number out of the list");
+  if (n < 1 || n > Count()) Stop(kExitItemNumber, "numéro d'élément hors de la liste");
   return items_[static_cast<std::size_t>(n - 1)];
 }
 

@@ -93,7 +93,7 @@ void Menu::PreviousItem() {
 bool Menu::FirstLetterSearch(std::uint8_t key) {
   const Kind k = kind();
   if (!items_.Seek(current_ - 1) || items_.AtEnd())
-    Stop(k.searchFailureCode, "menu position out of the list");
+    Stop(k.searchFailureCode, "position de menu hors de la liste");
   const std::uint8_t wanted = UpperAscii(key);
   int candidate = current_;
   for (int step = 0; step < count(); ++step) {

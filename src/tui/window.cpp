@@ -22,12 +22,12 @@ void Window::Init(int x1, int y1, int x2, int y2, bool saveUnder, bool framed, b
   const int cols = c.screenColumns();
   const int rows = c.screenRows();
   if (framed && (x1 == 1 || y1 == 1 || y2 == rows || x2 == cols))
-    Stop(kExitGeometry, "window frame does not fit the screen");
+    Stop(kExitGeometry, "le cadre de la fenêtre sort de l'écran");
   if (shadow && (y2 > rows - 2 || x2 > cols - 2))
-    Stop(kExitGeometry, "window shadow does not fit the screen");
+    Stop(kExitGeometry, "l'ombre de la fenêtre sort de l'écran");
   // A corner left of or above the screen would draw outside it as well.
   if (x1 > cols || x2 > cols || y1 > rows || y2 > rows || x1 > x2 || y1 > y2 || x1 < 1 || y1 < 1)
-    Stop(kExitGeometry, "window outside the screen");
+    Stop(kExitGeometry, "fenêtre hors de l'écran");
 
   CloseWindow();  // a fixed window object reused without Done
   framed_ = framed;
@@ -127,7 +127,7 @@ void Window::WriteTitle(std::string_view text, int row) {
 }
 
 void Window::SetTitle(std::string_view text) {
-  if (!framed_) Stop(kExitGeometry, "title on a window without frame");
+  if (!framed_) Stop(kExitGeometry, "titre sur une fenêtre sans cadre");
   const std::uint8_t remembered = console_.attribute();
   const int cx = console_.WhereX(), cy = console_.WhereY();
   console_.SetForeground(foreground_);
@@ -140,7 +140,7 @@ void Window::SetTitle(std::string_view text) {
 }
 
 void Window::SetBottomTitle(std::string_view text) {
-  if (!framed_) Stop(kExitGeometry, "title on a window without frame");
+  if (!framed_) Stop(kExitGeometry, "titre sur une fenêtre sans cadre");
   const std::uint8_t remembered = console_.attribute();
   const int cx = console_.WhereX(), cy = console_.WhereY();
   console_.SetForeground(foreground_);
@@ -185,13 +185,13 @@ void HintLine::Draw() {
   for (char ch : text_)
     if (static_cast<unsigned char>(ch) < 2) ++markers;
   const int visible = static_cast<int>(text_.size()) - markers;
-  if (visible > c.screenColumns() - 2) Stop(kExitHintOrList, "hint text wider than the screen");
+  if (visible > c.screenColumns() - 2) Stop(kExitHintOrList, "ligne d'indication plus large que l'écran");
   c.Write(std::string(static_cast<std::size_t>((c.screenColumns() - visible) / 2), ' '));
   std::string_view rest = text_;
   for (auto p = rest.find(kKeyStart); p != std::string_view::npos; p = rest.find(kKeyStart)) {
     c.Write(rest.substr(0, p));
     auto q = rest.find(kKeyEnd, p);
-    if (q == std::string_view::npos) Stop(kExitHintOrList, "hint key without end marker");
+    if (q == std::string_view::npos) Stop(kExitHintOrList, "touche de la ligne d'indication sans marque de fin");
     c.SetBackground(h.keyBackground);
     c.SetForeground(h.keyForeground);
     c.Write(rest.substr(p + 1, q - p - 1));

@@ -54,6 +54,20 @@ TEST(CommandLineTest, InitIntoAFolderThatCannotTakeFilesSaysSo) {
   std::ostringstream out, err;
   EXPECT_EQ(InitFolder(testing::DataDir(), dir.path() / "absent", {out, err}), kUnreadable);
   EXPECT_NE(err.str().find("impossible de créer"), std::string::npos);
+  EXPECT_NE(err.str().find("dossier absent"), std::string::npos) << err.str();
+}
+
+// The start finds progdef.px3 whatever its letter case: init takes it for
+// the factory file too, rather than adding a second one beside it.
+TEST(CommandLineTest, InitKeepsAFactoryFileNamedInAnotherLetterCase) {
+  testing::ScratchDir dir;
+  dir.WriteFile("progdef.px3", "mine\r\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(InitFolder(testing::DataDir(), dir.path(), {out, err}), kSuccess);
+  EXPECT_EQ(dir.ReadFile("progdef.px3"), "mine\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "PROGDEF.PX3") &&
+               !std::filesystem::equivalent(dir.path() / "PROGDEF.PX3", dir.path() / "progdef.px3"));
+  EXPECT_NE(out.str().find("progdef.px3 existe déjà"), std::string::npos);
 }
 
 TEST(CommandLineTest, ShippedDataIsFoundBesideAnInstalledProgramFirst) {

@@ -62,6 +62,19 @@ TEST_F(ColourFileTest, SavedColoursComeBackExactly) {
   EXPECT_EQ(loaded.symbolColour, Palette::Defaults().symbolColour);
 }
 
+TEST_F(ColourFileTest, AFileInOtherLetterCaseIsReadAndWrittenUnderItsOwnName) {
+  ColourScheme scheme;
+  for (std::size_t i = 0; i < scheme.size(); ++i) scheme[i] = static_cast<std::uint8_t>(i + 1);
+  ApplyScheme(scheme, console.palette());
+  ASSERT_TRUE(SaveColours(console, dir.path()));
+  std::filesystem::rename(dir.path() / kColourFileName, dir.path() / "couleur.3px");
+  Palette loaded;
+  LoadColours(dir.path(), loaded);
+  EXPECT_EQ(SchemeOf(loaded), scheme);
+  ASSERT_TRUE(SaveColours(console, dir.path()));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / kColourFileName));
+}
+
 TEST_F(ColourFileTest, ABadFileOrNoFileKeepsTheDefaults) {
   const auto file = dir.path() / kColourFileName;
   const std::function<void()> files[] = {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "scratch_dir.h"
 #include "tui/menu.h"
 #include "ui_fixture.h"
+#include "unprivileged.h"
 
 namespace px3 {
 namespace {
@@ -169,6 +171,53 @@ TEST_F(FileMenuTest, AnExistingFileIsReplacedOnlyAfterO) {
   EXPECT_EQ(StatusText(), " ABC.PX3      ");
 }
 
+// The list shows "low.px3" as LOW.PX3, so saving LOW is a replacement of
+// that file: the question is asked and the file keeps its own name.
+TEST_F(FileMenuTest, ANameThatDiffersOnlyInLetterCaseReplacesTheExistingFile) {
+  dir.WriteFile("low.px3", "old\r\n");
+  const auto& question = WatchRow(12, 6, 50);
+  terminal.Type({Key::Plain('S'), Esc});
+  terminal.TypeText("low\rN");
+  terminal.Type(Esc);
+  RunFileMenu();
+  EXPECT_THAT(question, Contains(::testing::HasSubstr("remplacement du fichier existant")));
+  EXPECT_EQ(dir.ReadFile("low.px3"), "old\r\n");
+
+  terminal.Type({Key::Plain('S'), Esc});
+  terminal.TypeText("LOW\rO");
+  terminal.Type(Esc);
+  RunFileMenu();
+  EXPECT_EQ(dir.ReadFile("low.px3"), FormatConfigText(image));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"low.px3"});
+}
+
+// Renaming over a read-only file would work (the directory allows it), but
+// the user could not open it for writing: "lecteur non pret", file kept.
+// Root passes every permission check, so the save runs as an unprivileged
+// user.
+TEST_F(FileMenuTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  fs::permissions(dir.path(), fs::perms(0777));
+  dir.WriteFile("RO.PX3", "old\r\n");
+  fs::permissions("RO.PX3", fs::perms(0444));
+  if (testing::RunningAsRoot()) {
+    ASSERT_EQ(::chown("RO.PX3", testing::kNobodyUser, testing::kNobodyGroup), 0);
+  }
+  const std::optional<int> seen = testing::RunUnprivileged([&] {
+    const auto& alert = WatchRow(12, 5, 26);
+    terminal.Type({Key::Plain('S'), Esc});
+    terminal.TypeText("RO\rO ");
+    terminal.Type(Esc);
+    RunFileMenu();
+    const bool refused = std::find(alert.begin(), alert.end(), "║  lecteur non pret  ║") != alert.end();
+    return refused && StatusText() == " PROGDEF.PX3  " ? 0 : 1;
+  });
+  if (!seen) GTEST_SKIP() << "no unprivileged user to run the save as";
+  EXPECT_EQ(*seen, 0) << "the save is refused with the drive alert";
+  EXPECT_EQ(dir.ReadFile("RO.PX3"), "old\r\n");
+}
+
 TEST_F(FileMenuTest, LoadDecodesThePickedFileAndASaveGivesItBack) {
   fs::copy_file(testing::DataDir() / "PROGDEF.PX3", dir.path() / "CONF1.PX3");
   const auto& hints = WatchRow(25, 1, 80);
@@ -206,6 +255,37 @@ TEST_F(FileMenuTest, AFileThatIsNotAConfigurationIsRefused) {
     EXPECT_THAT(alert, Contains("║  fichier illisible ║"));
     EXPECT_EQ(image, before);
     EXPECT_EQ(config.typeAndCode.radioType, kZA160);
+    EXPECT_EQ(StatusText(), " PROGDEF.PX3  ");
+  }
+}
+
+// The list shows regular files only, but what stands under a listed name
+// may change before it is opened: a FIFO would hold the open for good and
+// /dev/zero would be read without end. Both get the alert at once.
+TEST_F(FileMenuTest, AFifoOrADeviceInPlaceOfAListedFileIsRefused) {
+  LoadFactoryConfig();
+  const EepromImage before = image;
+  for (const std::string what : {"FIFO", "/dev/zero"}) {
+    SCOPED_TRACE(what);
+    fs::remove("BAD.PX3");
+    fs::copy_file(testing::DataDir() / "PROGDEF.PX3", dir.path() / "BAD.PX3");
+    int waits = 0;
+    std::vector<std::string> alert;
+    terminal.OnKeyWait([&] {
+      if (++waits == 2) {  // the file list waits for Enter
+        fs::remove("BAD.PX3");
+        if (what == "FIFO") {
+          ASSERT_EQ(mkfifo("BAD.PX3", 0644), 0);
+        } else {
+          fs::create_symlink("/dev/zero", "BAD.PX3");
+        }
+      }
+      alert.push_back(Slice(12, 5, 26));
+    });
+    terminal.Type({Key::Plain('C'), Enter, Key::Plain(' '), Esc});
+    RunFileMenu();
+    EXPECT_THAT(alert, Contains("║  fichier illisible ║"));
+    EXPECT_EQ(image, before);
     EXPECT_EQ(StatusText(), " PROGDEF.PX3  ");
   }
 }

@@ -45,6 +45,15 @@ TEST_F(HelpViewerTest, ThirteenLinesFillTheWindowWithoutScrolling) {
   EXPECT_EQ(Screen(), before);  // window and hint closed
 }
 
+// A copy from a FAT medium may carry the name in capitals.
+TEST_F(HelpViewerTest, TheHelpFileIsFoundWhateverItsLetterCase) {
+  std::filesystem::rename(dir.path() / kHelpFileName, dir.path() / "PX3AIDE.HLP");
+  EXPECT_TRUE(HelpFileOpens());
+  terminal.Type(testing::key::Enter);
+  ShowHelpLines(console, 1, 1);
+  EXPECT_NE(terminal.screens().at(0).find("║ligne 1"), std::string::npos);
+}
+
 TEST_F(HelpViewerTest, LinesPastTheEndAreEmpty) {
   EXPECT_EQ(ReadHelpLines(kHelpFileName, 21, 24).lines,
             (std::vector<std::string>{std::string(45, 'x'), "suite", "", ""}));

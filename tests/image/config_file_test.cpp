@@ -1,6 +1,7 @@
 #include "image/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -120,9 +121,29 @@ TEST(ConfigFile, FilesThatCannotBeReadLeaveTheImageUnchanged) {
   EXPECT_EQ(ReadConfigFile(dir.path() / "NONE.PX3", image).status, ConfigReadResult::kCannotOpen);
   EXPECT_EQ(ReadConfigFile(dir.path() / "SHORT.PX3", image).status, ConfigReadResult::kTooShort);
   const ConfigReadResult onDirectory = ReadConfigFile(dir.path() / "DIR.PX3", image);
-  EXPECT_EQ(onDirectory.status, ConfigReadResult::kIoError);
-  EXPECT_FALSE(onDirectory.reason.empty());
+  EXPECT_EQ(onDirectory.status, ConfigReadResult::kCannotOpen);
+  EXPECT_EQ(onDirectory.reason, "ce n'est pas un fichier ordinaire");
   EXPECT_EQ(image, before);
+}
+
+// A FIFO with no writer would hold a blocking open for good, and /dev/zero
+// would be read without end: both are refused at once, like a directory.
+TEST(ConfigFile, OnlyARegularFileIsRead) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "FIFO.PX3").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "ZERO.PX3");
+  dir.WriteFile("GOOD.PX3", Lines(510));
+  std::filesystem::create_symlink(dir.path() / "GOOD.PX3", dir.path() / "LINK.PX3");
+  for (const char* name : {"FIFO.PX3", "ZERO.PX3"}) {
+    EepromImage image = RandomImage(5);
+    const EepromImage before = image;
+    const ConfigReadResult result = ReadConfigFile(dir.path() / name, image);
+    EXPECT_EQ(result.status, ConfigReadResult::kCannotOpen) << name;
+    EXPECT_EQ(result.reason, "ce n'est pas un fichier ordinaire") << name;
+    EXPECT_EQ(image, before) << name;
+  }
+  EepromImage image{};
+  EXPECT_TRUE(ReadConfigFile(dir.path() / "LINK.PX3", image).ok());  // a link to a file is that file
 }
 
 // Limits the size of files this process may write, as a full disk would.

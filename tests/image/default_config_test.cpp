@@ -1,6 +1,7 @@
 #include "image/default_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "image/config_file.h"
 #include "platform/stop.h"
@@ -31,12 +32,46 @@ TEST(DefaultConfig, LoadsAndDecodes) {
   EXPECT_EQ(config.typeAndCode.bandLowMHz, 68);
 }
 
-TEST(DefaultConfig, AMissingFileFailsTheStartQuietly) {
-  ScratchDir dir;
-  EepromImage image = Filled(0x42);
-  RadioConfig config;
-  EXPECT_EQ(LoadDefaultConfig(dir.path(), image, config), DefaultConfigStatus::kStartupFailed);
-  EXPECT_EQ(image, Filled(0x42));
+TEST(DefaultConfig, AMissingOrOddFileFailsTheStartWithTheReason) {
+  struct Case {
+    const char* what;
+    void (*make)(const ScratchDir&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", [](const ScratchDir&) {}, "fichier ou dossier absent"},
+      {"directory", [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "PROGDEF.PX3"); },
+       "ce n'est pas un fichier ordinaire"},
+      {"FIFO", [](const ScratchDir& d) { ASSERT_EQ(mkfifo((d.path() / "PROGDEF.PX3").c_str(), 0644), 0); },
+       "ce n'est pas un fichier ordinaire"},
+      {"/dev/zero", [](const ScratchDir& d) { std::filesystem::create_symlink("/dev/zero", d.path() / "PROGDEF.PX3"); },
+       "ce n'est pas un fichier ordinaire"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    c.make(dir);
+    EepromImage image = Filled(0x42);
+    RadioConfig config;
+    const DefaultConfigLoad load = LoadDefaultConfig(dir.path(), image, config);
+    EXPECT_EQ(load.status, DefaultConfigStatus::kStartupFailed) << c.what;
+    EXPECT_EQ(load.reason, c.reason) << c.what;
+    EXPECT_EQ(load.path, dir.path() / "PROGDEF.PX3") << c.what;
+    EXPECT_EQ(image, Filled(0x42)) << c.what;
+  }
+}
+
+TEST(DefaultConfig, IsFoundWhateverTheLetterCaseOfItsName) {
+  for (const char* name : {"progdef.px3", "ProgDef.Px3"}) {
+    ScratchDir dir;
+    EepromImage stored = Filled(7);
+    dir.WriteFile(name, FormatConfigText(stored));
+    EepromImage image = Filled(0xFF);
+    RadioConfig config;
+    const DefaultConfigLoad load = LoadDefaultConfig(dir.path(), image, config);
+    EXPECT_EQ(load.status, DefaultConfigStatus::kLoaded) << name;
+    EXPECT_EQ(load.path, dir.path() / name);
+    EXPECT_EQ(image, stored) << name;
+  }
 }
 
 TEST(DefaultConfig, AnUnreadableOrIncompleteFileStopsWithTheFileAndTheReason) {
@@ -46,11 +81,9 @@ TEST(DefaultConfig, AnUnreadableOrIncompleteFileStopsWithTheFileAndTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"directory", [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "PROGDEF.PX3"); },
-       "Is a directory"},
-      {"short", [](const ScratchDir& d) { d.WriteFile("PROGDEF.PX3", "1\r\n2\r\n"); }, "only 2 of 510"},
+      {"short", [](const ScratchDir& d) { d.WriteFile("PROGDEF.PX3", "1\r\n2\r\n"); }, "seulement 2 lignes sur 510"},
       {"not a number", [](const ScratchDir& d) { d.WriteFile("PROGDEF.PX3", "1\r\nx\r\n"); },
-       "line 2 is not a number"},
+       "la ligne 2 n'est pas un nombre"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;

@@ -147,6 +147,32 @@ TEST_F(ExchangeTest, ASilentRadioKeepsTheConnectionRepeatingUntilEsc) {
   EXPECT_LE(repeats, 15u);
 }
 
+TEST_F(ExchangeTest, AfterThreeSecondsUnansweredTheIdentificationSlowsToOnceASecond) {
+  Radio().AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kIdentification});
+  terminal.TypeAt(13000, key::Esc);
+  EXPECT_FALSE(Link().IdentifyRadio());
+  std::vector<Clock::Ms> sentAt;
+  for (const auto& entry : radio->stats().log)
+    if (entry.fromPc) sentAt.push_back(entry.at);
+  ASSERT_GE(sentAt.size(), 25u);  // 3 s at the full rate, then 10 more
+  const auto later = std::find_if(sentAt.begin(), sentAt.end(), [](Clock::Ms at) { return at > 4000; });
+  ASSERT_NE(later, sentAt.end());
+  for (auto it = later + 1; it != sentAt.end(); ++it) EXPECT_EQ(*it - *(it - 1), 1000);
+  EXPECT_LT(clock.Now(), 13000 + 100);  // Esc waits for no pause, only the line being sent
+}
+
+TEST_F(ExchangeTest, ASetAnsweringDuringTheSlowPauseIsConnectedAtOnce) {
+  Radio().AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kIdentification, 0});
+  clock.ScheduleAt(6000, [this] {
+    radio->ClearFaults();
+    radio->AddFault({sim::FaultKind::kLateAnswer, sim::LineKind::kIdentification, 0, 150});
+  });
+  EXPECT_TRUE(Link().IdentifyRadio());
+  // Its late answer to the first line after the change is taken in the pause.
+  const auto& log = radio->stats().log;
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.fromPc && e.at > 6000; }), 1);
+}
+
 TEST_F(ExchangeTest, ARadioThatAnswersLateIsConnectedByALaterRepeat) {
   Radio().AddFault({sim::FaultKind::kLateAnswer, sim::LineKind::kIdentification, 1, 100});
   EXPECT_TRUE(Link().IdentifyRadio());

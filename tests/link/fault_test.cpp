@@ -138,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"acknowledgement unanswered", {FaultKind::kNoAnswer, LineKind::kAcknowledgement, 5}, kAborted, 0, 80},
         ReadCase{"NUL bytes in records", {FaultKind::kNulBytes, LineKind::kReadRecord}, kDone, 0, 510},
         ReadCase{"CTS lost in records", {FaultKind::kCtsDropSending, LineKind::kReadRecord, 0, 20, 30}, kDone, 0, 510},
-        ReadCase{"CTS lost in acknowledgements", {FaultKind::kCtsDropReceiving, LineKind::kAny, 0, 3}, kDone, 0, 510}),
+        ReadCase{"CTS lost in acknowledgements", {FaultKind::kCtsDropReceiving, LineKind::kAny, 0, 3}, kDone, 0, 510},
+        // The reply to LECTURE and the first record both arrive within the
+        // 10 ms the PC waits: the record is still counted after the reply
+        // is taken, so the read goes on instead of waiting for Esc.
+        ReadCase{"a fast set sends the first record with the reply", {FaultKind::kFastSending, LineKind::kAny, 0, 100}, kDone, 0, 510}),
     CaseName{});
 
 TEST_F(SimLinkFixture, ARecordAddressedOutsideTheImageIsAcceptedAndIgnored) {

@@ -60,6 +60,17 @@ TEST_F(SerialPortTest, OnlyALineFeedIntoTheReceiveRingSetsLineReceived) {
   EXPECT_TRUE(port.receiveRing().empty());
 }
 
+TEST_F(SerialPortTest, LinesArrivingTogetherAreCountedOneByOne) {
+  for (char b : std::string("S0OK\nS9\n")) port.PutByte(port.receiveRing(), static_cast<std::uint8_t>(b));
+  EXPECT_EQ(port.linesReceived(), 2);
+  port.LineTaken();
+  EXPECT_TRUE(port.lineReceived());  // the second line is not lost with the first
+  port.LineTaken();
+  EXPECT_FALSE(port.lineReceived());
+  port.LineTaken();  // never below none
+  EXPECT_EQ(port.linesReceived(), 0);
+}
+
 TEST_F(SerialPortTest, SendsEachBytePausedAndWithRtsUp) {
   for (char c : std::string("S0OK\r")) port.PutByte(port.transmitRing(), static_cast<std::uint8_t>(c));
   port.TransmitQueued();

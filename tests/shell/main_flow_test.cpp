@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/cp437.h"
 #include "scratch_dir.h"
@@ -52,17 +53,35 @@ TEST_F(MainFlowTest, WelcomeHelpThenMenuBarThenSortieRestoresTheScreen) {
   EXPECT_EQ(Screen(), testing::HeadlessTerminal(clock).Text());  // cleared at exit
 }
 
-TEST_F(MainFlowTest, MissingFilesEndWithoutTheMenu) {
+TEST_F(MainFlowTest, MissingFilesEndWithoutTheMenuAndSayWhy) {
   std::filesystem::remove(dir.path() / "PROGDEF.PX3");
   terminal.Type(Enter);
-  EXPECT_EQ(RunProgram(), 0);
+  {
+    sim::SimulatedRadio radio(clock, std::make_unique<testing::VirtualScheduler>(clock));
+    Application app(console, &radio);
+    EXPECT_EQ(app.Run(), Application::kExitStartupFailed);
+    EXPECT_EQ(app.startupProblem(),
+              "PROGDEF.PX3 manque dans ce dossier ; « px3 init » le crée (puis relancez px3)");
+    EXPECT_EQ(app.missingStartupFile(), "PROGDEF.PX3");
+  }
   ASSERT_EQ(terminal.screens().size(), 1u);  // the welcome help is still shown
   EXPECT_NE(terminal.screens()[0].find("AIDE"), std::string::npos);
 
   std::filesystem::remove(dir.path() / "px3aide.hlp");
+  ASSERT_EQ(mkfifo((dir.path() / "px3aide.hlp").c_str(), 0644), 0);  // never blocks the start
   dir.WriteFile("PROGDEF.PX3", BlankConfig());
-  EXPECT_EQ(RunProgram(), 0);  // no help file: no welcome, no key asked for
+  Application app(console);
+  EXPECT_EQ(app.Run(), Application::kExitStartupFailed);  // no help file: no welcome, no key asked for
+  EXPECT_EQ(app.startupProblem(), "impossible d'ouvrir " + (dir.path() / "px3aide.hlp").string() +
+                                      " (ce n'est pas un fichier ordinaire)");
   EXPECT_EQ(terminal.screens().size(), 1u);
+}
+
+TEST_F(MainFlowTest, StartFilesAreFoundWhateverTheLetterCaseOfTheirNames) {
+  std::filesystem::rename(dir.path() / "PROGDEF.PX3", dir.path() / "progdef.px3");
+  terminal.Type({Enter, Left, Enter});
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(terminal.screens().size(), 3u);  // welcome, menu, exit
 }
 
 TEST_F(MainFlowTest, PullDownsOpenAtTheirPositions) {

@@ -3,6 +3,9 @@
 #include "sim/simulated_radio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "link/srecord_format.h"
 #include "image/config_file.h"
@@ -88,6 +91,26 @@ TEST_F(SimulatedRadioTest, WithoutFilesItHoldsAnErasedEepromAndKeepsWhatIsProgra
   EepromImage stored{};
   ASSERT_TRUE(ReadConfigFile(files.eeprom, stored).ok());
   EXPECT_EQ(stored, radio.eeprom());
+}
+
+// An EEPROM file that is a FIFO or /dev/zero does not hold the set's start
+// (nor feed it without end): it holds its factory programming instead.
+TEST(SimulatedRadioFiles, AnOddEepromFileGivesTheFactoryProgramming) {
+  for (const char* kind : {"fifo", "zero"}) {
+    ScratchDir scratch;
+    sim::RadioFiles files{scratch.path() / "RADIO.SIM", scratch.path() / "PROGDEF.PX3"};
+    EepromImage factory;
+    factory.fill(0x21);
+    ASSERT_TRUE(WriteConfigFile(files.factory, factory).ok());
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(files.eeprom.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", files.eeprom);
+    }
+    VirtualClock clock;
+    sim::SimulatedRadio radio{clock, std::make_unique<VirtualScheduler>(clock), files};
+    EXPECT_EQ(radio.eeprom(), factory) << kind;
+  }
 }
 
 TEST_F(SimulatedRadioTest, NulBytesAreSentWhenAsked) {
