@@ -9,6 +9,9 @@
 #include <ostream>
 #include <string_view>
 
+#include <unistd.h>
+
+#include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
@@ -91,6 +94,7 @@ std::optional<long> WholeNumber(std::string_view text) {
 // The options every transfer takes: the time allowed for the connection.
 std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
   TransferOptions options;
+  options.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
   if (const auto wait = parsed.Value("--attente")) {
     const auto seconds = WholeNumber(*wait);
     if (!seconds || *seconds < 1 || *seconds > 86'400) {
@@ -167,7 +171,31 @@ int Factory(const Parsed& args, CommandStreams streams) {
   return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
 }
 
+int Check(const Parsed& args, CommandStreams streams) {
+  return CheckCommand(args.positional[0], streams);
+}
+
+int Print(const Parsed& args, CommandStreams streams) {
+  const char* printer = std::getenv("PX3_PRINTER");
+  PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
+  return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
+}
+
+int Diff(const Parsed& args, CommandStreams streams) {
+  return DiffCommand(args.positional[0], args.positional[1], streams);
+}
+
 const std::array kCommands = {
+    Command{"check", "FICHIER",
+            "contrôles de cohérence de FICHIER ; donne le premier contrôle non passé", 1, 1,
+            {}, {}, Check},
+    Command{"print", "FICHIER [--serie N] [-o SORTIE]",
+            "imprime FICHIER sur l'imprimante de PX3_PRINTER, ou dans SORTIE (- : la sortie "
+            "standard)",
+            1, 1, {"--serie", "-o"}, {}, Print},
+    Command{"diff", "A B",
+            "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
+            2, 2, {}, {}, Diff},
     Command{"read", "SORTIE [--attente S]",
             "lit le poste et l'enregistre dans le fichier SORTIE", 1, 1, {"--attente"}, {}, Read},
     Command{"program", "FICHIER [--sans-sauvegarde] [--attente S]",

@@ -137,9 +137,9 @@ std::vector<ConfigSection> ConfigurationText(const RadioConfig& config) {
   sections.push_back({"Secrets", Utf8Lines(CallControlLines(config.functionalities))});
   const DisplayConfig& d = config.display;
   sections.push_back({"Affichage",
-                      {"Affichage standard : " + Cp437ToUtf8(LayoutText(d, d.standardDisplay, kDisplayCells)),
-                       "Affichage mode téléphone : " +
-                           Cp437ToUtf8(LayoutText(d, d.telephoneDisplay, kDisplayCells))}});
+                      {TrimmedUtf8("Affichage standard : " + LayoutText(d, d.standardDisplay, kDisplayCells)),
+                       TrimmedUtf8(std::string("Affichage mode téléphone : "_cp) +
+                                   LayoutText(d, d.telephoneDisplay, kDisplayCells))}});
   const SelectiveCallOptions& o = config.selcall;
   sections.push_back({"Appel sélectif", {TrimmedUtf8(PresenceLine(o))}});
   sections.push_back({"Appel sélectif : fonctionnalités", Utf8Lines(SelectiveCallOptionLines(o))});

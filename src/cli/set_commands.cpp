@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/config_loading.h"
+#include "cli/progress_line.h"
 #include "cli/set_session.h"
 #include "files/read_copies.h"
 #include "image/config_file.h"
@@ -65,6 +66,17 @@ int Connect(SetSession& session, const TransferOptions& options, CommandStreams 
   return status;
 }
 
+// Shows the progress of the exchange `run` under `label`.
+SetOutcome WithProgress(SetSession& session, std::string_view label,
+                        const TransferOptions& options, CommandStreams streams,
+                        const std::function<SetOutcome()>& run) {
+  ProgressLine line(streams.err, options.progressOnTerminal, label, kProgrammedByteCount);
+  session.link().SetProgressReport([&line](std::size_t done) { line.Report(done); });
+  const SetOutcome outcome = run();
+  session.link().SetProgressReport({});
+  return outcome;
+}
+
 int SaveImage(const std::filesystem::path& path, const EepromImage& image,
               CommandStreams streams) {
   const FileWriteResult written = WriteConfigFile(path, image);
@@ -77,11 +89,12 @@ int SaveImage(const std::filesystem::path& path, const EepromImage& image,
 // Reads the set back and compares the programmed bytes with `expected`.
 int CompareWithSet(SetSession& session, const EepromImage& expected, SetState state,
                    const TransferOptions& options, CommandStreams streams) {
-  streams.err << "vérification en cours\n";
   // Bytes the read does not bring can never pass for verified.
   EepromImage readBack = expected;
   for (std::uint8_t& b : readBack) b = static_cast<std::uint8_t>(~b);
-  const int status = Report(session.Read(readBack), state, options, streams);
+  const int status = Report(
+      WithProgress(session, "vérification", options, streams, [&] { return session.Read(readBack); }),
+      state, options, streams);
   if (status != kSuccess) return status;
   if (!ProgrammedBytesMatch(readBack, expected)) {
     streams.err << "px3 : mauvaise programmation : le poste ne correspond pas au fichier\n";
@@ -99,9 +112,10 @@ int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferO
   SetSession session(*line.device, line.clock, line.stopRequested);
   int status = Connect(session, options, streams);
   if (status != kSuccess) return status;
-  streams.err << "lecture en cours\n";
   EepromImage image{};
-  status = Report(session.Read(image), SetState::kUnchanged, options, streams);
+  status = Report(
+      WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
+      SetState::kUnchanged, options, streams);
   if (status != kSuccess) return status;
   status = SaveImage(out, image, streams);
   if (status == kSuccess) streams.err << "poste lu dans " << out.string() << "\n";
@@ -130,9 +144,10 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
   if (status != kSuccess) return status;
 
   if (options.backupFirst) {
-    streams.err << "lecture du poste avant programmation\n";
     EepromImage before{};
-    status = Report(session.Read(before), SetState::kUnchanged, options, streams);
+    status = Report(WithProgress(session, "lecture avant programmation", options, streams,
+                                 [&] { return session.Read(before); }),
+                    SetState::kUnchanged, options, streams);
     if (status != kSuccess) return status;
     const std::time_t now = options.now();
     std::tm local{};
@@ -146,13 +161,14 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
     streams.err << "poste sauvegardé dans " << backup->string() << "\n";
   }
 
-  streams.err << "programmation en cours\n";
   bool endConfirmed = false;
-  status = Report(session.Program(loaded.image, endConfirmed), SetState::kPartlyProgrammed,
-                  options, streams);
+  status = Report(WithProgress(session, "programmation", options, streams,
+                               [&] { return session.Program(loaded.image, endConfirmed); }),
+                  SetState::kPartlyProgrammed, options, streams);
   if (status != kSuccess) return status;
-  if (!endConfirmed)
-    streams.err << "px3 : le poste n'a pas confirmé la fin de la programmation\n";
+  streams.err << (endConfirmed ? "programmation terminée\n"
+                               : "px3 : fin de programmation non confirmée par le poste ; "
+                                 "vérification\n");
   return CompareWithSet(session, loaded.image, SetState::kPartlyProgrammed, options, streams);
 }
 
@@ -165,9 +181,10 @@ int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& ou
   streams.err << "programmation d'usine en cours\n";
   status = Report(session.RestoreFactory(), SetState::kMaybeFactory, options, streams);
   if (status != kSuccess) return status;
-  streams.err << "lecture en cours\n";
   EepromImage image{};
-  status = Report(session.Read(image), SetState::kMaybeFactory, options, streams);
+  status = Report(
+      WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
+      SetState::kMaybeFactory, options, streams);
   if (status != kSuccess) return status;
   streams.err << "programmation d'usine terminée\n";
   return out ? SaveImage(*out, image, streams) : kSuccess;

@@ -23,6 +23,7 @@ struct SetLine {
 
 struct TransferOptions {
   Clock::Ms connectTimeout = 60'000;
+  bool progressOnTerminal = false;          // the message stream is a terminal: a bar
   bool backupFirst = true;                  // program: read the set into a backup first
   std::filesystem::path backupFolder;       // program: where backups go
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
