@@ -8,6 +8,7 @@
 #include "image/codec_derived.h"
 #include "platform/cp437.h"
 #include "radio/channel_help_topics.h"
+#include "radio/channel_texts.h"
 #include "radio/display_symbols.h"
 #include "radio/frequency.h"
 #include "radio/frequency_dialog.h"
@@ -75,31 +76,6 @@ void WriteLineAt(Console& console, int line, std::string_view text) {
   console.Write(text);
 }
 
-std::string FrequencyLine(std::string_view label, std::uint16_t hundredKHz,
-                          std::uint16_t remainder) {
-  std::string line(label);
-  if (hundredKHz != kNoFrequency) line += FrequencyText(hundredKHz, remainder);
-  return line;
-}
-
-std::string ToneLine(std::string_view absent, std::string_view label, bool on,
-                     std::uint8_t number) {
-  if (!on) return std::string(absent);
-  std::string line(label);
-  if (number != kNoToneNumber) line += std::to_string(number);
-  return line;
-}
-
-std::string_view PowerText(std::uint8_t power) {
-  switch (power) {
-    case 1: return "2,5 W";
-    case 2: return "5 W  ";
-    case 3: return "10 W ";
-    case 4: return "25 W ";
-    default: return "     ";
-  }
-}
-
 std::vector<std::string> FieldMenuItems() {
   return {std::string("Fréquence émission"_cp), std::string("Fréquence réception"_cp),
           std::string("CTCSS émission"_cp),     std::string("CTCSS réception"_cp),
@@ -157,22 +133,9 @@ void ChannelPlanScreens::ShowChannel() {
   if (!channelWindow_.isOpen()) return;
   OutputKept kept(console_);
   channelWindow_.MakeCurrent();
-  const ChannelRecord& c = Current();
-  const std::string lines[] = {
-      std::string("               canal n°"_cp) + std::to_string(currentChannel_),
-      FrequencyLine("Fréquence d'émission en Mhz   : "_cp, c.txHundredKHz, c.txRemainder),
-      FrequencyLine("Fréquence de réception en Mhz : "_cp, c.rxHundredKHz, c.rxRemainder),
-      ToneLine("Absence du CTCSS en émission."_cp, "CTCSS en émission             : "_cp,
-               c.txToneOn, c.txToneNumber),
-      ToneLine("Absence du CTCSS en réception."_cp, "CTCSS en réception            : "_cp,
-               c.rxToneOn, c.rxToneNumber),
-      std::string("Puissance d'émission          : "_cp) + std::string(PowerText(c.power)),
-      std::string("Numérotation ouverte          : "_cp) + (c.openNumberingDtmf ? "DTMF" : "CCIR"),
-      std::string("Présence du SHIFT QUARTZ      : "_cp) + YesNoText(c.shiftQuartz),
-      std::string("Présence du SCANNING          : "_cp) + YesNoText(c.scanning),
-  };
   int line = 1;
-  for (const std::string& text : lines) WriteLineAt(console_, line++, text);
+  for (const std::string& text : ChannelLines(Current(), currentChannel_))
+    WriteLineAt(console_, line++, text);
 }
 
 void ChannelPlanScreens::RunFieldMenu(Point oui) {

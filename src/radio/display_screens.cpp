@@ -37,13 +37,6 @@ void SymbolColours(Console& console) {
   console.SetBackground(kBlack);
 }
 
-std::string LayoutText(const DisplayConfig& display, const DisplayLayout& cells, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += CellCharacter(display, cells[static_cast<std::size_t>(i)]);
-  return text;
-}
-
 }  // namespace
 
 void ShowDisplayError(Console& console, int x, int y, std::string_view t1, std::string_view t2) {

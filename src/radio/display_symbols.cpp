@@ -44,6 +44,13 @@ void SetChannelSymbol(RadioConfig& config, int highestChannel) {
 
 std::string SymbolItemText(int k) { return std::string(kItemNames[SymbolIndex(k)]); }
 
+std::string LayoutText(const DisplayConfig& display, const DisplayLayout& cells, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += CellCharacter(display, cells[static_cast<std::size_t>(i)]);
+  return text;
+}
+
 char CellCharacter(const DisplayConfig& display, std::uint8_t symbol) {
   if (symbol < 1 || symbol > kDisplaySymbolCount) return ' ';
   return static_cast<char>(display.displaySymbols[symbol - 1].character);

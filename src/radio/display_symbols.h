@@ -28,5 +28,7 @@ std::string SymbolItemText(int k);
 
 // The character shown for a cell; a cell holding no known symbol shows blank.
 char CellCharacter(const DisplayConfig& display, std::uint8_t symbol);
+// The characters of the first `count` cells of a layout.
+std::string LayoutText(const DisplayConfig& display, const DisplayLayout& cells, int count);
 
 }  // namespace px3

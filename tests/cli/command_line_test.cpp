@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/init_command.h"
+#include "cli/progress_line.h"
 #include "cli/shipped_data.h"
 #include "scratch_dir.h"
 
@@ -77,6 +78,34 @@ TEST(CommandLineTest, ShippedDataIsFoundBesideAnInstalledProgramFirst) {
   EXPECT_EQ(ShippedDataDirectory(dir.path() / "bin" / "px3"), dir.path() / "share" / "px3");
   // From a build folder, the source tree's data.
   EXPECT_TRUE(ShippedDataDirectory(dir.path() / "elsewhere" / "px3").has_value());
+}
+
+}  // namespace
+}  // namespace px3::cli
+
+namespace px3::cli {
+namespace {
+
+TEST(ProgressLineTest, ABarOnATerminalAndAQuarterLineOtherwise) {
+  EXPECT_EQ(ProgressBarText(0), "[                    ]   0 %");
+  EXPECT_EQ(ProgressBarText(42), "[########            ]  42 %");
+  EXPECT_EQ(ProgressBarText(100), "[####################] 100 %");
+  EXPECT_EQ(ProgressBarText(130), ProgressBarText(100));
+
+  std::ostringstream log;
+  {
+    ProgressLine line(log, false, "lecture", 200);
+    for (std::size_t done : {0, 10, 49, 50, 60, 120, 200, 200}) line.Report(done);
+  }
+  EXPECT_EQ(log.str(), "lecture : 0 %\nlecture : 25 %\nlecture : 50 %\nlecture : 100 %\n");
+
+  std::ostringstream tty;
+  {
+    ProgressLine line(tty, true, "lecture", 200);
+    line.Report(0);
+    line.Report(100);
+  }  // left at 50 %: the line is ended
+  EXPECT_EQ(tty.str(), "\rlecture " + ProgressBarText(0) + "\rlecture " + ProgressBarText(50) + "\n");
 }
 
 }  // namespace

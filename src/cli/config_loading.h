@@ -1,0 +1,26 @@
+#pragma once
+// A configuration file as the commands use it: read, decoded, and encoded
+// again, so that its image is what the full-screen program would save,
+// print, program or verify after loading it.
+#include <filesystem>
+
+#include "cli/command_line.h"
+#include "image/eeprom_image.h"
+#include "image/radio_config.h"
+
+namespace px3::cli {
+
+struct LoadedConfig {
+  EepromImage image{};
+  RadioConfig config;
+};
+
+// False, with the reason on the message stream, when the file cannot be
+// read as a configuration.
+bool LoadConfig(const std::filesystem::path& file, LoadedConfig& loaded, CommandStreams streams);
+
+// The consistency checks on the configuration; the two lines of the first
+// failing check on the message stream.
+bool ChecksPass(const LoadedConfig& loaded, CommandStreams streams);
+
+}  // namespace px3::cli

@@ -1,0 +1,41 @@
+#pragma once
+// The commands that talk to the radio set: read, verify, program and
+// factory. Each connects first, waiting a limited time for the set, and says
+// on the message stream what it is doing and, when stopped or failed, what
+// state the set may be in.
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "cli/command_line.h"
+#include "platform/clock.h"
+#include "platform/serial_device.h"
+
+namespace px3::cli {
+
+// The line to the set, as the command's environment opened it.
+struct SetLine {
+  SerialDevice* device;  // null when it could not be opened
+  std::string problem;   // then why, in French
+  Clock& clock;
+  std::function<bool()> stopRequested;
+};
+
+struct TransferOptions {
+  Clock::Ms connectTimeout = 60'000;
+  bool progressOnTerminal = false;          // the message stream is a terminal: a bar
+  bool backupFirst = true;                  // program: read the set into a backup first
+  std::filesystem::path backupFolder;       // program: where backups go
+  std::function<std::time_t()> now = [] { return std::time(nullptr); };
+};
+
+int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,
+                CommandStreams streams);
+int VerifyCommand(SetLine& line, const std::filesystem::path& file,
+                  const TransferOptions& options, CommandStreams streams);
+int ProgramCommand(SetLine& line, const std::filesystem::path& file,
+                   const TransferOptions& options, CommandStreams streams);
+int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& out,
+                   const TransferOptions& options, CommandStreams streams);
+
+}  // namespace px3::cli
