@@ -57,8 +57,9 @@ int NoLine(const SetLine& line, CommandStreams streams) {
 
 // The connection, with what the technician must do on the set.
 int Connect(SetSession& session, const TransferOptions& options, CommandStreams streams) {
+  // Two lines, each within an 80-column terminal.
   streams.err << "Eteignez le poste, puis entrez en mode personnalisation en composant la clef "
-                 "d'accès (attente : "
+                 "d'accès\n(attente du poste : "
               << options.connectTimeout / 1000 << " s au plus ; Ctrl-C pour abandonner)\n";
   const int status =
       Report(session.Connect(options.connectTimeout), SetState::kUnchanged, options, streams);
