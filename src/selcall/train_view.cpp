@@ -111,9 +111,12 @@ void ShowTrain(Console& console, Window& panel, const RadioConfig& config, int t
 
 std::vector<std::string> InterSequenceLines(const TrainSettings& trains) {
   std::vector<std::string> lines;
-  for (int k = 1; k <= 4; ++k)
-    lines.push_back(std::string("Durée de l'interséquence n°"_cp) + std::to_string(k) + " : " +
+  const std::string label("Durée de l'interséquence n°"_cp);
+  for (int k = 1; k <= 3; ++k)
+    lines.push_back(label + std::to_string(k) + " : " +
                     Milliseconds(trains.interSequenceDurations[k - 1]) + " ms");
+  // The last line writes its duration without padding.
+  lines.push_back(label + "4 : " + std::to_string(trains.interSequenceDurations[3] * 10) + " ms");
   return lines;
 }
 

@@ -195,7 +195,7 @@ TEST_F(TrainScreensTest, InterSequencePanelAndItsEntry) {
   EXPECT_EQ(panel, (std::vector<std::string>{"Durée de l'interséquence n°1 :  200 ms",
                                              "Durée de l'interséquence n°2 :  300 ms",
                                              "Durée de l'interséquence n°3 :  400 ms",
-                                             "Durée de l'interséquence n°4 :  500 ms"}));
+                                             "Durée de l'interséquence n°4 : 500 ms"}));
   EXPECT_EQ(Trimmed(snapshots[0].Slice(21, 3, 52)),
             "Nouvelle durée de l'interséquence :      * 10 ms │");
   EXPECT_EQ(Beeps(), 1);
