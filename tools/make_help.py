@@ -207,7 +207,7 @@ Suppression les vide.""")
 T(541, """Séquence identité : l'identité du poste, reconnue par le poste dans les appels qu'il reçoit et envoyée dans ceux qu'il lance.
 Variables : les tons marqués sont montrés sur l'afficheur à la mise sous tension.""")
 T(551, """Séquence état : envoie un code d'état.
-Elle doit avoir exactement 2 tons variables, et ses tons fixes doivent être ceux de la séquence identité aux mêmes places, sinon la programmation est refusée.""")
+Elle doit avoir exactement 2 tons variables, et l'un au moins de ses tons fixes doit différer du ton de la séquence identité à la même place, sinon la programmation est refusée.""")
 T(561, """Séquence relais : désigne le relais à passer.
 Au plus 3 tons variables ; leur nombre donne la longueur du code relais R de l'afficheur et le nombre de chiffres de relais des numéros abrégés.""")
 T(571, """Séquence appel : le numéro du poste appelé.
