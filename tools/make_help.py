@@ -332,7 +332,7 @@ T(1081, """Appel : chiffres d'appel (0 à 9), un par ton variable de la séquenc
 Rien n'est demandé si la séquence appel n'a pas de ton variable.
 Le nombre de chiffres doit être celui des tons variables, sinon la programmation est refusée : revoyez le numéro après avoir changé la séquence appel.""")
 T(1091, """Mode Normal : composition de l'afficheur standard. Choisissez les symboles un à un, de gauche à droite, puis Fin de saisie.
-Les symboles obligatoires (HP, indications, klaxon et ceux des séquences) doivent être placés.
+Obligatoires : numéro canal C si un canal est présent, HP, indications, klaxon et les codes des séquences.
 Esc abandonne sans changer l'afficheur.""")
 T(1101, """Mode Téléphone : afficheur utilisé en mode téléphone (décodage ou appel mode téléphone).
 Le début de l'afficheur standard est repris ; ajoutez le numéro d'interface I et le numéro abonné a, puis Fin de saisie.

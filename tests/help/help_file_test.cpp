@@ -136,6 +136,9 @@ TEST(HelpFileTest, TopicsStateWhatTheScreensAndChecksDo) {
       // identity's.
       {551, 559, "l'un au moins de ses tons fixes doit différer du ton de la séquence identité"_cp},
       {1281, 1287, "Au plus 12 canaux scannés"_cp},
+      // "Fin de saisie" refuses a display without the channel number once a
+      // channel is present.
+      {1091, 1097, "Obligatoires : numéro canal C si un canal est présent, HP"_cp},
   };
   const std::vector<std::string> lines = FileLines();
   for (const Row& row : rows) {
