@@ -101,7 +101,7 @@ T(41, """EEPROM : liaison série avec le poste.
 Reliez le poste au PC. A l'écran de connexion : éteignez le poste, puis entrez en mode personnalisation en composant la clef d'accès. Le menu s'ouvre dès que le poste répond.
 Programmation, Lecture, Vérification et Prog. défaut travaillent alors sur le poste.
 Esc abandonne la liaison.""")
-T(53, """Sortie : fin du programme. Les modifications non sauvegardées sont perdues.""")
+T(53, """Sortie : fin du programme. Modifications non sauvegardées : O quitte, N reste.""")
 T(61, """Chargement d'un fichier de personnalisation (.PX3).
 Choisissez le lecteur s'il y en a plusieurs, puis le fichier dans la liste (Esc : annulation). La personnalisation du fichier remplace celle en cours, qui n'est pas sauvegardée.
 Son nom s'affiche en bas de l'écran.

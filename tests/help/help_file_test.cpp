@@ -130,6 +130,8 @@ TEST(HelpFileTest, TopicsStateWhatTheScreensAndChecksDo) {
     std::string_view words;  // code page 437, the topic's lines joined by blanks
   };
   const Row rows[] = {
+      // "Sortie" asks before an edited configuration is lost.
+      {53, 54, "non sauvegardées : O quitte, N reste"_cp},
       // The connection window asks to switch the set off first.
       {41, 51, "éteignez le poste, puis entrez en mode personnalisation"_cp},
       // The checks refuse a state sequence whose fixed tones all equal the
