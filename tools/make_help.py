@@ -446,8 +446,9 @@ T(1871, """Couleurs des fenêtres d'alerte (erreur).
 Flèches : choix, Entrée : validation, Esc : sortie sans modification.""")
 T(1881, """Sauvegarde des couleurs dans le fichier COULEUR.3PX du répertoire courant ; elles reviennent au prochain démarrage.
 "lecteur non pret" : le fichier ne peut pas être écrit ; l'ancien reste intact.""")
-T(1891, """Impression de la personnalisation en cours sur l'imprimante.
-Vérifiez que l'imprimante est prête.""")
+T(1891, """Impression de la personnalisation en cours.
+Numéro de série : 6 chiffres, ou Esc pour n'en imprimer aucun.
+"imprimante non prête" : allumez-la ou vérifiez le câble ; Esc abandonne.""")
 T(1901, """Prog. défaut : le poste reprend sa programmation d'usine, puis elle est relue et devient la personnalisation en cours (non sauvegardée).
 Le poste a jusqu'à 10 secondes pour répondre ; sinon "Echec dans la liaison".""")
 T(1961, """Absence : pas de suite de séquences en fin de COM.""")

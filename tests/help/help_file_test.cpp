@@ -138,6 +138,9 @@ TEST(HelpFileTest, TopicsStateWhatTheScreensAndChecksDo) {
       // identity's.
       {551, 559, "l'un au moins de ses tons fixes doit différer du ton de la séquence identité"_cp},
       {1281, 1287, "Au plus 12 canaux scannés"_cp},
+      // The printout asks for a serial number, then waits for the printer.
+      {1891, 1895, "Numéro de série : 6 chiffres, ou Esc"_cp},
+      {1891, 1895, "\"imprimante non prête\" : allumez-la ou vérifiez le câble ; Esc abandonne"_cp},
       // "Fin de saisie" refuses a display without the channel number once a
       // channel is present.
       {1091, 1097, "Obligatoires : numéro canal C si un canal est présent, HP"_cp},
