@@ -101,7 +101,7 @@ T(41, """EEPROM : liaison série avec le poste.
 Reliez le poste au PC. A l'écran de connexion : éteignez le poste, puis entrez en mode personnalisation en composant la clef d'accès. Le menu s'ouvre dès que le poste répond.
 Programmation, Lecture, Vérification et Prog. défaut travaillent alors sur le poste.
 Esc abandonne la liaison.""")
-T(53, """Sortie : fin du programme. Les modifications non sauvegardées sont perdues.""")
+T(53, """Sortie : fin du programme. Modifications non sauvegardées : O quitte, N reste.""")
 T(61, """Chargement d'un fichier de personnalisation (.PX3).
 Choisissez le lecteur s'il y en a plusieurs, puis le fichier dans la liste (Esc : annulation). La personnalisation du fichier remplace celle en cours, qui n'est pas sauvegardée.
 Son nom s'affiche en bas de l'écran.
@@ -207,7 +207,7 @@ Suppression les vide.""")
 T(541, """Séquence identité : l'identité du poste, reconnue par le poste dans les appels qu'il reçoit et envoyée dans ceux qu'il lance.
 Variables : les tons marqués sont montrés sur l'afficheur à la mise sous tension.""")
 T(551, """Séquence état : envoie un code d'état.
-Elle doit avoir exactement 2 tons variables, et ses tons fixes doivent être ceux de la séquence identité aux mêmes places, sinon la programmation est refusée.""")
+Elle doit avoir exactement 2 tons variables, et l'un au moins de ses tons fixes doit différer du ton de la séquence identité à la même place, sinon la programmation est refusée.""")
 T(561, """Séquence relais : désigne le relais à passer.
 Au plus 3 tons variables ; leur nombre donne la longueur du code relais R de l'afficheur et le nombre de chiffres de relais des numéros abrégés.""")
 T(571, """Séquence appel : le numéro du poste appelé.
@@ -332,7 +332,7 @@ T(1081, """Appel : chiffres d'appel (0 à 9), un par ton variable de la séquenc
 Rien n'est demandé si la séquence appel n'a pas de ton variable.
 Le nombre de chiffres doit être celui des tons variables, sinon la programmation est refusée : revoyez le numéro après avoir changé la séquence appel.""")
 T(1091, """Mode Normal : composition de l'afficheur standard. Choisissez les symboles un à un, de gauche à droite, puis Fin de saisie.
-Les symboles obligatoires (HP, indications, klaxon et ceux des séquences) doivent être placés.
+Obligatoires : numéro canal C si un canal est présent, HP, indications, klaxon et les codes des séquences.
 Esc abandonne sans changer l'afficheur.""")
 T(1101, """Mode Téléphone : afficheur utilisé en mode téléphone (décodage ou appel mode téléphone).
 Le début de l'afficheur standard est repris ; ajoutez le numéro d'interface I et le numéro abonné a, puis Fin de saisie.
@@ -446,8 +446,9 @@ T(1871, """Couleurs des fenêtres d'alerte (erreur).
 Flèches : choix, Entrée : validation, Esc : sortie sans modification.""")
 T(1881, """Sauvegarde des couleurs dans le fichier COULEUR.3PX du répertoire courant ; elles reviennent au prochain démarrage.
 "lecteur non pret" : le fichier ne peut pas être écrit ; l'ancien reste intact.""")
-T(1891, """Impression de la personnalisation en cours sur l'imprimante.
-Vérifiez que l'imprimante est prête.""")
+T(1891, """Impression de la personnalisation en cours.
+Numéro de série : 6 chiffres, ou Esc pour n'en imprimer aucun.
+"imprimante non prête" : allumez-la ou vérifiez le câble ; Esc abandonne.""")
 T(1901, """Prog. défaut : le poste reprend sa programmation d'usine, puis elle est relue et devient la personnalisation en cours (non sauvegardée).
 Le poste a jusqu'à 10 secondes pour répondre ; sinon "Echec dans la liaison".""")
 T(1961, """Absence : pas de suite de séquences en fin de COM.""")

@@ -10,8 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
+#include "platform/error_text.h"
 #include "platform/sigpipe_guard.h"
 
 extern char** environ;
@@ -145,7 +145,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const CommandOpti
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
-    result.errors = std::strerror(spawned);
+    result.errors = SystemErrorText(spawned);
     return result;
   }
   result.started = true;

@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
+#include "platform/error_text.h"
 #include "platform/sigpipe_guard.h"
 
 namespace px3 {
@@ -44,7 +44,7 @@ class DeviceJob : public PrintJob {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-        problem_ = std::strerror(errno);
+        problem_ = SystemErrorText(errno);
         return false;
       }
       if (waitedMs >= stallLimitMs_) {
@@ -85,7 +85,7 @@ bool DevicePrinter::IsReady() {
 std::unique_ptr<PrintJob> DevicePrinter::Start(std::string& problem) {
   const int fd = OpenForWriting(path_);
   if (fd < 0) {
-    problem = path_ + " : " + std::strerror(errno);
+    problem = path_ + " : " + SystemErrorText(errno);
     return nullptr;
   }
   return std::make_unique<DeviceJob>(fd, stallLimitMs_);

@@ -21,6 +21,7 @@ std::string SystemErrorText(int error) {
     case EBUSY: return "occupé";
     case ENODEV:
     case ENXIO: return "périphérique absent";
+    case EPIPE: return "liaison coupée";
     default: return std::strerror(error);
   }
 }

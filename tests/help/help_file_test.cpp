@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "help/help_topics.h"
+#include "platform/cp437.h"
 #include "radio/channel_help_topics.h"
 #include "radio/display_help.h"
 #include "radio/functionality_help.h"
@@ -120,5 +121,39 @@ TEST(HelpFileTest, TheMenusUseRangesOfTheTable) {
     EXPECT_TRUE(table.count({r.first, r.last})) << r.first << "-" << r.last;
 }
 
+
+// A topic that says the opposite of what the screen or the checks do misleads
+// the technician more than no help: the rules the help states, as a table.
+TEST(HelpFileTest, TopicsStateWhatTheScreensAndChecksDo) {
+  struct Row {
+    int first, last;
+    std::string_view words;  // code page 437, the topic's lines joined by blanks
+  };
+  const Row rows[] = {
+      // "Sortie" asks before an edited configuration is lost.
+      {53, 54, "non sauvegardées : O quitte, N reste"_cp},
+      // The connection window asks to switch the set off first.
+      {41, 51, "éteignez le poste, puis entrez en mode personnalisation"_cp},
+      // The checks refuse a state sequence whose fixed tones all equal the
+      // identity's.
+      {551, 559, "l'un au moins de ses tons fixes doit différer du ton de la séquence identité"_cp},
+      {1281, 1287, "Au plus 12 canaux scannés"_cp},
+      // The printout asks for a serial number, then waits for the printer.
+      {1891, 1895, "Numéro de série : 6 chiffres, ou Esc"_cp},
+      {1891, 1895, "\"imprimante non prête\" : allumez-la ou vérifiez le câble ; Esc abandonne"_cp},
+      // "Fin de saisie" refuses a display without the channel number once a
+      // channel is present.
+      {1091, 1097, "Obligatoires : numéro canal C si un canal est présent, HP"_cp},
+  };
+  const std::vector<std::string> lines = FileLines();
+  for (const Row& row : rows) {
+    SCOPED_TRACE("lines " + std::to_string(row.first) + "-" + std::to_string(row.last));
+    ASSERT_LE(row.last, static_cast<int>(lines.size()));
+    std::string topic;
+    for (int n = row.first; n <= row.last; ++n)
+      topic += lines[static_cast<std::size_t>(n - 1)] + " ";
+    EXPECT_NE(topic.find(row.words), std::string::npos) << Cp437ToUtf8(topic);
+  }
+}
 }  // namespace
 }  // namespace px3

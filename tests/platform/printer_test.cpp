@@ -71,7 +71,18 @@ TEST_F(DevicePrinterTest, AMissingOrUnwritableDeviceIsNotReady) {
   EXPECT_FALSE(DevicePrinter(Fifo("off").string()).IsReady());
   std::string problem;
   EXPECT_EQ(DevicePrinter((scratch.path() / "lp0").string()).Start(problem), nullptr);
-  EXPECT_NE(problem.find("lp0"), std::string::npos);
+  // The reason is shown in an alert, in French like the screens.
+  EXPECT_NE(problem.find("lp0 : fichier ou dossier absent"), std::string::npos) << problem;
+}
+
+TEST_F(DevicePrinterTest, AFullDeviceSaysSoInFrench) {
+  DevicePrinter printer("/dev/full");
+  ASSERT_TRUE(printer.IsReady());
+  std::string problem;
+  std::unique_ptr<PrintJob> job = printer.Start(problem);
+  ASSERT_NE(job, nullptr) << problem;
+  EXPECT_FALSE(job->Write("first line\r\n"));
+  EXPECT_EQ(job->problem(), "plus de place sur le support");
 }
 
 TEST_F(DevicePrinterTest, TheBytesReachTheDeviceAsTheyAre) {
@@ -111,7 +122,7 @@ TEST_F(DevicePrinterTest, ADeviceThatGoesAwayFailsTheWriteAndTheProgramGoesOn) {
   EXPECT_TRUE(job->Write("first line\r\n"));
   ::close(reader);  // switched off mid-printout: SIGPIPE must not end us
   EXPECT_FALSE(job->Write("second line\r\n"));
-  EXPECT_FALSE(job->problem().empty());
+  EXPECT_EQ(job->problem(), "liaison coupée");
 }
 
 TEST_F(DevicePrinterTest, ADeviceThatStopsTakingBytesIsGivenUpAfterTheStallLimit) {
@@ -163,6 +174,7 @@ TEST(CommandRunnerTest, AMissingProgramIsNotStarted) {
   const CommandResult r = RunCommand({"px3-no-such-program"}, {});
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.errors, "fichier ou dossier absent");
 }
 
 TEST(CommandRunnerTest, AProgramThatHangsIsKilledAtTheTimeLimit) {
