@@ -1,7 +1,5 @@
 #include "colours/colour_file.h"
 
-#include "files/file_dialogs.h"
-#include "image/atomic_file.h"
 #include "platform/name_case.h"
 #include "platform/regular_file.h"
 
@@ -99,13 +97,6 @@ void LoadColours(const std::filesystem::path& directory, Palette& palette) {
   }
   if (file.failed()) return;
   if (const auto scheme = ParseColourText(text)) ApplyScheme(*scheme, palette);
-}
-
-bool SaveColours(Console& console, const std::filesystem::path& directory) {
-  const FileWriteResult written = WriteFileAtomically(
-      FindNameIgnoringCase(directory, kColourFileName), FormatColourText(SchemeOf(console.palette())));
-  if (!written.ok()) ShowDriveNotReady(console);
-  return written.ok();
 }
 
 }  // namespace px3
