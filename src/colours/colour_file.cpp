@@ -1,15 +1,13 @@
 #include "colours/colour_file.h"
 
-#include "files/file_dialogs.h"
-#include "image/atomic_file.h"
 #include "platform/name_case.h"
 #include "platform/regular_file.h"
 
 namespace px3 {
 namespace {
 
-// A colour file is 22 short lines; a longer line is not a number we wrote,
-// and the lines after the last few that may stay empty are not read at all.
+// A colour file is 22 short lines, perhaps with a few empty ones after them;
+// a longer line is not a number we wrote, and more lines are not our file.
 constexpr std::size_t kLineKeep = 16;
 constexpr std::size_t kLinesRead = kColourSchemeSize + 16;
 
@@ -89,22 +87,16 @@ void LoadColours(const std::filesystem::path& directory, Palette& palette) {
   RegularFileReader file(FindNameIgnoringCase(directory, kColourFileName));
   if (!file.isOpen()) return;
   // The lines are read cut short and joined again, so the parse sees a
-  // bounded text; a line as long as the cut is no number of ours.
+  // bounded text; a line as long as the cut, or any line past the few empty
+  // ones that may end the file, is no colour file of ours.
   std::string text, line;
-  for (std::size_t n = 0; n < kLinesRead && file.ReadLine(line, kLineKeep); ++n) {
-    if (line.size() == kLineKeep) return;
+  for (std::size_t n = 0; file.ReadLine(line, kLineKeep); ++n) {
+    if (n == kLinesRead || line.size() == kLineKeep) return;
     text += line;
     text += '\n';
   }
   if (file.failed()) return;
   if (const auto scheme = ParseColourText(text)) ApplyScheme(*scheme, palette);
-}
-
-bool SaveColours(Console& console, const std::filesystem::path& directory) {
-  const FileWriteResult written = WriteFileAtomically(
-      FindNameIgnoringCase(directory, kColourFileName), FormatColourText(SchemeOf(console.palette())));
-  if (!written.ok()) ShowDriveNotReady(console);
-  return written.ok();
 }
 
 }  // namespace px3

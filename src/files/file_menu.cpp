@@ -127,8 +127,8 @@ void FileMenu::SaveConfigFile() {
   files_.fileName = AskFileName();
   if (files_.fileName.empty()) return;
   const std::string name = files_.fileName + std::string(kConfigExtension);
-  // The list shows "low.px3" as LOW.PX3: saving LOW replaces that file, under
-  // its own name, rather than making a second one beside it.
+  // The typed name is in capitals: saving LOW next to "low.px3" replaces that
+  // file, under its own name, rather than making a second one beside it.
   const fs::path path = FindNameIgnoringCase(files_.currentDirectory, name);
   std::error_code error;
   if (fs::exists(fs::symlink_status(path, error)) && !AskReplaceFile(console_)) return;
@@ -139,7 +139,7 @@ void FileMenu::SaveConfigFile() {
   hint.Done();
   switch (written.status) {
     case FileWriteResult::kWritten:
-      SetStatusFileName(name);
+      SetStatusFileName(path.filename().string());  // as the list and a load show it
       if (configurationKept_) configurationKept_();
       break;
     case FileWriteResult::kCannotCreate:

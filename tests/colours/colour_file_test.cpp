@@ -82,6 +82,7 @@ TEST_F(ColourFileTest, ABadFileOrNoFileKeepsTheDefaults) {
       [&] { dir.WriteFile(kColourFileName, Lines(21) + "x\r\n"); },     // one bad line
       [&] { dir.WriteFile(kColourFileName, Lines(12)); },               // cut short
       [&] { dir.WriteFile(kColourFileName, std::string(1 << 16, '1')); },  // no line end
+      [&] { dir.WriteFile(kColourFileName, Lines(22) + Lines(40, "") + "x\r\n"); },  // junk far below
       [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },               // would block
       [&] { std::filesystem::create_symlink("/dev/zero", file); },
   };

@@ -171,8 +171,9 @@ TEST_F(FileMenuTest, AnExistingFileIsReplacedOnlyAfterO) {
   EXPECT_EQ(StatusText(), " ABC.PX3      ");
 }
 
-// The list shows "low.px3" as LOW.PX3, so saving LOW is a replacement of
-// that file: the question is asked and the file keeps its own name.
+// Names are typed in capitals, so saving LOW next to "low.px3" is a
+// replacement of that file: the question is asked, the file keeps its own
+// name, and the status field shows that name, as a load of it would.
 TEST_F(FileMenuTest, ANameThatDiffersOnlyInLetterCaseReplacesTheExistingFile) {
   dir.WriteFile("low.px3", "old\r\n");
   const auto& question = WatchRow(12, 6, 50);
@@ -191,6 +192,7 @@ TEST_F(FileMenuTest, ANameThatDiffersOnlyInLetterCaseReplacesTheExistingFile) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"low.px3"});
+  EXPECT_EQ(StatusText(), " low.px3      ");
 }
 
 // Renaming over a read-only file would work (the directory allows it), but

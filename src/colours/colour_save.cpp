@@ -1,0 +1,17 @@
+// Saving the colour file, apart from its reading so that the reading needs
+// no screen (the colour-file fuzz target builds it alone).
+#include "colours/colour_file.h"
+#include "files/file_dialogs.h"
+#include "image/atomic_file.h"
+#include "platform/name_case.h"
+
+namespace px3 {
+
+bool SaveColours(Console& console, const std::filesystem::path& directory) {
+  const FileWriteResult written = WriteFileAtomically(
+      FindNameIgnoringCase(directory, kColourFileName), FormatColourText(SchemeOf(console.palette())));
+  if (!written.ok()) ShowDriveNotReady(console);
+  return written.ok();
+}
+
+}  // namespace px3
