@@ -40,4 +40,15 @@ inline std::int32_t CtsChangesSince(std::uint32_t counted, std::uint32_t account
 // already taken, or no counter at all, leaves the level alone to decide.
 CtsReport CtsEventsToReport(bool previous, bool now, std::optional<std::int32_t> changes);
 
+// How long the serial reader may wait before it reads CTS again (-1: until
+// bytes or an edge arrive). The level is read again every `recheckMs` while
+// the line has been busy within `busyWindowMs` (an edge may fall between two
+// waits for edges); a line left alone since is not looked at, so an idle
+// program uses no CPU, and the next activity wakes the reader.
+inline int CtsRecheckTimeout(bool hasModemLines, std::int64_t msSinceActivity, int recheckMs,
+                             std::int64_t busyWindowMs) {
+  if (!hasModemLines) return -1;
+  return msSinceActivity < busyWindowMs ? recheckMs : -1;
+}
+
 }  // namespace px3

@@ -242,6 +242,17 @@ void PosixSerialDevice::Wake(char why) {
   (void)written;  // a full pipe already holds a wake-up
 }
 
+std::int64_t PosixSerialDevice::NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void PosixSerialDevice::NoteActivity() {
+  lastActivityMs_ = NowMs();
+  if (readerSleeps_.exchange(false)) Wake('a');
+}
+
 void PosixSerialDevice::SetEventHandler(SerialEvents* handler) {
   std::lock_guard lock(handlerMutex_);
   handler_ = handler;
@@ -253,6 +264,7 @@ void PosixSerialDevice::WriteByte(std::uint8_t byte) {
     if (n == 1) {
       ++writtenSinceDrain_;
       lastWrite_ = std::chrono::steady_clock::now();
+      NoteActivity();
       return;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -292,6 +304,7 @@ bool PosixSerialDevice::DrainOutput() {
 void PosixSerialDevice::SetRts(bool on) {
   const int rts = TIOCM_RTS;
   ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &rts);
+  NoteActivity();
 }
 
 bool PosixSerialDevice::Cts() {
@@ -306,6 +319,7 @@ bool PosixSerialDevice::Drain() {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, sizeof buffer);
     if (n > 0) {
+      lastActivityMs_ = NowMs();
       std::lock_guard lock(handlerMutex_);
       if (handler_)
         for (ssize_t i = 0; i < n; ++i) handler_->ByteReceived(buffer[i]);
@@ -337,21 +351,33 @@ void PosixSerialDevice::ReportCts(bool cts) {
     if (::poll(&in, 1, kCtsDropGraceMs) > 0 && (in.revents & POLLIN)) Drain();
   }
   deliveredCts_ = cts;
+  lastActivityMs_ = NowMs();
   std::lock_guard lock(handlerMutex_);
   if (handler_) handler_->CtsChanged(cts);
 }
 
 void PosixSerialDevice::ReadLoop() {
   pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-  const int timeout = hasModemLines_ ? kCtsRecheckMs : -1;
   while (!stopping_) {
     fds[0].revents = fds[1].revents = 0;
+    int timeout = CtsRecheckTimeout(hasModemLines_, NowMs() - lastActivityMs_, kCtsRecheckMs,
+                                    kCtsBusyWindowMs);
+    if (timeout < 0 && hasModemLines_) {
+      // Asleep from here on: activity that comes after this wakes the reader;
+      // activity that came just before is seen by looking once more.
+      readerSleeps_ = true;
+      timeout = CtsRecheckTimeout(hasModemLines_, NowMs() - lastActivityMs_, kCtsRecheckMs,
+                                  kCtsBusyWindowMs);
+      if (timeout >= 0) readerSleeps_ = false;
+    }
     const int n = ::poll(fds, 2, timeout);
+    readerSleeps_ = false;
     if (n < 0 && errno != EINTR) return;
     if (stopping_) return;
     if (fds[1].revents & POLLIN) {
       char why[64];
       while (::read(wakeRead_, why, sizeof why) > 0) continue;
+      lastActivityMs_ = NowMs();  // an edge, or the program moving the line
     }
     if (hasModemLines_) CheckCts();
     if (fds[0].revents & POLLIN) {

@@ -58,6 +58,11 @@ class PosixSerialDevice : public SerialDevice {
   // How often the CTS level is read again, in case an edge fell between
   // two waits for edges.
   static constexpr int kCtsRecheckMs = 100;
+  // How long after the last activity of the line (a byte either way, RTS or
+  // CTS moving) the level is still read again; past it the reader sleeps
+  // until the line moves. An edge can only be missed in the moment the edge
+  // watcher re-arms after another one, so activity always comes just before.
+  static constexpr std::int64_t kCtsBusyWindowMs = 250;
 
   // One character at 9600 baud 8N1: ten bits.
   static constexpr std::chrono::microseconds kCharacterTime{1042};
@@ -102,6 +107,9 @@ class PosixSerialDevice : public SerialDevice {
   void ReportCts(bool cts);
   bool DrainOutput();
   void Wake(char why);
+  // Notes that the line moved; wakes a reader that sleeps without rechecks.
+  void NoteActivity();
+  static std::int64_t NowMs();
 
   int fd_;
   termios saved_;
@@ -121,6 +129,9 @@ class PosixSerialDevice : public SerialDevice {
   std::chrono::steady_clock::time_point lastWrite_{};
   std::unique_ptr<DrainWorker> drainer_;
   bool outputStuck_ = false;  // output still waiting to leave at Stop
+
+  std::atomic<std::int64_t> lastActivityMs_{0};
+  std::atomic<bool> readerSleeps_{false};  // waiting with no recheck
 
   std::atomic<bool> stopping_{false};
   std::atomic<bool> ctsAlwaysOn_{false};

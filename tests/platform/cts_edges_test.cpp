@@ -48,6 +48,20 @@ TEST(CtsEventsToReport, FollowsTheLevelAndTheChangeCount) {
   }
 }
 
+TEST(CtsRecheckTimeout, OnlyABusyLineWithModemLinesIsLookedAtAgain) {
+  struct Case {
+    bool modemLines;
+    std::int64_t sinceActivity;
+    int timeout;
+  } cases[] = {
+      {true, 0, 100},        {true, 249, 100}, {true, 250, -1},
+      {true, 3'600'000, -1}, {false, 0, -1},   {false, 10'000, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CtsRecheckTimeout(c.modemLines, c.sinceActivity, 100, 250), c.timeout)
+        << c.modemLines << " " << c.sinceActivity;
+}
+
 TEST(CtsChangesSince, IsSmallAcrossTheCounterWrappingRound) {
   EXPECT_EQ(CtsChangesSince(1, 0xFFFFFFFFu), 2);
   EXPECT_EQ(CtsChangesSince(7, 7), 0);
