@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "radio/display_symbols.h"
 #include "tui/line_editor.h"
+#include "tui/texts.h"
 
 namespace px3 {
 namespace {
@@ -167,11 +168,6 @@ void AccessCode(Printout& out, const EepromImage& image) {
   }
   out.Line(row);
   out.Line(indent + GridRule(static_cast<int>(kAccessCodeLength), kBottom));
-}
-
-// `text` right-aligned in `width` characters (a longer text is kept whole).
-std::string RightAligned(std::string text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
 // At least `width` digits, with leading zeros.

@@ -5,21 +5,10 @@
 
 #include "platform/cp437.h"
 #include "dialogs/yes_no_dialogs.h"
+#include "tui/texts.h"
 
 namespace px3 {
 namespace {
-
-std::vector<std::string> Texts(std::initializer_list<std::string_view> texts) {
-  return {texts.begin(), texts.end()};
-}
-
-// A number right-aligned in a field of `width` characters; a longer number
-// takes the room it needs.
-std::string Field(unsigned value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
-  return digits;
-}
 
 // The text of a numbered choice, or `otherwise` for a value off the list.
 std::string ChoiceText(unsigned value, std::initializer_list<std::string_view> choices,
@@ -38,10 +27,10 @@ std::vector<std::string> FunctionalitiesLines(const Functionalities& f) {
   std::vector<std::string> lines;
   lines.push_back(YesNoLine("Scanning                      : "_cp, f.scanningEnabled));
   lines.push_back(std::string("Canal préférentiel n°         :  "_cp) +
-                  Field(f.preferredChannel, 2));
+                  RightAligned(f.preferredChannel, 2));
   lines.push_back(f.antiBabbleTempo == 0 ? std::string("Absence tempo anti bavard."_cp)
                                          : std::string("Durée tempo anti bavard (s)   : "_cp) +
-                                               Field(f.antiBabbleTempo, 3));
+                                               RightAligned(f.antiBabbleTempo, 3));
   lines.push_back(std::string("Télécom. arrière : "_cp) +
                   ChoiceText(f.rearRemoteControl, {"         absence"_cp, "   sur éclairage"_cp,
                                                    "      sur klaxon"_cp}));
@@ -68,7 +57,7 @@ std::vector<std::string> ScanningLines(const Functionalities& f) {
       YesNoLine("Présence à la mise ss tension  : "_cp, f.presentAtPowerOn),
       YesNoLine("Reprise scanning en fin de COM : "_cp, f.scanResumeAfterCom),
       YesNoLine("Arret du scanning par alternat : "_cp, f.scanStopByPtt),
-      std::string("Seuil MDC pour scanning        :  "_cp) + Field(f.mdcThreshold, 2),
+      std::string("Seuil MDC pour scanning        :  "_cp) + RightAligned(f.mdcThreshold, 2),
       std::string("Type de scanning  : "_cp) +
           std::string(f.scanTypeSelectiveCall ? "  appel sélectif"_cp : "occupation canal"_cp),
   };

@@ -5,20 +5,10 @@
 
 #include "dialogs/yes_no_dialogs.h"
 #include "platform/cp437.h"
+#include "tui/texts.h"
 
 namespace px3 {
 namespace {
-
-std::vector<std::string> Texts(std::initializer_list<std::string_view> texts) {
-  return {texts.begin(), texts.end()};
-}
-
-// A number right-aligned in `width` characters; a longer one takes its room.
-std::string Field(unsigned value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
-  return digits;
-}
 
 std::string YesNoLine(std::string_view label, bool flag) {
   return std::string(label) + YesNoText(flag);
@@ -51,14 +41,14 @@ std::vector<std::string> SelectiveCallOptionLines(const SelectiveCallOptions& o)
       YesNoLine("Transfert autorisé                :  "_cp, o.transferAllowed),
   };
   lines.push_back(o.transferAllowed ? std::string("  Canal HF pour le transfert      :   ") +
-                                          Field(o.transferChannel, 2)
+                                          RightAligned(o.transferChannel, 2)
                                     : std::string("  Canal HF pour le transfert      : "));
   lines.push_back(std::string("Durée sonnerie appel indiv. (s)   :  "_cp) +
-                  Field(o.individualRingDuration, 3));
+                  RightAligned(o.individualRingDuration, 3));
   lines.push_back(std::string("Durée sonnerie appel collectif (s):  "_cp) +
-                  Field(o.collectiveRingDuration, 3));
+                  RightAligned(o.collectiveRingDuration, 3));
   lines.push_back(std::string("Tempo émission-appel (ms)         : "_cp) +
-                  Field(o.emissionCallTempo * 10u, 4));
+                  RightAligned(o.emissionCallTempo * 10u, 4));
   lines.push_back(std::string("Tonalité de groupe                :    "_cp) + o.groupTone);
   return lines;
 }

@@ -5,17 +5,13 @@
 
 #include "platform/cp437.h"
 #include "selcall/sequence_ops.h"
+#include "tui/texts.h"
 
 namespace px3 {
 namespace {
 
 constexpr std::uint8_t kTextForeground = 0;
 constexpr std::uint8_t kTextBackground = 15;
-
-std::string DurationText(std::uint8_t duration) {
-  std::string text = std::to_string(duration * 10);
-  return std::string(text.size() < 4 ? 4 - text.size() : 0, ' ') + text;
-}
 
 int ShownTones(const ToneSequence& sequence) {
   return std::min({static_cast<int>(sequence.toneCount), static_cast<int>(sequence.tones.size()),
@@ -38,7 +34,7 @@ void WriteDurations(Console& console, const ToneSequence& sequence, std::string_
   console.ClearToEndOfRow();
   for (int t = 0; t < ShownTones(sequence); ++t) {
     console.Write(' ');
-    console.Write(DurationText(sequence.durations[t]));
+    console.Write(RightAligned(sequence.durations[t] * 10, 4));
   }
   if (newLineAfter) console.WriteLine();
 }

@@ -18,6 +18,7 @@
 #include "selcall/train_view.h"
 #include "tui/alert.h"
 #include "tui/menu.h"
+#include "tui/texts.h"
 
 namespace px3 {
 namespace {
@@ -37,15 +38,6 @@ enum SimplifiedTrainItem {
 constexpr int kTransferTrain = 7;
 constexpr int kAlternateKeyTrain = 8;
 constexpr int kEndOfComTrain = 10;
-
-std::vector<std::string> Items(std::initializer_list<std::string_view> texts) {
-  return {texts.begin(), texts.end()};
-}
-
-std::string FourDigits(int value) {
-  std::string text = std::to_string(value);
-  return std::string(text.size() < 4 ? 4 - text.size() : 0, ' ') + text;
-}
 
 // A one-line question window of a single frame over columns x1..x2 of row y,
 // showing `text`.
@@ -94,7 +86,7 @@ void ToneStandardArea::ShowStandard(Window& panel) {
                              ? std::string(8, ' ')
                              : std::string(StandardText(mode.commonStandard));
   std::string durations("durées (en ms) : "_cp);
-  if (mode.commonToneDuration != 0) durations += FourDigits(mode.commonToneDuration * 10);
+  if (mode.commonToneDuration != 0) durations += RightAligned(mode.commonToneDuration * 10, 4);
   WritePanelLines(console_, panel, {"standard des tons : " + standard, durations});
 }
 
@@ -187,7 +179,7 @@ void ToneStandardArea::StandardCall(Point at, Window& panel) {
   std::uint8_t& preset = config_.programmingMode.standardCallPreset;
   OptionMenu relayList(console_);
   relayList.Init(
-      at.X + 2, at.Y + 2, Items({"Avec relais", "Sans relais"}),
+      at.X + 2, at.Y + 2, Texts({"Avec relais", "Sans relais"}),
       [&](int relayItem) {
         preset = static_cast<std::uint8_t>((relayItem == 1 ? kRelayFirst : 0) + Units(preset));
         const Point relayAt = relayList.ItemPosition();
@@ -195,7 +187,7 @@ void ToneStandardArea::StandardCall(Point at, Window& panel) {
         OptionMenu patternList(console_);
         patternList.Init(
             relayAt.X + 2, relayAt.Y + 2,
-            Items({"Sans Signature", "Appel + Signature", "Signature + Appel"}),
+            Texts({"Sans Signature", "Appel + Signature", "Signature + Appel"}),
             [&](int pattern) {
               ApplyStandardCallPattern(static_cast<std::uint8_t>(pattern),
                                        patternList.ItemPosition(), panel);
@@ -272,7 +264,7 @@ void ToneStandardArea::Telephone(Point at, Window& panel) {
   ShowTelephone(panel);
   OptionMenu list(console_);
   list.Init(
-      at.X + 2, at.Y + 2, Items({"IT4 VORNE", "Autre"}),
+      at.X + 2, at.Y + 2, Texts({"IT4 VORNE", "Autre"}),
       [&](int item) {
         if (item == 1) {
           for (const PatternTrain& p : TelephonePattern()) Train(config_, p.train) = p.entries;

@@ -6,6 +6,7 @@
 #include "radio/panel_lines.h"
 #include "selcall/sequence_ops.h"
 #include "selcall/sequence_view.h"
+#include "tui/texts.h"
 
 namespace px3 {
 namespace {
@@ -18,13 +19,8 @@ constexpr std::size_t kItemNumberLength = 3;  // "n°1" in code page 437
 constexpr std::string_view kEmptyEntryName = "vide      ";
 constexpr std::string_view kUnknownSequenceName = "inconnue  ";
 
-std::string Right(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
-}
-
 // A duration in 10 ms units as milliseconds in four characters.
-std::string Milliseconds(std::uint8_t duration) { return Right(duration * 10, 4); }
+std::string Milliseconds(std::uint8_t duration) { return RightAligned(duration * 10, 4); }
 
 std::string InterText(const TrainSettings& trains, std::uint8_t inter) {
   if (inter == 0) return std::string("pas d'interséquence"_cp);
@@ -125,7 +121,7 @@ std::vector<std::string> TempoLines(const TrainSettings& trains) {
       std::string("Tempo. entre la réception d'un appel et"_cp),
       "  l'envoi du retour d'appel       : " + Milliseconds(trains.callBackTempo) + " ms",
       std::string("Tempo. entre envoi état et renvoi vers"_cp),
-      std::string("  interface téléphonique          : "_cp) + Right(trains.stateToInterfaceTempo, 4) + "  s"};
+      std::string("  interface téléphonique          : "_cp) + RightAligned(trains.stateToInterfaceTempo, 4) + "  s"};
   if (trains.relayCheckDelay != 0) {
     lines.emplace_back("Attente avant vérification par le poste"_cp);
     lines.push_back(std::string("  du déclenchement relais         : "_cp) +

@@ -7,12 +7,11 @@
 
 #include "platform/cp437.h"
 #include "dialogs/yes_no_dialogs.h"
+#include "tui/texts.h"
 
 namespace px3::config_items {
 
-inline std::vector<std::string> Texts(std::initializer_list<std::string_view> texts) {
-  return {texts.begin(), texts.end()};
-}
+using px3::Texts;
 
 // prefix + n for n = 1..count, n written with `digits` digits at least.
 inline std::vector<std::string> Numbered(std::string_view prefix, int count, int digits) {
