@@ -32,10 +32,7 @@ EepromMenu::EepromMenu(Console& console, EepromMenuContext context, SRecordLink*
 bool EepromMenu::ConnectRadio(int c, int r) {
   linkConnected_ = false;
   if (!link_) {
-    // Where the failure alerts stand, or further left for a long text that
-    // names the device.
-    const int width = static_cast<int>(deviceProblem_.size());
-    ShowLinkError(std::clamp(console_.screenColumns() + 4 - width, 7, 17), 5, deviceProblem_);
+    ShowDeviceProblem();
     return false;
   }
   HintLine hint(console_);
@@ -221,23 +218,66 @@ void EepromMenu::VerifyRadio(int c, int r) {
 }
 
 void EepromMenu::ShowLinkError(int x, int y, std::string_view text) {
+  ShowLinkErrorLines(x, y, {text});
+}
+
+void EepromMenu::ShowLinkErrorLines(int x, int y, std::vector<std::string_view> lines) {
   HintLine hint(console_);
   hint.Init("Appuyez sur une touche");
   const AlertColours& colours = console_.palette().alertColours;
   Window window(console_);
-  // A text too long for the screen (a device problem naming a long group)
-  // is cut rather than stopping the program.
+  // A line too long for the screen is cut rather than stopping the program.
   const int room = console_.screenColumns() - 1 - (x - 5);
-  if (static_cast<int>(text.size()) > room) text = text.substr(0, static_cast<std::size_t>(room));
-  const int width = static_cast<int>(text.size());
-  window.Init(x - 5, y + 2, x - 5 + width, y + 2, true, true, true, false, colours.background,
-              colours.foreground);
+  std::size_t width = 0;
+  for (std::string_view& line : lines) {
+    if (static_cast<int>(line.size()) > room) line = line.substr(0, static_cast<std::size_t>(room));
+    width = std::max(width, line.size());
+  }
+  const int rows = static_cast<int>(lines.size());
+  window.Init(x - 5, y + 2, x - 5 + static_cast<int>(width), y + 1 + rows, true, true, true, false,
+              colours.background, colours.foreground);
   window.SetTitle("erreur");
-  console_.Write(text);
+  for (int row = 0; row < rows; ++row) {
+    console_.GoToXY(1, row + 1);
+    console_.PokeText(lines[static_cast<std::size_t>(row)]);
+  }
   console_.Beep();
   WaitForKeyPress(console_);
   window.Done();
   hint.Done();
+}
+
+void EepromMenu::ShowDeviceProblem() {
+  // Where the failure alerts stand, or further left for a long text that
+  // names the device; one too long for the screen goes on two lines, the
+  // second from its last ", " or " (" that lets the first fit.
+  const auto columnFor = [this](std::size_t width) {
+    return std::clamp(console_.screenColumns() + 4 - static_cast<int>(width), 7, 17);
+  };
+  const std::string_view text = deviceProblem_;
+  const std::size_t room = static_cast<std::size_t>(console_.screenColumns() - 3);
+  if (text.size() <= room) {
+    ShowLinkError(columnFor(text.size()), 5, text);
+    return;
+  }
+  std::size_t cut = std::string_view::npos;
+  for (std::string_view mark : {" (", ", "}) {
+    const std::size_t at = text.rfind(mark, room);
+    if (at != std::string_view::npos && at > 0 && (cut == std::string_view::npos || at > cut))
+      cut = at;
+  }
+  if (cut == std::string_view::npos) cut = room;
+  std::string_view first = text.substr(0, cut);
+  std::string_view second = text.substr(cut);
+  if (second.starts_with(", ")) {
+    first = text.substr(0, cut + 1);  // the comma ends the first line
+    second = text.substr(cut + 2);
+  } else {
+    second.remove_prefix(1);
+  }
+  // The second line stands under the first one's text, after its blanks.
+  const std::string secondLine = "  " + std::string(second.substr(0, room - 2));
+  ShowLinkErrorLines(columnFor(std::max(first.size(), secondLine.size())), 5, {first, secondLine});
 }
 
 }  // namespace px3

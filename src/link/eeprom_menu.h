@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/eeprom_image.h"
 #include "image/radio_config.h"
@@ -62,10 +63,14 @@ class EepromMenu {
 
   void VerifyRadio(int column, int row);
   void ShowLinkError(int x, int y, std::string_view text);
+  // The alert of ShowLinkError with several lines, one a row.
+  void ShowLinkErrorLines(int x, int y, std::vector<std::string_view> lines);
 
   const EepromImage& verifyImage() const { return verifyImage_; }
 
  private:
+  // The alert of a line that could not be opened, on two lines when long.
+  void ShowDeviceProblem();
   void Program(int c, int r);
   void Read(int c, int r);
   void RestoreFactoryProgramming(int c, int r);

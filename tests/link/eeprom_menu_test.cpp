@@ -112,6 +112,20 @@ TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhyAndNamesTheDevice) {
     EXPECT_TRUE(Shows(alert, "erreur"));
     EXPECT_TRUE(Shows(alert, Cp437ToUtf8(problem))) << alert;
   }
+
+  // Too long for one line: the hint on how to choose the port goes on a
+  // second line instead of being cut off.
+  const std::string tooLong =
+      std::string("  port série interdit : /dev/ttyS0, il faut être du groupe root"_cp) +
+      " (PX3_SERIAL choisit le port)";
+  EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
+                      tooLong);
+  alert.clear();
+  CaptureAt(clock.Now() + kLate, alert);
+  terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
+  EXPECT_FALSE(noDevice.ConnectRadio(kItem.X - 4, kItem.Y));
+  EXPECT_TRUE(Shows(alert, "  port série interdit : /dev/ttyS0, il faut être du groupe root")) << alert;
+  EXPECT_TRUE(Shows(alert, "  (PX3_SERIAL choisit le port)")) << alert;
 }
 
 TEST_F(EepromMenuTest, ProgrammingSendsTheEditedConfiguration) {
