@@ -1,6 +1,5 @@
 // The order of the codec steps. An area adds its steps by naming its
-// functions in these tables; a step without a function leaves its bytes and
-// values alone until its area exists.
+// functions in these tables.
 #include "image/codec.h"
 
 #include <array>

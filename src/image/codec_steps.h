@@ -10,8 +10,7 @@ namespace px3 {
 using DecodeStepFn = void (*)(const EepromImage&, RadioConfig&);
 using EncodeStepFn = void (*)(const RadioConfig&, EepromImage&);
 
-// A step whose area is not built yet has no function and leaves its bytes
-// and values alone.
+// A step without a function leaves its bytes and values alone.
 struct DecodeStep {
   const char* what;
   DecodeStepFn run;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "empty_config_screens.h"
+
 #include <string>
 #include <vector>
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "empty_config_screens.h"
+
 #include <algorithm>
 #include <optional>
 
