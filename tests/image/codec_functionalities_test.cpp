@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bit_switches.h"
 #include "test_images.h"
 
 #include <functional>
@@ -12,21 +13,12 @@
 namespace px3 {
 namespace {
 
+using testing::Bit;
 using testing::Filled;
 using testing::RandomImage;
 
-bool Bit(const EepromImage& image, std::size_t index, int bit) {
-  return (image[index] >> bit) & 1;
-}
-
 // Every one-bit switch with its place in the image.
-struct Switch {
-  const char* name;
-  std::size_t index;
-  int bit;
-  bool inverted;
-  std::function<bool&(Functionalities&)> field;
-};
+using Switch = testing::BitSwitch<Functionalities>;
 
 #define PX3_SWITCH(index, bit, inverted, name) \
   Switch{#name, index, bit, inverted, [](Functionalities& f) -> bool& { return f.name; }}
@@ -67,40 +59,20 @@ constexpr OwnedBits kOwned[] = {{0x01C, 0x3F}, {0x01D, 0x84}, {0x01E, 0x04}, {0x
                                 {0x021, 0xBF}, {0x0D9, 0xFF}, {0x0DC, 0xFF}, {0x134, 0xFB},
                                 {0x135, 0xFF}};
 
-TEST(FunctionalityCodec, EachSwitchReadsItsOwnBitInvertedOrNot) {
-  for (const Switch& s : Switches()) {
-    for (const std::uint8_t background : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
-      // The switch's bit set against all the other bits at the background value.
-      EepromImage image = Filled(background);
-      image[s.index] = static_cast<std::uint8_t>(background | (1u << s.bit));
-      RadioConfig config;
-      DecodeImage(image, config);
-      EXPECT_EQ(s.field(config.functionalities), !s.inverted) << s.name;
+Functionalities& FunctionalitiesOf(RadioConfig& c) { return c.functionalities; }
 
-      image[s.index] = static_cast<std::uint8_t>(background & ~(1u << s.bit));
-      DecodeImage(image, config);
-      EXPECT_EQ(s.field(config.functionalities), s.inverted) << s.name;
-    }
-  }
+TEST(FunctionalityCodec, EachSwitchReadsItsOwnBitInvertedOrNot) {
+  testing::ExpectSwitchesRead<Functionalities>(Switches(), FunctionalitiesOf);
 }
 
 TEST(FunctionalityCodec, EachSwitchWritesOnlyItsOwnBit) {
-  for (const Switch& s : Switches()) {
-    for (const bool value : {false, true}) {
-      const EepromImage before = RandomImage(7);
-      RadioConfig config;
-      DecodeImage(before, config);
-      s.field(config.functionalities) = value;
-      EepromImage image = before;
-      EncodeImage(config, image);
-      EXPECT_EQ(Bit(image, s.index, s.bit), value != s.inverted) << s.name;
-      for (const OwnedBits& owned : kOwned) {
-        const std::size_t i = owned.index;
-        const int changed = image[i] ^ before[i];
-        EXPECT_EQ(changed, i == s.index ? changed & (1 << s.bit) : 0) << s.name << " " << i;
-      }
-    }
-  }
+  const auto owned = [](std::size_t i) {
+    for (const OwnedBits& o : kOwned)
+      if (o.index == i) return true;
+    return false;
+  };
+  testing::ExpectSwitchesWriteOnlyTheirBit<Functionalities>(Switches(), FunctionalitiesOf,
+                                                            EncodeImage, 7, owned);
 }
 
 TEST(FunctionalityCodec, RearRemoteControlFromBitsZeroAndOne) {

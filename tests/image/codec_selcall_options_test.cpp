@@ -6,26 +6,18 @@
 #include <vector>
 
 #include "image/codec.h"
+#include "bit_switches.h"
 #include "test_images.h"
 
 namespace px3 {
 namespace {
 
+using testing::Bit;
 using testing::Filled;
 using testing::RandomImage;
 
-bool Bit(const EepromImage& image, std::size_t index, int bit) {
-  return (image[index] >> bit) & 1;
-}
-
 // Every one-bit option with its place in the image.
-struct Switch {
-  std::string name;
-  std::size_t index;
-  int bit;
-  bool inverted;
-  std::function<bool&(SelectiveCallOptions&)> field;
-};
+using Switch = testing::BitSwitch<SelectiveCallOptions>;
 
 #define PX3_OPTION(index, bit, inverted, name) \
   Switch{#name, index, bit, inverted, [](SelectiveCallOptions& o) -> bool& { return o.name; }}
@@ -79,31 +71,11 @@ void EncodeOptions(const RadioConfig& config, EepromImage& image) {
 }
 
 TEST(SelectiveCallOptionCodec, EachSwitchReadsAndWritesOnlyItsOwnBit) {
-  for (Switch& s : Switches()) {
-    for (const std::uint8_t background : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
-      EepromImage image = Filled(background);
-      image[s.index] = static_cast<std::uint8_t>(background | (1u << s.bit));
-      RadioConfig config;
-      DecodeImage(image, config);
-      EXPECT_EQ(s.field(config.selcall), !s.inverted) << s.name;
-      image[s.index] = static_cast<std::uint8_t>(background & ~(1u << s.bit));
-      DecodeImage(image, config);
-      EXPECT_EQ(s.field(config.selcall), s.inverted) << s.name;
-    }
-    for (const bool value : {false, true}) {
-      const EepromImage before = RandomImage(11);
-      RadioConfig config;
-      DecodeImage(before, config);
-      s.field(config.selcall) = value;
-      EepromImage image = before;
-      EncodeOptions(config, image);
-      EXPECT_EQ(Bit(image, s.index, s.bit), value != s.inverted) << s.name;
-      for (std::size_t i = 0; i < kImageSize; ++i) {
-        const int changed = image[i] ^ before[i];
-        EXPECT_EQ(changed, i == s.index ? changed & (1 << s.bit) : 0) << s.name << " at " << i;
-      }
-    }
-  }
+  const std::function<SelectiveCallOptions&(RadioConfig&)> options =
+      [](RadioConfig& c) -> SelectiveCallOptions& { return c.selcall; };
+  testing::ExpectSwitchesRead(Switches(), options);
+  testing::ExpectSwitchesWriteOnlyTheirBit(Switches(), options, EncodeOptions, 11,
+                                           [](std::size_t) { return true; });
 }
 
 TEST(SelectiveCallOptionCodec, EndOfComSuiteFromBitsZeroAndOne) {
