@@ -14,18 +14,12 @@ cp "$E2E_WORK/PROGDEF.PX3" "$E2E_WORK/GOOD.PX3"
 sed -i '218s/^[0-9]*/9/' "$E2E_WORK/PROGDEF.PX3"
 export PX3_PRINTER="file:$E2E_WORK/printout.txt"
 
-open_eeprom() {
-  e2e_keys Home
-  e2e_type "e"
-  e2e_wait_for "│Prog. défaut │"
-}
-
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
 e2e_wait_for "Sortie"
 
-open_eeprom
+e2e_open_eeprom
 e2e_keys Enter                                 # Programmation, the first item: refused
 e2e_wait_for " numéro de canal préférentiel"
 e2e_wait_for " associé à un canal non défini"
@@ -58,7 +52,7 @@ grep -aq "Canal  1    156,52500    156,52500" "$E2E_WORK/printout.txt" ||
 e2e_keys Escape
 e2e_wait_gone "│Sauvegarde│"
 
-open_eeprom
+e2e_open_eeprom
 e2e_keys Enter                                 # Programmation: accepted
 e2e_wait_for "programmation en cours" 10
 e2e_wait_for "programmation terminée" 20

@@ -6,20 +6,12 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 E2E_TIMEOUT=40
 
-# Opens "EEPROM" from the main bar (its item is the third) and waits for its
-# menu, after the connection to the simulated set.
-open_eeprom() {
-  e2e_keys Home
-  e2e_type "e"
-  e2e_wait_for "│Prog. défaut │"
-}
-
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
 e2e_wait_for "Sortie"
 
-open_eeprom
+e2e_open_eeprom
 e2e_keys Enter      # Programmation, the first item ("p" would go on to "Prog. défaut")
 e2e_wait_for "programmation en cours" 10
 e2e_wait_for " % ═"                            # the progress in the frame

@@ -178,3 +178,10 @@ e2e_assert_restored() {
   cmp -s "$E2E_DIR/stty_before" "$E2E_DIR/stty_after" ||
     e2e_fail "the terminal's settings changed: $(cat "$E2E_DIR/stty_before") -> $(cat "$E2E_DIR/stty_after")"
 }
+# Opens "EEPROM" from the main bar (its item is the third) and waits for its
+# menu, after the connection to the simulated set.
+e2e_open_eeprom() {
+  e2e_keys Home
+  e2e_type "e"
+  e2e_wait_for "│Prog. défaut │"
+}
