@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/regular_file.h"
+#include "platform/signal_watch.h"
 
 namespace px3 {
 namespace {
@@ -119,6 +120,9 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
   const fs::path temp = TemporaryFor(target);
   FileDescriptor fd = CreateTemporary(temp);
   if (!fd.valid()) return Failed(FileWriteResult::kCannotCreate, errno);
+  // Until the rename, a signal that ends the program takes the half-written
+  // file with it.
+  RemovedOnFatalSignal mark(temp);
 
   if (exists) {
     bool ownerKept = true;
@@ -136,6 +140,7 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
   if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) error = errno;
   // Renamed while still open and locked, so no other save takes it for stale.
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) mark.Release();  // the name is the target's now
   if (error != 0) {
     ::unlink(temp.c_str());
     return Failed(FileWriteResult::kWriteFailed, error);
