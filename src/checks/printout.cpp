@@ -26,7 +26,8 @@ bool WaitUntilReady(Console& console, Printer& printer) {
     if (!window.isOpen()) {
       console.Beep();
       const AlertColours& colours = console.palette().alertColours;
-      window.Init(15, 7, 55, 7, true, true, false, false, colours.background, colours.foreground);
+      window.Init(15, 7, 55, 7, {.saveUnder = true, .framed = true}, colours.background,
+                  colours.foreground);
       hint.Init(HintText().Key("Esc").Text(" : abandon de l'impression"_cp));
       window.MakeCurrent();
       console.Write("           imprimante non prête"_cp);
@@ -63,7 +64,8 @@ void ShowPrintError(Console& console, const std::string& problem) {
 std::string AskSerialNumber(Console& console, EditorState& editor) {
   Window window(console);
   HintLine hint(console);
-  window.Init(17, 7, 51, 7, true, true, false, false, kSerialBackground, kSerialForeground);
+  window.Init(17, 7, 51, 7, {.saveUnder = true, .framed = true}, kSerialBackground,
+              kSerialForeground);
   hint.Init(HintText()
                 .Key("Esc")
                 .Text(" : pas de numéro de série "_cp)
