@@ -54,7 +54,8 @@ bool WaitUntilReady(Console& console, Printer& printer, const PrinterWaitsWatche
     if (!window.isOpen()) {
       console.Beep();
       const AlertColours& colours = console.palette().alertColours;
-      window.Init(15, 7, 55, 7, true, true, false, false, colours.background, colours.foreground);
+      window.Init(15, 7, 55, 7, {.saveUnder = true, .framed = true}, colours.background,
+                  colours.foreground);
       window.MakeCurrent();
       console.Write("           imprimante non prête"_cp);
       console.Present();
@@ -88,7 +89,8 @@ void ShowPrintError(Console& console, const std::string& problem) {
 std::string AskSerialNumber(Console& console, EditorState& editor) {
   Window window(console);
   HintLine hint(console);
-  window.Init(17, 7, 51, 7, true, true, false, false, kSerialBackground, kSerialForeground);
+  window.Init(17, 7, 51, 7, {.saveUnder = true, .framed = true}, kSerialBackground,
+              kSerialForeground);
   hint.Init(HintText()
                 .Key("Esc")
                 .Text(" : pas de numéro de série "_cp)

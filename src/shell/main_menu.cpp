@@ -7,7 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "checks/consistency_checks.h"
+#include "checks/check_alert.h"
 #include "checks/printers.h"
 #include "checks/printout.h"
 #include "colours/colour_file.h"

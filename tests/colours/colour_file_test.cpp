@@ -1,4 +1,5 @@
 #include "colours/colour_file.h"
+#include "colours/colour_save.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
