@@ -6,7 +6,9 @@
 // a FIFO, a device such as /dev/zero, a socket or a directory.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/error_text.h"
 
@@ -52,6 +54,11 @@ struct OpenedFile {
 };
 
 OpenedFile OpenRegularFileForReading(const std::filesystem::path& path);
+
+// Reads `file` from where it stands to its end in chunks, each handed to
+// `take` until it returns false. 0, or the system's error number when a
+// read failed.
+int ReadChunks(const FileDescriptor& file, const std::function<bool(std::string_view)>& take);
 
 // A regular file read line by line with bounded memory.
 class RegularFileReader {

@@ -1,9 +1,8 @@
-#include "files/drive_probe.h"
-
-#include <stdlib.h>
-#include <unistd.h>
+#include "platform/drive_probe.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 

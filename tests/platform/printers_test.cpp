@@ -1,8 +1,7 @@
 // The printer PX3_PRINTER names, and the file printer.
-#include "checks/printers.h"
+#include "platform/printers.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "platform/device_printer.h"
