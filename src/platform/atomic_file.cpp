@@ -61,8 +61,7 @@ void RemoveStaleTemporary(const fs::path& temp) {
 // Creates the temporary file exclusively and locks it; -1 with errno set.
 FileDescriptor CreateTemporary(const fs::path& temp) {
   RemoveStaleTemporary(temp);
-  FileDescriptor fd(
-      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (fd.valid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
@@ -112,13 +111,11 @@ SaveTarget ResolveLinks(const fs::path& path) {
 // Overwrites an existing file in place, for the file whose owner a new file
 // could not be given: the file, its owner and its links stay.
 FileWriteResult RewriteInPlace(const fs::path& target, std::string_view bytes) {
-  FileDescriptor fd(
-      ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid())
-    return Failed(Refusal(errno) ? FileWriteResult::kCannotCreate : FileWriteResult::kWriteFailed,
-                  errno);
-  if (!WriteAll(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
-      ::fsync(fd.get()) != 0)
+  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) return Failed(Refusal(errno) ? FileWriteResult::kCannotCreate
+                                                : FileWriteResult::kWriteFailed, errno);
+  if (!WriteAll(fd.get(), bytes) ||
+      ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.get()) != 0)
     return Failed(FileWriteResult::kWriteFailed, errno);
   return {};
 }
@@ -143,8 +140,7 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
   struct stat old {};
   const bool exists = ::lstat(target.c_str(), &old) == 0;
   if (exists) {
-    if (!S_ISREG(old.st_mode))
-      return {FileWriteResult::kWriteFailed, "ce n'est pas un fichier ordinaire"};
+    if (!S_ISREG(old.st_mode)) return {FileWriteResult::kWriteFailed, "ce n'est pas un fichier ordinaire"};
     // Renaming over a file needs only the directory's permission; its own
     // says whether the user may change it. The name is not followed again:
     // a link put in its place since is refused, not followed.

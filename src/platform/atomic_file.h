@@ -32,7 +32,7 @@ struct FileWriteResult {
     kLinkRefused,   // a link the system would not follow; the reason names it
   };
   Status status = kWritten;
-  std::string reason;                      // the system's reason when not written (French)
+  std::string reason;  // the system's reason when not written (French)
   std::filesystem::path refusedLink = {};  // kLinkRefused: the link
   bool ok() const { return status == kWritten; }
 };

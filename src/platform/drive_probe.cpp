@@ -1,8 +1,9 @@
 #include "platform/drive_probe.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <string>
 

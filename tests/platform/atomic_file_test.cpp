@@ -89,10 +89,8 @@ TEST(AtomicFile, ALinkOfAnotherUserInAStickySharedFolderIsRefused) {
   const FileWriteResult refused = WriteFileAtomically(dir.path() / "shared/THEIRS.PX3", "planted");
   EXPECT_EQ(refused.status, FileWriteResult::kLinkRefused);
   EXPECT_EQ(refused.refusedLink, dir.path() / "shared/THEIRS.PX3");
-  EXPECT_NE(refused.reason.find("lien symbolique refusé : " +
-                                (dir.path() / "shared/THEIRS.PX3").string()),
-            std::string::npos)
-      << refused.reason;
+  EXPECT_NE(refused.reason.find("lien symbolique refusé : " + (dir.path() / "shared/THEIRS.PX3").string()),
+            std::string::npos) << refused.reason;
   EXPECT_EQ(dir.ReadFile("VICTIM.PX3"), "the victim's own");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("shared/THEIRS.PX3")));
   // A link to a link is refused at the one that is not followed.
@@ -147,8 +145,8 @@ TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplaced) {
   for (const char* name : {"RO.PX3", "ROOTS.PX3"}) {
     if (!fs::exists(name)) continue;  // another user's file needs root to make
     const fs::path path = dir.path() / name;
-    const std::optional<int> status = testing::RunUnprivileged(
-        [&] { return static_cast<int>(WriteFileAtomically(path, "new").status); });
+    const std::optional<int> status =
+        testing::RunUnprivileged([&] { return static_cast<int>(WriteFileAtomically(path, "new").status); });
     if (!status) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(*status, FileWriteResult::kCannotCreate) << name;
     EXPECT_EQ(dir.ReadFile(name), "kept") << name;
@@ -179,8 +177,8 @@ TEST(AtomicFile, TheReplacedFileKeepsItsOwnerGroupAndMode) {
   fs::permissions("SHARED.PX3", fs::perms(0664));
   const fs::path shared = dir.path() / "SHARED.PX3";
   const ino_t sharedBefore = Stat(shared).st_ino;
-  const std::optional<int> status = testing::RunUnprivileged(
-      [&] { return static_cast<int>(WriteFileAtomically(shared, "new").status); });
+  const std::optional<int> status =
+      testing::RunUnprivileged([&] { return static_cast<int>(WriteFileAtomically(shared, "new").status); });
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, FileWriteResult::kWritten);
   const struct stat sharedAfter = Stat(shared);

@@ -2,6 +2,7 @@
 #include "platform/printers.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include "platform/device_printer.h"
