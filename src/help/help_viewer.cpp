@@ -12,7 +12,7 @@ namespace px3 {
 // from a FAT medium may be PX3AIDE.HLP).
 std::filesystem::path HelpFilePath() { return FindNameIgnoringCase(".", kHelpFileName); }
 
-bool HelpFileOpens() { return RegularFileReader(HelpFilePath()).isOpen(); }
+bool HelpFileOpens() { return RegularFileReader(HelpFilePath(), kHelpFileMaxBytes).isOpen(); }
 
 void ShowHelpLines(Console& console, int first, int last) {
   // The window holds 13 lines; a longer range would scroll it.
