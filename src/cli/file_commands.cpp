@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <ostream>
 
-#include "checks/printers.h"
 #include "checks/printout_text.h"
 #include "cli/config_loading.h"
 #include "cli/config_text.h"
-#include "image/atomic_file.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
+#include "platform/atomic_file.h"
 #include "platform/printer.h"
+#include "platform/printers.h"
 
 namespace px3::cli {
 namespace {
