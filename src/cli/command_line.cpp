@@ -13,9 +13,11 @@
 
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
+#include "cli/journal_command.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
+#include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
@@ -171,6 +173,17 @@ int Factory(const Parsed& args, CommandStreams streams) {
   return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
 }
 
+int Journal(const Parsed& args, CommandStreams streams) {
+  const std::filesystem::path folder =
+      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  return JournalCommand({.file = folder / journal::kJournalFileName,
+                         .serial = args.Value("--serie").value_or(""),
+                         .since = args.Value("--depuis").value_or(""),
+                         .fileName = args.Value("--fichier").value_or(""),
+                         .csv = args.Has("--csv")},
+                        streams);
+}
+
 int Check(const Parsed& args, CommandStreams streams) {
   return CheckCommand(args.positional[0], streams);
 }
@@ -209,6 +222,9 @@ const std::array kCommands = {
             "fait reprendre au poste sa programmation d'usine, puis le relit (dans SORTIE si "
             "donné)",
             0, 1, {"--attente"}, {}, Factory},
+    Command{"journal", "[--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
+            "le journal des opérations sur les postes, les plus récentes d'abord",
+            0, 0, {"--serie", "--depuis", "--fichier"}, {"--csv"}, Journal},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
