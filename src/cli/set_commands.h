@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "journal/journal.h"
 #include "platform/clock.h"
 #include "platform/serial_device.h"
 
@@ -27,6 +28,10 @@ struct TransferOptions {
   bool backupFirst = true;                  // program: read the set into a backup first
   std::filesystem::path backupFolder;       // program: where backups go
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  // Where each conversation with the set is recorded (none: not recorded),
+  // with the set's serial number when it was given.
+  journal::Journal* journal = nullptr;
+  std::string serial = {};
 };
 
 int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,

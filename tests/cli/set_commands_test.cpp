@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "image/config_file.h"
+#include "journal/sqlite_journal.h"
 #include "link/programmed_bytes.h"
 #include "scratch_dir.h"
 #include "sim/simulated_radio.h"
@@ -138,6 +139,128 @@ TEST_F(SetCommandsTest, AnUnreadableFileIsRefusedBeforeTheSetIsTouched) {
             kUnreadable);
   EXPECT_NE(err.str().find("fichier illisible"), std::string::npos);
   EXPECT_TRUE(radio.stats().log.empty());
+}
+
+// Every conversation leaves its record: which operation, how it ended,
+// which file and image, the backup, the set's type and serial number.
+class SetCommandsJournalTest : public SetCommandsTest {
+ protected:
+  SetCommandsJournalTest() {
+    options.journal = &journal;
+    options.serial = "123456";
+  }
+  journal::JournalRecord Newest() {
+    journal::SqliteJournalStore store(journalFile, journal::JournalAccess::kList);
+    const auto records = store.Find({});
+    EXPECT_FALSE(records.empty());
+    return records.empty() ? journal::JournalRecord{} : records.front();
+  }
+
+  std::filesystem::path journalFile = scratch.path() / "sauvegardes" / journal::kJournalFileName;
+  std::vector<std::string> problems;
+  journal::Journal journal{
+      {.file = journalFile,
+       .report = [this](const std::string& p) { problems.push_back(p); },
+       .now = [] { return std::time_t{1'766'400'000}; }},
+      {.device = "sim", .deviceById = "", .version = "1.0.0", .login = "tech", .host = "etabli"}};
+};
+
+TEST_F(SetCommandsJournalTest, EachOperationAndOutcomeIsRecorded) {
+  const auto program = [&](SetLine& l, CommandStreams s) {
+    return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+  };
+  const auto verify = [&](SetLine& l, CommandStreams s) {
+    return VerifyCommand(l, File("PROGDEF.PX3"), options, s);
+  };
+  const auto read = [&](SetLine& l, CommandStreams s) {
+    return ReadCommand(l, File("LU.PX3"), options, s);
+  };
+  const auto factory = [&](SetLine& l, CommandStreams s) {
+    return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+  };
+  using journal::Operation;
+  using journal::Outcome;
+  struct Case {
+    const char* what;
+    std::function<int(SetLine&, CommandStreams)> command;
+    std::vector<sim::Fault> faults;
+    bool stop;
+    Operation operation;
+    Outcome outcome;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"verify before programming", verify, {}, false, Operation::kVerify,
+       Outcome::kVerifyDifferent, ""},
+      {"program", program, {}, false, Operation::kProgram, Outcome::kSucceeded, ""},
+      {"verify", verify, {}, false, Operation::kVerify, Outcome::kSucceeded, ""},
+      {"read", read, {}, false, Operation::kRead, Outcome::kSucceeded, ""},
+      {"factory", factory, {}, false, Operation::kFactory, Outcome::kSucceeded, ""},
+      {"PROG refused", program,
+       {{.kind = sim::FaultKind::kNegativeAnswer, .line = sim::LineKind::kProgram}}, false,
+       Operation::kProgram, Outcome::kFailed, "échec dans la liaison"},
+      {"end of programming unanswered", program,
+       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kEndOfProgramming}}, false,
+       Operation::kProgram, Outcome::kSucceeded, "fin non confirmée par le poste, vérification réussie"},
+      {"a corrupt record read", read,
+       {{.kind = sim::FaultKind::kBadChecksum, .line = sim::LineKind::kReadRecord, .nth = 3}},
+       false, Operation::kRead, Outcome::kFailed, "échec dans la liaison"},
+      {"a silent set", factory,
+       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kIdentification}}, false,
+       Operation::kFactory, Outcome::kFailed, "le poste n'a pas répondu en 2 s"},
+      {"stopped", read, {}, true, Operation::kRead, Outcome::kAbandoned, ""},
+  };
+  options.connectTimeout = 2000;
+  for (const Case& c : cases) {
+    radio.ClearFaults();
+    for (const sim::Fault& f : c.faults) radio.AddFault(f);
+    stop = c.stop;
+    Run(c.command);
+    const journal::JournalRecord r = Newest();
+    EXPECT_EQ(r.operation, c.operation) << c.what;
+    EXPECT_EQ(r.outcome, c.outcome) << c.what << " " << err.str();
+    EXPECT_EQ(r.reason, c.reason) << c.what;
+    EXPECT_EQ(r.serial, "123456") << c.what;
+    EXPECT_EQ(r.device, "sim") << c.what;
+    EXPECT_EQ(r.started, "2025-12-22T10:40:00Z") << c.what;
+    EXPECT_EQ(r.ended, "2025-12-22T10:40:00Z") << c.what;
+  }
+  EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(SetCommandsJournalTest, AProgrammingRecordsItsFileHashBackupAndSetType) {
+  ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) {
+              return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+            }),
+            kSuccess);
+  const journal::JournalRecord r = Newest();
+  EXPECT_EQ(r.file, File("PROGDEF.PX3").string());
+  EXPECT_EQ(r.sha256, journal::ImageSha256(FileImage(File("PROGDEF.PX3"))));
+  EXPECT_EQ(r.copy, (File("sauvegardes") / "20251222-104000.PX3").string());
+  EXPECT_EQ(r.setType, journal::SetTypeName(FileImage(File("PROGDEF.PX3"))));
+
+  ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+            kSuccess);
+  const journal::JournalRecord read = Newest();
+  EXPECT_EQ(read.file, File("LU.PX3").string());
+  // The hash sha256sum gives for the copy written.
+  EXPECT_EQ(read.sha256, journal::ImageSha256(FileImage(File("LU.PX3"))));
+  EXPECT_TRUE(read.copy.empty());
+}
+
+TEST_F(SetCommandsJournalTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheWorkGoesOn) {
+  std::filesystem::create_directories(journalFile.parent_path());
+  scratch.WriteFile("sauvegardes/journal.sqlite", "pas une base\n");
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
+              return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+            }),
+            kSuccess);
+  EXPECT_TRUE(ProgrammedBytesMatch(radio.eeprom(), FileImage(File("PROGDEF.PX3"))));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "journal non écrit : " + journalFile.string() +
+                             " : ce n'est pas un journal de px3 (fichier endommagé ou d'un autre "
+                             "programme)");
+  EXPECT_EQ(scratch.ReadFile("sauvegardes/journal.sqlite"), "pas une base\n");
 }
 
 }  // namespace
