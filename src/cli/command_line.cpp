@@ -18,6 +18,7 @@
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
+#include "journal/conversation_journal.h"
 #include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/real_clock.h"
@@ -140,7 +141,8 @@ int WithSetLine(TransferOptions options, const std::filesystem::path& backupFold
       {.file = backupFolder / journal::kJournalFileName,
        .report = [&streams](const std::string& problem) { streams.err << "px3 : " << problem << "\n"; }},
       journal::RunSource(chosen.name));
-  options.journal = &journal;
+  journal::ConversationJournal recorder(journal);
+  recorder.SetSerial(options.serial);
   bool stopped = false;
   std::string problem = Cp437ToUtf8(chosen.problem);
   while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
@@ -150,8 +152,17 @@ int WithSetLine(TransferOptions options, const std::filesystem::path& backupFold
                  if (signals.TakeSuspend()) signals.SuspendProcess();
                  if (!stopped) stopped = signals.TakeStopSignal() != 0;
                  return stopped;
-               }};
+               },
+               chosen.name, &recorder};
   return work(line, options);
+}
+
+// The file commands have no wait at which to look at a signal: a stop ends
+// them at once, after what every fatal signal does first (the temporary of
+// a save removed), and a write past the file size limit fails with a word.
+int WithoutWaits(const std::function<int()>& work) {
+  SignalWatch signals(-1, {.recordStops = false});
+  return work();
 }
 
 int Init(const Parsed& args, CommandStreams streams) {
@@ -162,7 +173,7 @@ int Init(const Parsed& args, CommandStreams streams) {
     return kUnreadable;
   }
   const std::string folder = args.positional.empty() ? "." : args.positional[0];
-  return InitFolder(*data, folder, streams);
+  return WithoutWaits([&] { return InitFolder(*data, folder, streams); });
 }
 
 int Read(const Parsed& args, CommandStreams streams) {
@@ -222,17 +233,20 @@ int Journal(const Parsed& args, CommandStreams streams) {
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
-  return CheckCommand(args.positional[0], streams);
+  return WithoutWaits([&] { return CheckCommand(args.positional[0], streams); });
 }
 
 int Print(const Parsed& args, CommandStreams streams) {
   const char* printer = std::getenv("PX3_PRINTER");
   PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
-  return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
+  return WithoutWaits([&] {
+    return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
+  });
 }
 
 int Diff(const Parsed& args, CommandStreams streams) {
-  return DiffCommand(args.positional[0], args.positional[1], streams);
+  return WithoutWaits(
+      [&] { return DiffCommand(args.positional[0], args.positional[1], streams); });
 }
 
 const std::array kCommands = {

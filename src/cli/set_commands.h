@@ -2,15 +2,15 @@
 // The commands that talk to the radio set: read, verify, program and
 // factory. Each connects first, waiting a limited time for the set, and says
 // on the message stream what it is doing and, when stopped or failed, what
-// state the set may be in.
+// state the set may be in. The conversations themselves are set/'s.
 #include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "cli/command_line.h"
-#include "journal/journal.h"
 #include "platform/clock.h"
 #include "platform/serial_device.h"
+#include "set/conversation_observer.h"
 
 namespace px3::cli {
 
@@ -20,6 +20,8 @@ struct SetLine {
   std::string problem;   // then why, in French
   Clock& clock;
   std::function<bool()> stopRequested;
+  std::string deviceName = {};                   // as the setting named it
+  set::ConversationObserver* observer = nullptr;  // told of every operation
 };
 
 struct TransferOptions {
@@ -28,10 +30,7 @@ struct TransferOptions {
   bool backupFirst = true;                  // program: read the set into a backup first
   std::filesystem::path backupFolder;       // program: where backups go
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
-  // Where each conversation with the set is recorded (none: not recorded),
-  // with the set's serial number when it was given.
-  journal::Journal* journal = nullptr;
-  std::string serial = {};
+  std::string serial = {};  // --serie: the set's serial number, for the journal
 };
 
 int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,

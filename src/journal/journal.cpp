@@ -20,9 +20,21 @@
 
 namespace px3::journal {
 
+namespace {
+
+std::string Absolute(const std::filesystem::path& path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+std::string DeviceByIdName(const std::string& device) {
+  return device == "sim" ? std::string() : SerialByIdName(device);
+}
+
+}  // namespace
+
 JournalSource RunSource(const std::string& device) {
   return {.device = device,
-          .deviceById = device == "sim" ? std::string() : SerialByIdName(device),
+          .deviceById = DeviceByIdName(device),
           .version = PX3_VERSION,
           .login = LoginName(),
           .host = HostName()};
@@ -39,14 +51,20 @@ Journal::Journal(JournalOptions options, JournalSource source)
 
 Journal::~Journal() = default;
 
-JournalEntry Journal::Start(Operation operation, const std::string& serial) {
+JournalEntry Journal::Start(Operation operation, const EntryStart& start) {
   JournalRecord record;
   record.id = NewRecordId();
+  if (!start.device.empty() && start.device != source_.device) {
+    record.device = start.device;
+    record.deviceById = DeviceByIdName(start.device);
+  } else {
+    record.device = source_.device;
+    record.deviceById = source_.deviceById;
+  }
   record.operation = operation;
   record.started = IsoUtc(options_.now());
-  record.device = source_.device;
-  record.deviceById = source_.deviceById;
-  record.serial = serial;
+  record.serial = start.serial;
+  if (!start.file.empty()) record.file = Absolute(start.file);
   record.version = source_.version;
   record.login = source_.login;
   record.host = source_.host;
@@ -86,25 +104,18 @@ JournalEntry::~JournalEntry() {
   if (journal_ && record_.ended.empty()) Finish(Outcome::kInterrupted);
 }
 
-void JournalEntry::SetFile(const std::filesystem::path& file) {
-  record_.file = std::filesystem::absolute(file).lexically_normal().string();
-  journal_->Save(record_);
-}
-
 void JournalEntry::SetImageSent(const EepromImage& image) {
   record_.sha256 = ImageSha256(image);
   sent_ = true;
-  journal_->Save(record_);
 }
 
 void JournalEntry::SetImageRead(const EepromImage& image) {
   record_.setType = SetTypeName(image);
   if (!sent_) record_.sha256 = ImageSha256(image);
-  journal_->Save(record_);
 }
 
 void JournalEntry::SetCopy(const std::filesystem::path& copy) {
-  record_.copy = std::filesystem::absolute(copy).lexically_normal().string();
+  record_.copy = Absolute(copy);
   journal_->Save(record_);
 }
 

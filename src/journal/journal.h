@@ -41,6 +41,13 @@ struct JournalOptions {
 
 class JournalEntry;
 
+// What is known of an operation when it starts.
+struct EntryStart {
+  std::string serial = {};          // six digits, or empty
+  std::string device = {};          // when not the source's
+  std::filesystem::path file = {};  // the file programmed, verified or read into
+};
+
 class Journal {
  public:
   Journal(JournalOptions options, JournalSource source);
@@ -49,7 +56,7 @@ class Journal {
   Journal& operator=(const Journal&) = delete;
 
   // The record of an operation that starts now, written at once.
-  JournalEntry Start(Operation operation, const std::string& serial = {});
+  JournalEntry Start(Operation operation, const EntryStart& start = {});
 
   const std::filesystem::path& file() const { return options_.file; }
 
@@ -64,9 +71,10 @@ class Journal {
   std::string lastProblem_;
 };
 
-// One operation's record. Each fact is saved as it is learnt, so a crash
-// keeps what was known (the backup made before programming above all); a
+// One operation's record, saved at its start, when a copy of the set is
+// made (a crash afterwards keeps the backup's name) and at its end; a
 // record destroyed before Finish (px3 stopped mid-way) ends "interrompu".
+// The image facts are saved with the next of these.
 class JournalEntry {
  public:
   JournalEntry(Journal& journal, JournalRecord record);
@@ -76,14 +84,12 @@ class JournalEntry {
   JournalEntry(const JournalEntry&) = delete;
   JournalEntry& operator=(const JournalEntry&) = delete;
 
-  // The file programmed or verified, or read into.
-  void SetFile(const std::filesystem::path& file);
   // The image sent to the set or compared with it: its hash.
   void SetImageSent(const EepromImage& image);
   // An image read from the set: the set type, and the hash when nothing
   // was sent (a read, a factory programming).
   void SetImageRead(const EepromImage& image);
-  // The backup or read copy made.
+  // The backup or read copy made, saved at once.
   void SetCopy(const std::filesystem::path& copy);
   void Finish(Outcome outcome, const std::string& reason = {});
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "image/config_file.h"
+#include "journal/conversation_journal.h"
 #include "journal/sqlite_journal.h"
 #include "link/programmed_bytes.h"
 #include "scratch_dir.h"
@@ -28,7 +29,7 @@ class SetCommandsTest : public ::testing::Test {
   }
 
   int Run(const std::function<int(SetLine&, CommandStreams)>& command) {
-    SetLine line{&radio, {}, clock, [this] { return stop; }};
+    SetLine line{&radio, {}, clock, [this] { return stop; }, "sim", observer};
     err.str({});
     return command(line, {out, err});
   }
@@ -48,6 +49,7 @@ class SetCommandsTest : public ::testing::Test {
   sim::SimulatedRadio radio{clock, std::make_unique<testing::VirtualScheduler>(clock), files};
   TransferOptions options;
   bool stop = false;
+  set::ConversationObserver* observer = nullptr;
   std::ostringstream out, err;
 };
 
@@ -141,19 +143,24 @@ TEST_F(SetCommandsTest, AnUnreadableFileIsRefusedBeforeTheSetIsTouched) {
   EXPECT_TRUE(radio.stats().log.empty());
 }
 
-// Every conversation leaves its record: which operation, how it ended,
-// which file and image, the backup, the set's type and serial number.
+// Every operation leaves its record: which operation, how it ended, which
+// file and image, the backup, the set's type and serial number.
 class SetCommandsJournalTest : public SetCommandsTest {
  protected:
   SetCommandsJournalTest() {
-    options.journal = &journal;
-    options.serial = "123456";
+    observer = &recorder;
+    recorder.SetSerial("123456");
   }
-  journal::JournalRecord Newest() {
+  std::vector<journal::JournalRecord> Records() {
     journal::SqliteJournalStore store(journalFile, journal::JournalAccess::kList);
-    const auto records = store.Find({});
-    EXPECT_FALSE(records.empty());
-    return records.empty() ? journal::JournalRecord{} : records.front();
+    return store.Find({});
+  }
+  // The newest record of `operation`.
+  journal::JournalRecord Newest(journal::Operation operation) {
+    for (const journal::JournalRecord& r : Records())
+      if (r.operation == operation) return r;
+    ADD_FAILURE() << "no record of " << journal::OperationText(operation);
+    return {};
   }
 
   std::filesystem::path journalFile = scratch.path() / "sauvegardes" / journal::kJournalFileName;
@@ -163,6 +170,7 @@ class SetCommandsJournalTest : public SetCommandsTest {
        .report = [this](const std::string& p) { problems.push_back(p); },
        .now = [] { return std::time_t{1'766'400'000}; }},
       {.device = "sim", .deviceById = "", .version = "1.0.0", .login = "tech", .host = "etabli"}};
+  journal::ConversationJournal recorder{journal};
 };
 
 TEST_F(SetCommandsJournalTest, EachOperationAndOutcomeIsRecorded) {
@@ -193,31 +201,29 @@ TEST_F(SetCommandsJournalTest, EachOperationAndOutcomeIsRecorded) {
       {"verify before programming", verify, {}, false, Operation::kVerify,
        Outcome::kVerifyDifferent, ""},
       {"program", program, {}, false, Operation::kProgram, Outcome::kSucceeded, ""},
+      {"the verification after it", program, {}, false, Operation::kVerify, Outcome::kSucceeded,
+       ""},
       {"verify", verify, {}, false, Operation::kVerify, Outcome::kSucceeded, ""},
       {"read", read, {}, false, Operation::kRead, Outcome::kSucceeded, ""},
       {"factory", factory, {}, false, Operation::kFactory, Outcome::kSucceeded, ""},
       {"PROG refused", program,
        {{.kind = sim::FaultKind::kNegativeAnswer, .line = sim::LineKind::kProgram}}, false,
-       Operation::kProgram, Outcome::kFailed, "échec dans la liaison"},
+       Operation::kProgram, Outcome::kFailed, "le poste a refusé la demande"},
       {"end of programming unanswered", program,
        {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kEndOfProgramming}}, false,
-       Operation::kProgram, Outcome::kSucceeded, "fin non confirmée par le poste, vérification réussie"},
-      {"a corrupt record read", read,
-       {{.kind = sim::FaultKind::kBadChecksum, .line = sim::LineKind::kReadRecord, .nth = 3}},
-       false, Operation::kRead, Outcome::kFailed, "échec dans la liaison"},
-      {"a silent set", factory,
-       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kIdentification}}, false,
-       Operation::kFactory, Outcome::kFailed, "le poste n'a pas répondu en 2 s"},
-      {"stopped", read, {}, true, Operation::kRead, Outcome::kAbandoned, ""},
+       Operation::kProgram, Outcome::kEndNotConfirmed, ""},
+      {"a read that never ends", read,
+       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kRead}}, false,
+       Operation::kRead, Outcome::kFailed, "le poste n'a pas répondu"},
+      {"a factory request unanswered", factory,
+       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kFactory}}, false,
+       Operation::kFactory, Outcome::kFailed, "le poste n'a pas répondu"},
   };
-  options.connectTimeout = 2000;
   for (const Case& c : cases) {
     radio.ClearFaults();
     for (const sim::Fault& f : c.faults) radio.AddFault(f);
-    stop = c.stop;
     Run(c.command);
-    const journal::JournalRecord r = Newest();
-    EXPECT_EQ(r.operation, c.operation) << c.what;
+    const journal::JournalRecord r = Newest(c.operation);
     EXPECT_EQ(r.outcome, c.outcome) << c.what << " " << err.str();
     EXPECT_EQ(r.reason, c.reason) << c.what;
     EXPECT_EQ(r.serial, "123456") << c.what;
@@ -228,24 +234,54 @@ TEST_F(SetCommandsJournalTest, EachOperationAndOutcomeIsRecorded) {
   EXPECT_TRUE(problems.empty());
 }
 
+// Esc or Ctrl-C once the set answered is an abandoned operation; a set
+// that never answers the connection was asked nothing, and nothing is
+// recorded.
+TEST_F(SetCommandsJournalTest, AStopIsAbandonedAndAnUnansweredConnectionIsNotRecorded) {
+  // The stop comes once the read has begun.
+  struct StopAtRead : set::ConversationObserver {
+    journal::ConversationJournal& inner;
+    bool& stop;
+    StopAtRead(journal::ConversationJournal& i, bool& s) : inner(i), stop(s) {}
+    void OperationStarted(set::Operation o, std::string_view d, std::string_view f) override {
+      inner.OperationStarted(o, d, f);
+      if (o == set::Operation::kRead) stop = true;
+    }
+    void OperationEnded(const set::OperationRecord& r) override { inner.OperationEnded(r); }
+  } stopper(recorder, stop);
+  observer = &stopper;
+  Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); });
+  EXPECT_EQ(Newest(journal::Operation::kRead).outcome, journal::Outcome::kAbandoned);
+
+  stop = false;
+  const std::size_t before = Records().size();
+  radio.ClearFaults();
+  radio.AddFault({.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kIdentification});
+  options.connectTimeout = 2000;
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+            kLinkFailed);
+  EXPECT_EQ(Records().size(), before);
+}
+
 TEST_F(SetCommandsJournalTest, AProgrammingRecordsItsFileHashBackupAndSetType) {
   ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) {
               return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
             }),
             kSuccess);
-  const journal::JournalRecord r = Newest();
+  const journal::JournalRecord r = Newest(journal::Operation::kProgram);
   EXPECT_EQ(r.file, File("PROGDEF.PX3").string());
   EXPECT_EQ(r.sha256, journal::ImageSha256(FileImage(File("PROGDEF.PX3"))));
   EXPECT_EQ(r.copy, (File("sauvegardes") / "20251222-104000.PX3").string());
-  EXPECT_EQ(r.setType, journal::SetTypeName(FileImage(File("PROGDEF.PX3"))));
+  // The type of the set as the backup read it.
+  EXPECT_EQ(r.setType, journal::SetTypeName(setFactory));
 
   ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
             kSuccess);
-  const journal::JournalRecord read = Newest();
+  const journal::JournalRecord read = Newest(journal::Operation::kRead);
   EXPECT_EQ(read.file, File("LU.PX3").string());
   // The hash sha256sum gives for the copy written.
   EXPECT_EQ(read.sha256, journal::ImageSha256(FileImage(File("LU.PX3"))));
-  EXPECT_TRUE(read.copy.empty());
+  EXPECT_EQ(read.setType, journal::SetTypeName(FileImage(File("PROGDEF.PX3"))));
 }
 
 TEST_F(SetCommandsJournalTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheWorkGoesOn) {

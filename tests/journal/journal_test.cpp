@@ -65,7 +65,8 @@ TEST_F(JournalTest, ARecordIsWrittenAtTheStartAndCompletedAtTheEnd) {
   EepromImage sent = testing::PatternImage(1);
   sent[kRadioTypeIndex] = 2;
   {
-    JournalEntry entry = journal.Start(Operation::kProgram, "123456");
+    JournalEntry entry =
+        journal.Start(Operation::kProgram, {.serial = "123456", .file = "lot/PROGDEF.PX3"});
     const JournalRecord& started = Only();
     EXPECT_EQ(started.started, "2025-12-22T10:40:00Z");
     EXPECT_TRUE(started.ended.empty());
@@ -75,8 +76,8 @@ TEST_F(JournalTest, ARecordIsWrittenAtTheStartAndCompletedAtTheEnd) {
     EXPECT_EQ(started.login, "tech");
     EXPECT_EQ(started.host, "etabli");
     EXPECT_EQ(started.version, "1.0.0");
+    EXPECT_EQ(started.file, (std::filesystem::current_path() / "lot/PROGDEF.PX3").string());
 
-    entry.SetFile("lot/PROGDEF.PX3");
     entry.SetImageSent(sent);
     entry.SetCopy("sauvegardes/20251222-104000.PX3");
     // Known before the end: a crash from here keeps the backup's name.
@@ -90,7 +91,6 @@ TEST_F(JournalTest, ARecordIsWrittenAtTheStartAndCompletedAtTheEnd) {
   const JournalRecord& done = Only();
   EXPECT_EQ(done.ended, "2025-12-22T10:41:02Z");
   EXPECT_EQ(done.outcome, Outcome::kSucceeded);
-  EXPECT_EQ(done.file, (std::filesystem::current_path() / "lot/PROGDEF.PX3").string());
   EXPECT_EQ(done.sha256, Sha256Hex(FormatConfigText(sent)));  // of what was sent
   EXPECT_EQ(done.setType, "ZA160");                             // as read back
 }
@@ -178,7 +178,7 @@ TEST(JournalOnSqlite, ARecordNeverCompletedIsListedAsUnfinished) {
   std::vector<std::string> problems;
   Journal journal({.file = file, .report = [&](const std::string& p) { problems.push_back(p); }},
                   RunSource("sim"));
-  JournalEntry entry = journal.Start(Operation::kProgram, "123456");
+  JournalEntry entry = journal.Start(Operation::kProgram, {.serial = "123456"});
   SqliteJournalStore reader(file, JournalAccess::kList);
   const auto records = reader.Find({});
   ASSERT_EQ(records.size(), 1u);
