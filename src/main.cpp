@@ -46,7 +46,7 @@ RunEnd Run() {
   // Ctrl-C asks before an edited configuration is lost (see Application).
   px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial.device.get(), serial.problem);
+  px3::Application application(console, serial.device.get(), serial.problem, serial.name);
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM"; the reason is
   // left here for the technician after the screen is gone.

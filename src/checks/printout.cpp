@@ -86,6 +86,7 @@ std::string AskSerialNumber(Console& console, EditorState& editor) {
 PrintOutcome PrintConfiguration(Console& console, EditorState& editor, Printer& printer,
                                 const PrintSource& source) {
   const std::string serial = AskSerialNumber(console, editor);
+  if (source.serialTyped) source.serialTyped(serial);
   if (!WaitUntilReady(console, printer)) return PrintOutcome::kAbandoned;
   std::string problem;
   std::unique_ptr<PrintJob> job = printer.Start(problem);

@@ -139,7 +139,9 @@ int WithSetLine(TransferOptions options, const std::filesystem::path& backupFold
   sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
   journal::Journal journal(
       {.file = backupFolder / journal::kJournalFileName,
-       .report = [&streams](const std::string& problem) { streams.err << "px3 : " << problem << "\n"; }},
+       .report = [&streams](const journal::JournalProblem& problem) {
+         streams.err << "px3 : " << problem.Text() << "\n";
+       }},
       journal::RunSource(chosen.name));
   journal::ConversationJournal recorder(journal);
   recorder.SetSerial(options.serial);

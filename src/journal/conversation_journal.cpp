@@ -51,8 +51,10 @@ void ConversationJournal::OperationStarted(set::Operation operation, std::string
   backupKept_ = false;
   const auto recorded = Recorded(operation);
   if (!recorded) return;
-  entry_.emplace(journal_.Start(
-      *recorded, {.serial = serial_, .device = std::string(device), .file = std::string(file)}));
+  std::filesystem::path path;
+  if (!file.empty()) path = fileFolder_.empty() ? std::filesystem::path(file) : fileFolder_ / file;
+  entry_.emplace(
+      journal_.Start(*recorded, {.serial = serial_, .device = std::string(device), .file = path}));
 }
 
 void ConversationJournal::CopyKept(std::string_view name, const EepromImage& held) {

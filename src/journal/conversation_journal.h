@@ -4,6 +4,7 @@
 // operation, told of each copy as it is written, and completed with the
 // outcome. The connection alone is not recorded: nothing is asked of the
 // set before it answers.
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ class ConversationJournal : public set::ConversationObserver {
   // or empty when unknown.
   void SetSerial(std::string serial) { serial_ = std::move(serial); }
   const std::string& serial() const { return serial_; }
+  // The folder a file named without one is in (the screens' current
+  // folder); the working directory when not set.
+  void SetFileFolder(std::filesystem::path folder) { fileFolder_ = std::move(folder); }
 
   void OperationStarted(set::Operation operation, std::string_view device,
                         std::string_view file) override;
@@ -29,6 +33,7 @@ class ConversationJournal : public set::ConversationObserver {
  private:
   Journal& journal_;
   std::string serial_;
+  std::filesystem::path fileFolder_;
   std::optional<JournalEntry> entry_;
   bool backupKept_ = false;
 };

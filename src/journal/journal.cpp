@@ -78,17 +78,26 @@ void Journal::Save(const JournalRecord& record) {
     if (!store_) store_ = options_.open(options_.file);
     store_->Save(record);
   } catch (const JournalError& error) {
-    Report(error.what());
+    Report({error.where(), error.reason()});
   } catch (const std::exception& error) {
-    Report(options_.file.string() + " : " + error.what());
+    Report({options_.file.string(), error.what()});
   }
 }
 
-void Journal::Report(const std::string& problem) {
-  if (problem == lastProblem_) return;
-  lastProblem_ = problem;
-  if (options_.report) options_.report("journal non écrit : " + problem);
+void Journal::Report(const JournalProblem& problem) {
+  const std::string text = problem.Text();
+  if (text == lastProblem_) return;
+  lastProblem_ = text;
+  if (options_.report) options_.report(problem);
 }
+
+void Journal::SetFile(std::filesystem::path file) {
+  if (file == options_.file) return;
+  options_.file = std::move(file);
+  store_.reset();
+}
+
+std::string JournalProblem::Text() const { return "journal non écrit : " + file + " : " + reason; }
 
 JournalEntry::JournalEntry(Journal& journal, JournalRecord record)
     : journal_(&journal), record_(std::move(record)) {

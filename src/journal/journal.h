@@ -29,11 +29,19 @@ struct JournalSource {
 // device with its by-id name.
 JournalSource RunSource(const std::string& device);
 
+// A journal that could not be written: which file and why (French, UTF-8).
+struct JournalProblem {
+  std::string file;
+  std::string reason;
+  // "journal non écrit : FILE : reason"
+  std::string Text() const;
+};
+
 struct JournalOptions {
   // journal.sqlite of the backups folder.
   std::filesystem::path file = {};
-  // Told of a problem, in French (UTF-8): "journal non écrit : FILE : reason".
-  std::function<void(const std::string&)> report;
+  // Told of each problem, once as long as it stays the same.
+  std::function<void(const JournalProblem&)> report = {};
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
   // Opens the store; by default the SQLite file, for writing.
   std::function<std::unique_ptr<JournalStore>(const std::filesystem::path&)> open = {};
@@ -59,11 +67,13 @@ class Journal {
   JournalEntry Start(Operation operation, const EntryStart& start = {});
 
   const std::filesystem::path& file() const { return options_.file; }
+  // Another file from the next save on (the backups folder, once known).
+  void SetFile(std::filesystem::path file);
 
  private:
   friend class JournalEntry;
   void Save(const JournalRecord& record);
-  void Report(const std::string& problem);
+  void Report(const JournalProblem& problem);
 
   JournalOptions options_;
   JournalSource source_;

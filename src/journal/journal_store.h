@@ -10,11 +10,20 @@
 
 namespace px3::journal {
 
-// A store that cannot be opened, read or written; what() is in French and
-// names the file (or server) and the reason.
+// A store that cannot be opened, read or written: which file (or server)
+// and why, in French; what() says both, "FILE : reason".
 class JournalError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  JournalError(std::string where, std::string reason)
+      : std::runtime_error(where + " : " + reason),
+        where_(std::move(where)),
+        reason_(std::move(reason)) {}
+  const std::string& where() const { return where_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string where_;
+  std::string reason_;
 };
 
 // Which records to list; an empty field does not filter.

@@ -202,9 +202,9 @@ auto SqliteJournalStore::Guarded(Work&& work) {
   try {
     return work();
   } catch (const SqliteError& error) {
-    throw JournalError(path_.string() + " : " + Describe(error));
+    throw JournalError(path_.string(), Describe(error));
   } catch (const std::system_error& error) {
-    throw JournalError(path_.string() + " : " + SystemErrorText(error.code().value()));
+    throw JournalError(path_.string(), SystemErrorText(error.code().value()));
   }
 }
 
@@ -216,9 +216,9 @@ SqliteJournalStore::SqliteJournalStore(const std::filesystem::path& path, Journa
         path_, SqliteOpenOptions{.readOnly = access == JournalAccess::kList});
     Found found = Identify(*db_);
     if (found.identity == Identity::kForeign)
-      throw JournalError(path_.string() + " : base de données d'un autre programme");
+      throw JournalError(path_.string(), "base de données d'un autre programme");
     if (found.version > CurrentSchemaVersion())
-      throw JournalError(path_.string() + " : journal d'une version plus récente de px3");
+      throw JournalError(path_.string(), "journal d'une version plus récente de px3");
     version_ = found.version;
     if (access == JournalAccess::kList) return;
     UseWriteAheadLog(*db_);
@@ -229,7 +229,7 @@ SqliteJournalStore::SqliteJournalStore(const std::filesystem::path& path, Journa
     Transaction transaction(*db_);
     found = Identify(*db_);
     if (found.identity == Identity::kForeign)
-      throw JournalError(path_.string() + " : base de données d'un autre programme");
+      throw JournalError(path_.string(), "base de données d'un autre programme");
     for (int step = found.version; step < CurrentSchemaVersion(); ++step)
       db_->Execute(kSteps[static_cast<std::size_t>(step)]);
     db_->Execute("PRAGMA user_version = " + std::to_string(CurrentSchemaVersion()));
@@ -244,7 +244,7 @@ SqliteJournalStore::~SqliteJournalStore() = default;
 void SqliteJournalStore::Save(const JournalRecord& record) {
   Guarded([&] {
     if (version_ != CurrentSchemaVersion())
-      throw JournalError(path_.string() + " : journal ouvert en lecture seule");
+      throw JournalError(path_.string(), "journal ouvert en lecture seule");
     SqliteStatement insert = db_->Prepare(
         "INSERT INTO records (" + std::string(kColumns) +
         ", uid) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16) "

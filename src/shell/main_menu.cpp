@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "checks/consistency_checks.h"
 #include "checks/printers.h"
@@ -21,6 +22,8 @@
 #include "platform/name_case.h"
 #include "platform/regular_file.h"
 #include "platform/stop.h"
+#include "journal/sqlite_journal.h"
+#include "shell/journal_alert.h"
 #include "shell/quit_question.h"
 
 namespace px3 {
@@ -44,18 +47,24 @@ class ScreenRestorer {
 
 }  // namespace
 
-Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem)
+Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem,
+                         std::string deviceName)
     : console_(console),
       statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
       areaScreens_(console, editor_, config_, configState_),
       configTree_(console, config_, configState_, areaScreens_.screens()),
+      journal_({.report = [this](const journal::JournalProblem& problem) {
+                  journalProblem_ = problem;
+                }},
+               journal::RunSource(deviceName)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
                                        .clock = console.clock(),
-                                       .deviceName = {},
-                                       .stopRequested = StopOnEscape(console)})
+                                       .deviceName = deviceName,
+                                       .stopRequested = StopOnEscape(console),
+                                       .observer = &journalRecorder_})
                                  : nullptr),
       eepromMenu_(console,
                   EepromMenuContext{
@@ -85,6 +94,7 @@ void Application::Startup() {
   LoadDefaultConfig();
   LoadColours(files_.currentDirectory, console_.palette());
   readCopiesFolder_ = ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), files_.currentDirectory);
+  journal_.SetFile(readCopiesFolder_ / journal::kJournalFileName);
 }
 
 void Application::LoadDefaultConfig() {
@@ -166,7 +176,10 @@ bool Application::MainMenuAction(int item) {
     case 2: {
       FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [this] {
         PrintConfiguration(console_, editor_, *printer_,
-                           {image_, config_.display, files_.statusFileName});
+                           {.image = image_,
+                            .display = config_.display,
+                            .fileName = files_.statusFileName,
+                            .serialTyped = [this](const std::string& s) { typedSerial_ = s; }});
       });
       fileMenu.OnConfigurationKept([this] { kept_.Keep(); });
       OpenPullDown(
@@ -176,14 +189,7 @@ bool Application::MainMenuAction(int item) {
       return false;
     }
     case 3:
-      if (eepromMenu_.ConnectRadio(p.X - 4, p.Y))
-        OpenPullDown(p.X, p.Y + 2,
-                     {"Programmation", "Lecture", std::string("Vérification"_cp),
-                      std::string("Prog. défaut"_cp)},
-                     [this](int i) {
-                       return eepromMenu_.EepromMenuAction(i, mainPullDown_.ItemPosition());
-                     },
-                     MakeHelpAction(console_, help::kEepromMenu));
+      OpenEepromMenu(p);
       return false;
     case 4: {
       // The working directory, where the next start looks for the colour
@@ -209,6 +215,23 @@ bool Application::MayQuit() {
   const bool quit = AskQuitUnsaved(console_);
   askingToQuit_ = false;
   return quit;
+}
+
+void Application::OpenEepromMenu(Point p) {
+  if (!eepromMenu_.ConnectRadio(p.X - 4, p.Y)) return;
+  // A set has answered: the serial number typed for its printout is the
+  // one of this set; the next set connected needs its own.
+  journalRecorder_.SetSerial(std::exchange(typedSerial_, {}));
+  OpenPullDown(p.X, p.Y + 2,
+               {"Programmation", "Lecture", std::string("Vérification"_cp),
+                std::string("Prog. défaut"_cp)},
+               [this](int i) {
+                 journalRecorder_.SetFileFolder(files_.currentDirectory);
+                 const bool leave = eepromMenu_.EepromMenuAction(i, mainPullDown_.ItemPosition());
+                 if (journalProblem_) ShowJournalAlert(console_, *std::exchange(journalProblem_, {}));
+                 return leave;
+               },
+               MakeHelpAction(console_, help::kEepromMenu));
 }
 
 set::CopyKept Application::KeepReadCopy(const EepromImage& read) {

@@ -167,7 +167,7 @@ class SetCommandsJournalTest : public SetCommandsTest {
   std::vector<std::string> problems;
   journal::Journal journal{
       {.file = journalFile,
-       .report = [this](const std::string& p) { problems.push_back(p); },
+       .report = [this](const journal::JournalProblem& p) { problems.push_back(p.Text()); },
        .now = [] { return std::time_t{1'766'400'000}; }},
       {.device = "sim", .deviceById = "", .version = "1.0.0", .login = "tech", .host = "etabli"}};
   journal::ConversationJournal recorder{journal};

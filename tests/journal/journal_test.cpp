@@ -21,7 +21,7 @@ struct MemoryStore : JournalStore {
   std::vector<std::string>* saves;  // ids, in order
   const bool* failing;
   void Save(const JournalRecord& record) override {
-    if (*failing) throw JournalError("/atelier/sauvegardes/journal.sqlite : plus de place");
+    if (*failing) throw JournalError("/atelier/sauvegardes/journal.sqlite", "plus de place");
     (*records)[record.id] = record;
     saves->push_back(record.id);
   }
@@ -33,11 +33,12 @@ class JournalTest : public ::testing::Test {
   Journal MakeJournal() {
     return Journal(
         {.file = "/atelier/sauvegardes/journal.sqlite",
-         .report = [this](const std::string& problem) { problems.push_back(problem); },
+         .report = [this](const JournalProblem& problem) { problems.push_back(problem.Text()); },
          .now = [this] { return now; },
          .open = [this](const std::filesystem::path&) -> std::unique_ptr<JournalStore> {
            ++opens;
-           if (openFails) throw JournalError("/atelier/sauvegardes/journal.sqlite : permission refusée");
+           if (openFails)
+             throw JournalError("/atelier/sauvegardes/journal.sqlite", "permission refusée");
            auto store = std::make_unique<MemoryStore>();
            store->records = &records;
            store->saves = &saves;
@@ -176,7 +177,7 @@ TEST(JournalOnSqlite, ARecordNeverCompletedIsListedAsUnfinished) {
   testing::ScratchDir scratch;
   const auto file = scratch.path() / "sauvegardes" / kJournalFileName;
   std::vector<std::string> problems;
-  Journal journal({.file = file, .report = [&](const std::string& p) { problems.push_back(p); }},
+  Journal journal({.file = file, .report = [&](const JournalProblem& p) { problems.push_back(p.Text()); }},
                   RunSource("sim"));
   JournalEntry entry = journal.Start(Operation::kProgram, {.serial = "123456"});
   SqliteJournalStore reader(file, JournalAccess::kList);
