@@ -56,7 +56,7 @@ cmp -s garbage/journal.sqlite "$E2E_DIR/before" || e2e_fail "the garbage file wa
 [ -s LU1.PX3 ] || e2e_fail "the read kept nothing"
 
 mkdir limited
-( ulimit -f 4; PX3_BACKUP_DIR=limited expect_journal_problem "a size limit" "écriture impossible" px3 read LU2.PX3 ) || exit 1
+( ulimit -f 4; PX3_BACKUP_DIR=limited expect_journal_problem "a size limit" "fichier trop grand" px3 read LU2.PX3 ) || exit 1
 
 chmod 755 "$E2E_DIR"
 chmod 777 "$E2E_WORK"

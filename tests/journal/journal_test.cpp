@@ -152,6 +152,24 @@ TEST_F(JournalTest, AJournalThatCannotBeOpenedIsTriedAgainAtTheNextOperation) {
   EXPECT_EQ(opens, 5);  // the two saves of each failed operation, then one
 }
 
+TEST_F(JournalTest, AnotherFileIsOpenedAtTheNextSave) {
+  std::vector<std::filesystem::path> opened;
+  Journal journal({.file = "/a/journal.sqlite",
+                   .open = [&](const std::filesystem::path& f) -> std::unique_ptr<JournalStore> {
+                     opened.push_back(f);
+                     auto store = std::make_unique<MemoryStore>();
+                     store->records = &records;
+                     store->saves = &saves;
+                     store->failing = &failing;
+                     return store;
+                   }},
+                  {});
+  journal.Start(Operation::kRead).Finish(Outcome::kSucceeded);
+  journal.SetFile("/b/journal.sqlite");
+  journal.Start(Operation::kRead).Finish(Outcome::kSucceeded);
+  EXPECT_EQ(opened, (std::vector<std::filesystem::path>{"/a/journal.sqlite", "/b/journal.sqlite"}));
+}
+
 TEST(JournalFacts, HashTypeNameAndIds) {
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
