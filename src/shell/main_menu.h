@@ -37,7 +37,7 @@ class Application {
                        std::string serialProblem = {}, std::string deviceName = {});
   // On a line that is opened for each visit of "EEPROM" when it is not open
   // (see set::SerialLine): a port freed after the start works.
-  Application(Console& console, set::SerialLine& line, std::string deviceName);
+  Application(Console& console, set::SerialLine& line, std::string deviceName = {});
 
   // Exit code of a start that found no factory file or no help file.
   static constexpr int kExitStartupFailed = 1;
