@@ -8,13 +8,11 @@
 
 #include "dialogs/option_dialogs.h"
 #include "image/radio_config.h"
+#include "selcall/train_names.h"
 #include "tui/console.h"
 #include "tui/window.h"
 
 namespace px3 {
-
-// The menu text of train t (1..10), also its window title.
-std::string_view TrainTitle(int train);
 
 // Items 1..5 "n°k <duration> ms" from the durations as they are now; item 6
 // "Pas d'inter.".
