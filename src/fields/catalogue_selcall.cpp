@@ -398,10 +398,11 @@ void AddOptions(std::vector<Field>& f) {
                      kFeatureByte1D, 4, &O::pttSuiteOutOfCom));
   f.push_back(Option(k + "suite_alternat_en_com", "Suite de séq. alternat en COM", kFeatureByte1D,
                      5, &O::pttSuiteInCom));
-  // "NON" empties the fleet sequence; without fleets its first byte is 0xFF.
+  // "NON" empties the fleet sequence (tones and flags); without fleets its
+  // first byte is 0xFF.
   f.push_back(YesNoField({k + "flottes_dans_le_reseau", "Flotte dans le réseau",
-                          Joined({Bytes(SequenceRecord(kFleetSequence)),
-                                  Bytes(SequenceRecord(kFleetSequence) + 1, 2)})},
+                          Joined({Bytes(SequenceRecord(kFleetSequence), 3),
+                                  FlagBits(kFleetSequence)})},
                          [](RadioConfig& c) -> bool& { return c.selcall.fleetsInNetwork; },
                          [](RadioConfig& c, bool fleets) {
                            c.selcall.fleetsInNetwork = fleets;
