@@ -12,6 +12,7 @@
 #include "radio/radio_type.h"
 #include "selcall/abbreviated_numbers.h"
 #include "selcall/selcall_option_texts.h"
+#include "selcall/sequence_ops.h"
 #include "selcall/sequence_view.h"
 #include "selcall/train_view.h"
 #include "tui/console.h"
@@ -112,9 +113,17 @@ void AddTrains(const RadioConfig& config, std::vector<ConfigSection>& sections) 
   }
   sections.push_back({"Interséquences", Utf8Lines(InterSequenceLines(config.trains))});
   sections.push_back({"Temporisations", Utf8Lines(TempoLines(config.trains))});
-  sections.push_back({"Retour d'appel", Drawn([&](Console& console, Window& panel) {
-                        ShowCallBackSequences(console, panel, config);
-                      })});
+  // The sequences by name: their tones are in their own sections, so a
+  // change of tones shows once.
+  const auto named = [&](std::string_view label, std::uint8_t number) {
+    const ToneSequence* s = SequenceByNumber(config.toneSequences, number);
+    return std::string(label) +
+           (s != nullptr ? TrimmedUtf8(s->name)
+                         : number == kEmptyEntry ? "aucune séquence" : "séquence inconnue");
+  };
+  sections.push_back({"Retour d'appel",
+                      {named("Séquence à l'émission : ", config.trains.callBackEmitSequence),
+                       named("Séquence à la réception : ", config.trains.callBackReceiveSequence)}});
 }
 
 }  // namespace
