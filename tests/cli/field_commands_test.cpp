@@ -73,7 +73,7 @@ TEST_F(FieldCommandsTest, SetChangesTheFileAndGetReadsItBack) {
             kSuccess);
   EXPECT_EQ(out.str(), "oui\n");
   EXPECT_EQ(Run([&](CommandStreams s) { return GetCommand("NEW.PX3", {"canal.01"}, s); }), kSuccess);
-  EXPECT_EQ(out.str().substr(0, 51), "canal.01.present = oui\ncanal.01.emission = 156,52500");
+  EXPECT_EQ(out.str().substr(0, 52), "canal.01.present = oui\ncanal.01.emission = 156,52500");
   // The source file is as it was.
   EXPECT_EQ(Run([&](CommandStreams s) { return GetCommand("PROGDEF.PX3", {"option.decodage_en_cours_de_com"}, s); }),
             kSuccess);
