@@ -245,7 +245,7 @@ const std::array kCommands = {
             "change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit les "
             "contrôles non passés",
             2, 1000, {"-o"}, {}, Set},
-    Command{"channels", "export FICHIER [-o PLAN.csv] | import FICHIER PLAN.csv [-o SORTIE]",
+    Command{"channels", "export FICHIER [-o PLAN.csv] | import FICHIER PLAN.csv [-o S]",
             "le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel fichier", 2, 3,
             {"-o"}, {}, Channels},
     Command{"read", "SORTIE [--attente S]",
