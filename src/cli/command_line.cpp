@@ -128,6 +128,14 @@ int WithSetLine(const std::function<int(SetLine&)>& work) {
   return work(line);
 }
 
+// The file commands have no wait at which to look at a signal: a stop ends
+// them at once, after what every fatal signal does first (the temporary of
+// a save removed), and a write past the file size limit fails with a word.
+int WithoutWaits(const std::function<int()>& work) {
+  SignalWatch signals(-1, {.recordStops = false});
+  return work();
+}
+
 int Init(const Parsed& args, CommandStreams streams) {
   const auto data = ShippedDataDirectory(RunningProgramPath());
   if (!data) {
@@ -136,7 +144,7 @@ int Init(const Parsed& args, CommandStreams streams) {
     return kUnreadable;
   }
   const std::string folder = args.positional.empty() ? "." : args.positional[0];
-  return InitFolder(*data, folder, streams);
+  return WithoutWaits([&] { return InitFolder(*data, folder, streams); });
 }
 
 int Read(const Parsed& args, CommandStreams streams) {
@@ -173,48 +181,62 @@ int Factory(const Parsed& args, CommandStreams streams) {
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
-  return CheckCommand(args.positional[0], streams);
+  return WithoutWaits([&] { return CheckCommand(args.positional[0], streams); });
 }
 
 int Print(const Parsed& args, CommandStreams streams) {
   const char* printer = std::getenv("PX3_PRINTER");
   PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
-  return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
+  return WithoutWaits([&] {
+    return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
+  });
 }
 
 int Diff(const Parsed& args, CommandStreams streams) {
-  return DiffCommand(args.positional[0], args.positional[1], streams,
-                     {.byKeys = args.Has("--cles")});
+  return WithoutWaits([&] {
+    return DiffCommand(args.positional[0], args.positional[1], streams,
+                       {.byKeys = args.Has("--cles")});
+  });
 }
 
 int Export(const Parsed& args, CommandStreams streams) {
   const auto factory = ShippedFactoryImage(streams);
   if (!factory) return kUnreadable;
-  return ExportCommand(args.positional[0], *factory, args.Value("-o"), streams);
+  return WithoutWaits(
+      [&] { return ExportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
 }
 
 int Import(const Parsed& args, CommandStreams streams) {
   const auto factory = ShippedFactoryImage(streams);
   if (!factory) return kUnreadable;
-  return ImportCommand(args.positional[0], *factory, args.Value("-o"), streams);
+  return WithoutWaits(
+      [&] { return ImportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
 }
 
 int Get(const Parsed& args, CommandStreams streams) {
-  return GetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
-                    streams);
+  return WithoutWaits([&] {
+    return GetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      streams);
+  });
 }
 
 int Set(const Parsed& args, CommandStreams streams) {
-  return SetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
-                    args.Value("-o"), streams);
+  return WithoutWaits([&] {
+    return SetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      args.Value("-o"), streams);
+  });
 }
 
 int Channels(const Parsed& args, CommandStreams streams) {
   const std::string& verb = args.positional[0];
   if (verb == "export" && args.positional.size() == 2)
-    return ChannelsExportCommand(args.positional[1], args.Value("-o"), streams);
+    return WithoutWaits(
+        [&] { return ChannelsExportCommand(args.positional[1], args.Value("-o"), streams); });
   if (verb == "import" && args.positional.size() == 3)
-    return ChannelsImportCommand(args.positional[1], args.positional[2], args.Value("-o"), streams);
+    return WithoutWaits([&] {
+      return ChannelsImportCommand(args.positional[1], args.positional[2], args.Value("-o"),
+                                   streams);
+    });
   streams.err << "px3 channels : arguments attendus : export FICHIER [-o PLAN.csv] ou import "
                  "FICHIER PLAN.csv [-o SORTIE]\n";
   return kUnreadable;
