@@ -102,7 +102,7 @@ std::string ReadFrequency(std::string text, const TypeAndCode& type, bool raw, W
   w.hundredKHz = static_cast<std::uint16_t>(hundredKHz);
   w.tenHz = static_cast<std::uint16_t>(*below % 10000);
   if (raw) return {};
-  if (!InBand(*mhz, type))
+  if (!InBand(static_cast<std::uint32_t>(*mhz), type))
     return "hors de la bande du poste : de " + type.bandLowText + " à " + type.bandHighText +
            " MHz (exclu)";
   if (!OnGrid(w.tenHz, type)) return "hors de la grille de canaux du poste";

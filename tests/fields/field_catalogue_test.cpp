@@ -88,7 +88,7 @@ TEST(FieldCatalogue, EachFieldReachesExactlyTheBitsItNames) {
         ++applied;
         EepromImage after = base;
         EncodeImage(changed, after);
-        for (std::size_t i = 0; i < kImageSize; ++i) reached[i] |= before[i] ^ after[i];
+        for (std::size_t i = 0; i < kImageSize; ++i) reached[i] |= static_cast<std::uint8_t>(before[i] ^ after[i]);
       }
     }
     EXPECT_GT(applied, 0) << f.key;
