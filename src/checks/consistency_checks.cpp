@@ -7,8 +7,6 @@
 #include "platform/cp437.h"
 #include "radio/display_symbols.h"
 #include "selcall/sequence_ops.h"
-#include "tui/alert.h"
-#include "tui/window.h"
 
 namespace px3 {
 namespace {
@@ -279,31 +277,6 @@ std::vector<CheckFailure> FailedChecks(const RadioConfig& config) {
 bool IsChannelCheck(int number) {
   constexpr std::array kChannelChecks = {2, 3, 4, 5, 7, 8};
   return std::find(kChannelChecks.begin(), kChannelChecks.end(), number) != kChannelChecks.end();
-}
-
-void ShowCheckError(Console& console, int x, int y, std::string_view line1,
-                    std::string_view line2) {
-  const AlertColours& colours = console.palette().alertColours;
-  HintLine hint(console);
-  hint.Init("Appuyez sur une touche"_cp);
-  Window window(console);
-  const int width = static_cast<int>(std::max(line1.size(), line2.size()));
-  window.Init(x - 5, y + 2, x - 5 + width, y + 3, true, true, true, false, colours.background,
-              colours.foreground);
-  window.SetTitle("erreur"_cp);
-  window.MakeCurrent();
-  console.WriteLine(line1);
-  console.Write(line2);
-  console.Beep();
-  WaitForKeyPress(console);
-  window.Done();
-  hint.Done();
-}
-
-bool RunConsistencyChecks(Console& console, const RadioConfig& config) {
-  const std::optional<CheckFailure> failure = FirstFailedCheck(config);
-  if (failure) ShowCheckError(console, 10, 10, failure->line1, failure->line2);
-  return !failure;
 }
 
 }  // namespace px3

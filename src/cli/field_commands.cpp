@@ -1,7 +1,5 @@
 #include "cli/field_commands.h"
 
-#include <unistd.h>
-
 #include <iostream>
 #include <iterator>
 #include <ostream>
@@ -12,9 +10,9 @@
 #include "fields/channel_plan_csv.h"
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"
-#include "image/atomic_file.h"
 #include "image/codec.h"
 #include "image/config_file.h"
+#include "platform/atomic_file.h"
 #include "platform/cp437.h"
 #include "platform/regular_file.h"
 
@@ -31,26 +29,15 @@ bool ReadText(const std::string& name, std::string& text, CommandStreams streams
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     if (text.size() <= kMaxTextBytes) return true;
     reason = "plus de 4 Mo";
+  } else if (OpenedFile opened = OpenRegularFileForReading(name, kMaxTextBytes); opened.ok()) {
+    const int error = ReadChunks(opened.file, [&](std::string_view chunk) {
+      text.append(chunk);
+      return text.size() <= kMaxTextBytes;
+    });
+    if (error == 0 && text.size() <= kMaxTextBytes) return true;
+    reason = error != 0 ? SystemErrorText(error) : "plus de 4 Mo";
   } else {
-    OpenedFile opened = OpenRegularFileForReading(name);
-    if (opened.ok()) {
-      char buffer[65536];
-      for (;;) {
-        const ssize_t n = ::read(opened.file.get(), buffer, sizeof buffer);
-        if (n < 0) {
-          reason = SystemErrorText(errno);
-          break;
-        }
-        if (n == 0) return true;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxTextBytes) {
-          reason = "plus de 4 Mo";
-          break;
-        }
-      }
-    } else {
-      reason = opened.Reason();
-    }
+    reason = opened.Reason();
   }
   streams.err << "px3 : fichier illisible " << name << " : " << reason << "\n";
   return false;
