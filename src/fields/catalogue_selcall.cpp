@@ -14,7 +14,7 @@
 #include "selcall/abbreviated_numbers.h"
 #include "selcall/selcall_option_texts.h"
 #include "selcall/sequence_ops.h"
-#include "selcall/train_texts.h"
+#include "selcall/train_titles.h"
 
 namespace px3::fields {
 namespace {
