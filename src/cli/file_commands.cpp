@@ -5,6 +5,9 @@
 #include <ostream>
 
 #include "checks/printout_text.h"
+#include "fields/config_toml.h"
+#include "fields/field_catalogue.h"
+#include "fields/unowned_bits.h"
 #include "cli/config_loading.h"
 #include "cli/config_text.h"
 #include "cli/serial_number.h"
@@ -59,6 +62,29 @@ bool WriteSectionDifferences(const ConfigSection& a, const ConfigSection& b, std
   return any;
 }
 
+// The fields whose values differ, then the bytes whose bits no field owns
+// (in either file) and differ, or, when no field told the files apart, every
+// byte that differs.
+void WriteKeyDifferences(const LoadedConfig& a, const LoadedConfig& b, std::ostream& os) {
+  bool fieldDiffers = false;
+  for (const fields::Field& f : fields::Catalogue()) {
+    const std::string left = fields::PlainText(f.get(a.config));
+    const std::string right = fields::PlainText(f.get(b.config));
+    if (left == right) continue;
+    fieldDiffers = true;
+    os << "- " << f.key << " = " << left << "\n+ " << f.key << " = " << right << "\n";
+  }
+  const EepromImage ma = fields::UnownedMask(a.config);
+  const EepromImage mb = fields::UnownedMask(b.config);
+  for (std::size_t i = 0; i < kImageSize; ++i) {
+    const auto differs = static_cast<std::uint8_t>(a.image[i] ^ b.image[i]);
+    if (differs == 0 || (fieldDiffers && (differs & (ma[i] | mb[i])) == 0)) continue;
+    const std::string key = std::string(fields::kUnownedSection) + "." + fields::UnownedKey(i);
+    os << "- " << key << " = 0x" << Hex(a.image[i]) << "\n+ " << key << " = 0x"
+       << Hex(b.image[i]) << "\n";
+  }
+}
+
 }  // namespace
 
 int CheckCommand(const std::filesystem::path& file, CommandStreams streams) {
@@ -95,7 +121,7 @@ int PrintCommand(const std::filesystem::path& file, const std::string& serialNum
 }
 
 int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
-                CommandStreams streams) {
+                CommandStreams streams, DiffOptions options) {
   // The files as they are: decoded, not encoded again, so that every byte
   // that differs is seen.
   LoadedConfig left, right;
@@ -111,6 +137,10 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
   if (left.image == right.image) return kSuccess;
 
   streams.out << "--- " << a.string() << "\n+++ " << b.string() << "\n";
+  if (options.byKeys) {
+    WriteKeyDifferences(left, right, streams.out);
+    return kChecksFailed;
+  }
   const std::vector<ConfigSection> sa = ConfigurationText(left.config);
   const std::vector<ConfigSection> sb = ConfigurationText(right.config);
   bool fieldDiffers = false;
