@@ -11,6 +11,7 @@
 
 #include "cli/field_commands.h"
 #include "cli/file_commands.h"
+#include "cli/fleet_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
 #include "cli/serial_number.h"
@@ -37,6 +38,12 @@ struct Parsed {
   std::vector<std::string> positional;
   std::map<std::string, std::string, std::less<>> values;  // option -> its value
   std::map<std::string, bool, std::less<>> flags;
+  // Every value of an option given more than once (--port), in order.
+  std::map<std::string, std::vector<std::string>, std::less<>> repeated;
+  std::vector<std::string> All(std::string_view option) const {
+    const auto at = repeated.find(option);
+    return at == repeated.end() ? std::vector<std::string>{} : at->second;
+  }
   bool Has(std::string_view flag) const { return flags.find(flag) != flags.end(); }
   std::optional<std::string> Value(std::string_view option) const {
     const auto at = values.find(option);
@@ -72,6 +79,7 @@ std::optional<Parsed> ParseArguments(const Command& c, const std::vector<std::st
         return std::nullopt;
       }
       parsed.values[a] = args[++i];
+      parsed.repeated[a].push_back(args[i]);
     } else if (Contains(c.flagOptions, a)) {
       parsed.flags[a] = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -296,6 +304,23 @@ int Channels(const Parsed& args, CommandStreams streams) {
   return kUnreadable;
 }
 
+int Fleet(const Parsed& args, CommandStreams streams) {
+  const std::string& action = args.positional[0];
+  const auto& p = args.positional;
+  if (action == "prepare" && p.size() == 3 && args.Value("-o")) {
+    return FleetPrepareCommand({.templateFile = p[1],
+                                .plan = p[2],
+                                .folder = *args.Value("-o"),
+                                .sharedIdentities = args.Has("--doublons")},
+                               streams);
+  }
+  if (action == "program" && p.size() == 2) return FleetProgramCommand(p[1], args.All("--port"), streams);
+  if (action == "status" && p.size() == 2) return FleetStatusCommand(p[1], streams);
+  streams.err << "px3 fleet : arguments attendus : prepare MODELE PLAN.csv -o DOSSIER "
+                 "[--doublons] | program DOSSIER --port P [--port P ...] | status DOSSIER\n";
+  return kUnreadable;
+}
+
 const std::array kCommands = {
     Command{"check", "FICHIER",
             "contrôles de cohérence de FICHIER ; donne le premier contrôle non passé", 1, 1,
@@ -341,6 +366,12 @@ const std::array kCommands = {
     Command{"journal", "[--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
             "le journal des opérations sur les postes, les plus récentes d'abord",
             0, 0, {"--serie", "--depuis", "--fichier"}, {"--csv"}, Journal},
+    Command{"fleet",
+            "prepare MODELE PLAN.csv -o DOSSIER [--doublons] | program DOSSIER --port P ... | "
+            "status DOSSIER",
+            "un lot de postes : les fichiers d'un modèle et d'un tableau, leur programmation "
+            "sur plusieurs ports à la fois, l'état de chacun",
+            2, 3, {"-o", "--port"}, {"--doublons"}, Fleet},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
