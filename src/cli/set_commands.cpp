@@ -9,6 +9,7 @@
 #include "files/read_copies.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
+#include "link/read_result.h"
 
 namespace px3::cli {
 namespace {
@@ -48,6 +49,17 @@ int Report(SetOutcome outcome, SetState state, const TransferOptions& options,
       break;
   }
   return kLinkFailed;
+}
+
+// The report of a read: why the set's records were refused or fell short,
+// then the link's report.
+int ReportRead(SetSession& session, SetOutcome outcome, SetState state,
+               const TransferOptions& options, CommandStreams streams) {
+  if (outcome == SetOutcome::kFailed) {
+    const std::string why = ReadProblemText(session.link().lastRead());
+    if (!why.empty()) streams.err << "px3 : " << why << "\n";
+  }
+  return Report(outcome, state, options, streams);
 }
 
 int NoLine(const SetLine& line, CommandStreams streams) {
@@ -93,12 +105,16 @@ int CompareWithSet(SetSession& session, const EepromImage& expected, SetState st
   // Bytes the read does not bring can never pass for verified.
   EepromImage readBack = expected;
   for (std::uint8_t& b : readBack) b = static_cast<std::uint8_t>(~b);
-  const int status = Report(
-      WithProgress(session, "vérification", options, streams, [&] { return session.Read(readBack); }),
+  const int status = ReportRead(
+      session,
+      WithProgress(session, "vérification", options, streams,
+                   [&] { return session.ReadBack(readBack); }),
       state, options, streams);
   if (status != kSuccess) return status;
   if (!ProgrammedBytesMatch(readBack, expected)) {
     streams.err << "px3 : mauvaise programmation : le poste ne correspond pas au fichier\n";
+    const std::string missing = ReadProblemText(session.link().lastRead());
+    if (!missing.empty()) streams.err << "px3 : " << missing << "\n";
     return kNotVerified;
   }
   streams.err << "vérification réussie\n";
@@ -114,7 +130,8 @@ int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferO
   int status = Connect(session, options, streams);
   if (status != kSuccess) return status;
   EepromImage image{};
-  status = Report(
+  status = ReportRead(
+      session,
       WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
       SetState::kUnchanged, options, streams);
   if (status != kSuccess) return status;
@@ -146,9 +163,11 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
 
   if (options.backupFirst) {
     EepromImage before{};
-    status = Report(WithProgress(session, "lecture avant programmation", options, streams,
-                                 [&] { return session.Read(before); }),
-                    SetState::kUnchanged, options, streams);
+    // An incomplete read is no backup: nothing is programmed without one.
+    status = ReportRead(session,
+                        WithProgress(session, "lecture avant programmation", options, streams,
+                                     [&] { return session.Read(before); }),
+                        SetState::kUnchanged, options, streams);
     if (status != kSuccess) return status;
     const std::time_t now = options.now();
     std::tm local{};
@@ -183,7 +202,8 @@ int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& ou
   status = Report(session.RestoreFactory(), SetState::kMaybeFactory, options, streams);
   if (status != kSuccess) return status;
   EepromImage image{};
-  status = Report(
+  status = ReportRead(
+      session,
       WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
       SetState::kMaybeFactory, options, streams);
   if (status != kSuccess) return status;

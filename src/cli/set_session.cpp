@@ -46,6 +46,13 @@ SetOutcome SetSession::Read(EepromImage& into) {
   return SetOutcome::kDone;
 }
 
+SetOutcome SetSession::ReadBack(EepromImage& into) {
+  link_.ClearLinkFlags();
+  port_.ResetRing(port_.receiveRing());
+  link_.ReadRadio(into);
+  return AfterExchange();
+}
+
 SetOutcome SetSession::Program(const EepromImage& image, bool& endConfirmed) {
   image_ = image;
   link_.ClearLinkFlags();

@@ -33,8 +33,12 @@ class SetSession {
   // `timeout` milliseconds.
   SetOutcome Connect(Clock::Ms timeout);
   // Reads the whole set into `into`; `into` changes only when the read
-  // completed.
+  // completed (every byte of the image); a read that ended with bytes
+  // missing is kFailed, and link().lastRead() says which.
   SetOutcome Read(EepromImage& into);
+  // Reads the set for a comparison: bytes the set did not send keep what
+  // `into` held, and a read whose end came with bytes missing is kDone.
+  SetOutcome ReadBack(EepromImage& into);
   // Sends `image` to the set. `endConfirmed` tells whether the set
   // confirmed the end of the programming.
   SetOutcome Program(const EepromImage& image, bool& endConfirmed);

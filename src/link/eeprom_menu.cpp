@@ -128,8 +128,12 @@ void EepromMenu::Program(int c, int r) {
 
 bool EepromMenu::ReadIntoImage() {
   EepromImage received = context_.image;
-  link_->ReadRadio(received);
+  const ReadResult read = link_->ReadRadio(received);
   if (link_->linkAborted() || link_->linkFailed()) return false;
+  if (!read.complete()) {
+    link_->SetLinkFailed();  // the end came with bytes missing: not what the set holds
+    return false;
+  }
   context_.image = received;
   DecodeImage(context_.image, context_.config);
   context_.statusFileName.clear();

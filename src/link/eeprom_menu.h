@@ -3,8 +3,9 @@
 // before the EEPROM menu, the menu's four items with their progress windows,
 // and the alerts that report an abandoned or failed exchange.
 //
-// A read fills the image only once it has completed: an abandoned or failed
-// read leaves the image and the configuration as they were.
+// A read fills the image only once it has completed, every byte of the image
+// received: an abandoned, failed or incomplete read leaves the image and the
+// configuration as they were, and keeps no copy.
 #include <functional>
 #include <string>
 #include <string_view>
