@@ -110,7 +110,7 @@ int Application::Run() {
   kept_.Keep();
   // From here on Ctrl-C asks first when it would lose the configuration.
   console_.SetInterruptHandler([this] {
-    if (MayQuit()) Stop(kExitInterrupted, "stopped by SIGINT");
+    if (MayQuit()) Stop(kExitInterrupted, "arrêté par SIGINT");
   });
   struct InterruptHandlerRemoved {
     Console& console;
