@@ -29,7 +29,7 @@ std::string ReadProblemText(const ReadResult& result) {
   switch (result.end) {
     case ReadEnd::kComplete:
     case ReadEnd::kAborted:
-    case ReadEnd::kNotAnswered:
+    case ReadEnd::kNoAnswer:
       return {};
     case ReadEnd::kBadChecksum:
       return "lecture refusée : enregistrement à la somme de contrôle fausse";

@@ -14,7 +14,7 @@ namespace px3 {
 enum class ReadEnd {
   kComplete,      // every byte of the image arrived, each once
   kAborted,       // Esc, or the caller's stop
-  kNotAnswered,   // "LECTURE" got no positive answer in time
+  kNoAnswer,      // "LECTURE" got no positive answer in time, or the set fell silent
   kBadChecksum,   // a record whose checksum is wrong ("NOOK")
   kTooLong,       // a record of more data bytes than a record holds ("NOOK")
   kNotARecord,    // a line that is neither a record nor the end ("NOOK")
@@ -24,7 +24,7 @@ enum class ReadEnd {
 };
 
 struct ReadResult {
-  ReadEnd end = ReadEnd::kNotAnswered;
+  ReadEnd end = ReadEnd::kNoAnswer;
   // kOutsideImage: the record's address; kConflict: the byte's.
   std::uint32_t address = 0;
   // kBytesMissing: the first run of missing bytes (radio addresses) and

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "checks/consistency_checks.h"
+#include "checks/check_alert.h"
 #include "checks/printers.h"
 #include "checks/printout.h"
 #include "colours/colour_file.h"
@@ -51,19 +51,21 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       mainPullDown_(console),
       areaScreens_(console, editor_, config_, configState_),
       configTree_(console, config_, configState_, areaScreens_.screens()),
-      serialPort_(serialDevice ? std::make_unique<SerialPort>(*serialDevice, console.clock())
-                               : nullptr),
-      link_(serialPort_ ? std::make_unique<SRecordLink>(*serialPort_, image_,
-                                                        LinkKeyboard::Of(console))
-                        : nullptr),
+      conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
+                                       .device = *serialDevice,
+                                       .clock = console.clock(),
+                                       .deviceName = {},
+                                       .stopRequested = StopOnEscape(console)})
+                                 : nullptr),
       eepromMenu_(console,
                   EepromMenuContext{
                       image_, config_, files_.statusFileName,
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
                       [this] { return RunConsistencyChecks(console_, config_); },
                       [this] { kept_.Keep(); },
-                      [this](const EepromImage& read) { KeepReadCopy(read); }},
-                  link_.get(), std::move(serialProblem)),
+                      [this](const EepromImage& read) { return KeepReadCopy(read); },
+                      [this] { ShowDriveNotReady(console_); }},
+                  conversation_.get(), std::move(serialProblem)),
       printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
 
 void Application::Startup() {
@@ -119,7 +121,7 @@ int Application::Run() {
   console_.HideCursor();
   // Only a regular file: a FIFO would hold the start in open() for good.
   const std::filesystem::path helpPath = FindNameIgnoringCase(files_.currentDirectory, kHelpFileName);
-  const OpenedFile help = OpenRegularFileForReading(helpPath);
+  const OpenedFile help = OpenRegularFileForReading(helpPath, kHelpFileMaxBytes);
   if (!help.ok()) {
     if (!files_.startupFailed) startupProblem_ = StartupProblem(helpPath, help.Reason());
     files_.startupFailed = true;
@@ -209,11 +211,13 @@ bool Application::MayQuit() {
   return quit;
 }
 
-void Application::KeepReadCopy(const EepromImage& read) {
+set::CopyKept Application::KeepReadCopy(const EepromImage& read) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  if (!px3::KeepReadCopy(readCopiesFolder_, read, local)) ShowDriveNotReady(console_);
+  const auto kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
+  if (!kept) return {.problem = "lecteur non prêt"};
+  return {.name = kept->string()};
 }
 
 }  // namespace px3

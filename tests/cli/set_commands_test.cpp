@@ -185,7 +185,7 @@ TEST_F(SetCommandsTest, AFactoryRestoreWhoseReadFallsShortSavesNothing) {
             }),
             kLinkFailed);
   EXPECT_NE(err.str().find("px3 : lecture incomplète : adresses B640 à B64F non reçues\n"
-                           "px3 : échec dans la liaison ; le poste a peut-être repris"),
+                           "px3 : échec dans la liaison ; le poste a repris sa programmation d'usine"),
             std::string::npos)
       << err.str();
   EXPECT_FALSE(std::filesystem::exists(File("USINE_LU.PX3")));

@@ -14,7 +14,7 @@ TEST(ReadProblemText, NamesWhatWentWrong) {
   const Case cases[] = {
       {{.end = ReadEnd::kComplete}, ""},
       {{.end = ReadEnd::kAborted}, ""},
-      {{.end = ReadEnd::kNotAnswered}, ""},
+      {{.end = ReadEnd::kNoAnswer}, ""},
       {{.end = ReadEnd::kBytesMissing, .firstMissing = {0xB610, 0xB61F}, .missingBytes = 16},
        "lecture incomplète : adresses B610 à B61F non reçues"},
       {{.end = ReadEnd::kBytesMissing, .firstMissing = {0xB7FD, 0xB7FD}, .missingBytes = 1},
