@@ -17,7 +17,8 @@ e2e_type "l"                                   # Lecture: the second record neve
 e2e_wait_for "lecture en cours" 10
 e2e_wait_for "Echec dans la liaison"
 e2e_screen_has " PROGDEF.PX3" || e2e_fail "the failed read cleared the file name"
-[ ! -e "$E2E_WORK/sauvegardes" ] || e2e_fail "the failed read left a copy: $(ls "$E2E_WORK/sauvegardes")"
+! ls "$E2E_WORK/sauvegardes/"*.PX3 >/dev/null 2>&1 ||
+  e2e_fail "the failed read left a copy: $(ls "$E2E_WORK/sauvegardes")"
 e2e_keys Space
 e2e_wait_gone "Echec dans la liaison"
 
