@@ -41,6 +41,7 @@ class SerialPort : private SerialEvents {
   // Pauses of the transmitter.
   static constexpr Clock::Ms kBytePause = 4;     // before every byte
   static constexpr Clock::Ms kCtsPatience = 50;  // for a CTS that is missing
+  static constexpr Clock::Us kBytePauseUs = kBytePause * 1000;
 
   // Opens the port: attaches and resets both rings, clears transmitStalled
   // and takes the device's events. A CTS already on is handled as if it had
@@ -69,7 +70,10 @@ class SerialPort : private SerialEvents {
   // Sends what the transmit ring holds, paced and under the handshake. When
   // CTS is missing, or the bytes already sent do not leave the line in time,
   // it stops with transmitStalled set and the unsent byte first in the ring;
-  // the caller calls it again to retry.
+  // the caller calls it again to retry. Each byte's pause is timed to the
+  // microsecond from the moment the previous byte was handed to the line
+  // (or RTS was raised, for the first), so it is never shorter than
+  // kBytePause and the work between two bytes does not lengthen it.
   void TransmitQueued();
 
   // Lines are counted, not flagged: a reader that takes one line leaves the
@@ -86,7 +90,8 @@ class SerialPort : private SerialEvents {
   bool receiveEnabled() const { return receiveEnabled_.load(); }
 
  private:
-  // The interrupt handler's two causes.
+  // The interrupt handler's two causes. The program is woken when a line
+  // is complete and when CTS changes, not for every byte.
   void ByteReceived(std::uint8_t byte) override;
   void CtsChanged(bool cts) override;
 
