@@ -98,6 +98,10 @@ void SerialPort::TransmitQueued() {
 }
 
 void SerialPort::ByteReceived(std::uint8_t byte) {
+  // Heard even when not taken: the link's watch for a silent set counts
+  // from the last byte, without being woken for each one.
+  lastHeardUs_.store(clock_.NowUs());
+  bytesHeard_.fetch_add(1);
   if (!receiveEnabled_.load()) return;
   PutByte(receiveRing_, byte);
   if (byte == kLineFeed) clock_.Notify();

@@ -80,6 +80,11 @@ class SerialPort : private SerialEvents {
   // next one, which may have arrived with it, still counted.
   bool lineReceived() const { return linesReceived_.load() > 0; }
   int linesReceived() const { return linesReceived_.load(); }
+  // Every byte the far end has sent since the port was opened, taken or
+  // not: how the link tells a set that has fallen silent.
+  std::uint64_t bytesHeard() const { return bytesHeard_.load(); }
+  // When the latest of them came (the clock's microseconds).
+  Clock::Us lastHeardAt() const { return lastHeardUs_.load(); }
   // The reader has taken one of the lines received.
   void LineTaken();
   bool transmitStalled() const { return transmitStalled_; }
@@ -104,6 +109,8 @@ class SerialPort : private SerialEvents {
   RingBuffer receiveRing_;
   PortDescriptor descriptor_;
   std::atomic<int> linesReceived_{0};
+  std::atomic<std::uint64_t> bytesHeard_{0};
+  std::atomic<Clock::Us> lastHeardUs_{0};
   bool transmitStalled_ = false;
   std::atomic<bool> receiveEnabled_{false};
   mutable std::mutex modemMutex_;  // guards rts_ and the device's RTS
