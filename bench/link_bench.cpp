@@ -1,7 +1,7 @@
 // Programming and verifying the simulated radio on the real clock, against
 // the floor the link's own timings impose (see link_measures.h), and the
 // link left idle. Figures, as ratios where there is something to compare:
-//   x_floor      wall time / floor (1.000 is the floor itself)
+//   x_floor      wall time / floor (1.000 is the floor itself); also for each phase
 //   gap_*_ms     the pauses between the bytes of a line: min, mean, max (4 ms each at best, never less)
 //   x_pause      mean pause / 4 ms
 //   cpu_pct      CPU of the whole process (the program, the set's timer thread) in % of one core
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,25 +50,33 @@ struct Rig {
   SRecordLink link{port, image, LinkKeyboard::None()};
 };
 
-void ProgramAndVerify(benchmark::State& state) {
-  Rig rig;
-  double wallMs = 0, cpuMs = 0, floorMs = 0;
-  std::vector<TimedLine::Write> writes;
-  for (auto _ : state) {
+// One phase of the exchange: its wall time and its floor.
+struct Phase {
+  double wallMs = 0, floorMs = 0;
+  template <typename Run>
+  void Measure(Rig& rig, Run run) {
     const std::size_t logBefore = rig.radio.stats().log.size();
-    rig.line.Clear();
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = bench::ProcessCpuMs();
-
-    rig.link.ClearLinkFlags();
-    rig.link.ProgramRadio();
-    EepromImage verifyImage{};
-    if (!rig.link.linkFailed()) rig.link.ReadRadio(verifyImage);
-
-    cpuMs += bench::ProcessCpuMs() - cpuStart;
+    run();
     wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const std::vector<sim::RadioLogEntry> log = rig.radio.stats().log;
     floorMs += bench::FloorMs({log.begin() + static_cast<std::ptrdiff_t>(logBefore), log.end()});
+  }
+};
+
+void ProgramAndVerify(benchmark::State& state) {
+  Rig rig;
+  Phase program, verify;
+  double cpuMs = 0;
+  std::vector<TimedLine::Write> writes;
+  for (auto _ : state) {
+    rig.line.Clear();
+    const double cpuStart = bench::ProcessCpuMs();
+    rig.link.ClearLinkFlags();
+    program.Measure(rig, [&] { rig.link.ProgramRadio(); });
+    EepromImage verifyImage{};
+    if (!rig.link.linkFailed()) verify.Measure(rig, [&] { rig.link.ReadRadio(verifyImage); });
+    cpuMs += bench::ProcessCpuMs() - cpuStart;
     writes.insert(writes.end(), rig.line.writes().begin(), rig.line.writes().end());
     if (rig.link.linkFailed() || rig.link.linkAborted() || !ProgrammedBytesMatch(verifyImage, rig.image)) {
       state.SkipWithError("programming or verification failed");
@@ -75,8 +84,11 @@ void ProgramAndVerify(benchmark::State& state) {
     }
   }
   const double n = static_cast<double>(state.iterations());
+  const double wallMs = program.wallMs + verify.wallMs, floorMs = program.floorMs + verify.floorMs;
   const bench::GapStats gaps = bench::GapsWithinLines(writes);
   state.counters["x_floor"] = wallMs / floorMs;
+  state.counters["x_floor_program"] = program.wallMs / program.floorMs;
+  state.counters["x_floor_verify"] = verify.wallMs / verify.floorMs;
   state.counters["wall_ms"] = wallMs / n;
   state.counters["floor_ms"] = floorMs / n;
   state.counters["gap_min_ms"] = gaps.minMs;
