@@ -9,8 +9,6 @@
 #include <ostream>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/set_commands.h"
@@ -19,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
+#include "platform/standard_streams.h"
 #include "sim/device_choice.h"
 
 #ifndef PX3_VERSION
@@ -94,7 +93,7 @@ std::optional<long> WholeNumber(std::string_view text) {
 // The options every transfer takes: the time allowed for the connection.
 std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
   TransferOptions options;
-  options.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
+  options.progressOnTerminal = StandardErrorIsTerminal();
   if (const auto wait = parsed.Value("--attente")) {
     const auto seconds = WholeNumber(*wait);
     if (!seconds || *seconds < 1 || *seconds > 86'400) {
@@ -185,7 +184,7 @@ int Check(const Parsed& args, CommandStreams streams) {
 
 int Print(const Parsed& args, CommandStreams streams) {
   const char* printer = std::getenv("PX3_PRINTER");
-  PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
+  PrintTarget target{printer ? printer : "", args.Value("-o"), StandardOutputIsTerminal()};
   return WithoutWaits([&] {
     return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
   });

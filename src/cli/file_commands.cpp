@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <ostream>
 
-#include "checks/printers.h"
 #include "checks/printout_text.h"
 #include "cli/config_loading.h"
 #include "cli/config_text.h"
-#include "image/atomic_file.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
+#include "platform/atomic_file.h"
 #include "platform/printer.h"
+#include "platform/printers.h"
 
 namespace px3::cli {
 namespace {
@@ -23,6 +23,10 @@ bool IsSerialNumber(std::string_view text) {
 }
 
 int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
+  if (const std::string refusal = printer.Refusal(); !refusal.empty()) {
+    streams.err << "px3 : " << refusal << "\n";
+    return kUnreadable;
+  }
   if (!printer.IsReady()) {
     streams.err << "px3 : imprimante non prête\n";
     return kUnreadable;

@@ -1,8 +1,8 @@
-// Saving the colour file, apart from its reading so that the reading needs
-// no screen (the colour-file fuzz target builds it alone).
+#include "colours/colour_save.h"
+
 #include "colours/colour_file.h"
 #include "files/file_dialogs.h"
-#include "image/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/name_case.h"
 
 namespace px3 {

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/file_dialogs.h"
 #include "help/help_topics.h"
 #include "help/help_viewer.h"
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "files/drive_probe.h"
-#include "files/file_dialogs.h"
 #include "platform/cp437.h"
+#include "platform/drive_probe.h"
 #include "platform/name_case.h"
 #include "tui/file_picker.h"
 #include "tui/host_path.h"
@@ -156,7 +156,8 @@ void FileMenu::SaveConfigFile() {
 
 std::string FileMenu::AskFileName() {
   Window window(console_);
-  window.Init(kNameLeft, kNameRow, kNameRight, kNameRow, true, true, true, false, kNameBackground,
+  window.Init(kNameLeft, kNameRow, kNameRight, kNameRow,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, kNameBackground,
               kNameForeground);
   window.SetTitle("sauvegarde dans");
   window.SetBottomTitle(FitTitle(ScreenText(files_.currentDirectory.string()), kNameTitleWidth));

@@ -3,6 +3,7 @@
 
 #include "platform/cp437.h"
 #include "scratch_dir.h"
+#include "set/serial_line.h"
 #include "shell/main_menu.h"
 #include "sim/simulated_radio.h"
 #include "ui_fixture.h"
@@ -92,6 +93,16 @@ TEST_F(MainFlowTest, MissingFilesEndWithoutTheMenuAndSayWhy) {
   EXPECT_EQ(app.startupProblem(), "impossible d'ouvrir " + (dir.path() / "px3aide.hlp").string() +
                                       " (ce n'est pas un fichier ordinaire)");
   EXPECT_EQ(terminal.screens().size(), 1u);
+
+  // 4 GB without a line end (sparse) is no help file: refused at once.
+  std::filesystem::remove(dir.path() / "px3aide.hlp");
+  dir.WriteFile("px3aide.hlp", "y");
+  std::filesystem::resize_file(dir.path() / "px3aide.hlp", std::uintmax_t{4} << 30);
+  Application huge(console);
+  EXPECT_EQ(huge.Run(), Application::kExitStartupFailed);
+  EXPECT_EQ(huge.startupProblem(), "impossible d'ouvrir " + (dir.path() / "px3aide.hlp").string() +
+                                       " (fichier trop grand : plus de 1048576 octets)");
+  EXPECT_EQ(terminal.screens().size(), 1u);
 }
 
 TEST_F(MainFlowTest, StartFilesAreFoundWhateverTheLetterCaseOfTheirNames) {
@@ -132,6 +143,42 @@ TEST_F(MainFlowTest, EepromWithoutASerialLineSaysWhyAndOpensNoMenu) {
   const std::string& alert = terminal.screens().at(4);
   EXPECT_NE(alert.find("port série absent"), std::string::npos);
   EXPECT_EQ(alert.find("Programmation"), std::string::npos);
+}
+
+// A port that another program held at the start is tried again at the
+// next "EEPROM": the first visit says it is busy, the second one connects
+// once the port is free, and the port is given back when the menu closes.
+TEST_F(MainFlowTest, APortBusyAtTheStartWorksOnceFreedWithoutARestart) {
+  int openings = 0;
+  bool openAfterMenu = false;
+  const std::string busy("  port série occupé"_cp);
+  set::SerialLine line({nullptr, busy, "port série occupé"}, [&] {
+    if (++openings == 1) return set::OpenedDevice{nullptr, busy, "port série occupé"};
+    return set::OpenedDevice{
+        std::make_unique<sim::SimulatedRadio>(clock, std::make_unique<testing::VirtualScheduler>(clock))};
+  });
+  terminal.Type({Enter, Right, Right, Enter});  // "EEPROM": busy
+  terminal.Type({Enter, Enter});                // the alert closed, "EEPROM" again
+  terminal.Type(Esc);
+  terminal.OnKeyWait([&] {
+    if (terminal.keysLeft() == 1) openAfterMenu = line.isOpen();  // before "Sortie"
+  });
+  terminal.Type(Key::Plain('S'));
+  Application app(console, line);
+  EXPECT_EQ(app.Run(), 0);
+  const auto shownAt = [&](std::string_view text) {
+    const auto& screens = terminal.screens();
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      if (screens[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  const int alert = shownAt("port série occupé");
+  const int menu = shownAt("│Prog. défaut │");
+  EXPECT_GE(alert, 0);
+  EXPECT_GT(menu, alert);
+  EXPECT_EQ(openings, 2);
+  EXPECT_FALSE(line.isOpen());
+  EXPECT_FALSE(openAfterMenu) << "the port was kept after the menu closed";
 }
 
 TEST_F(MainFlowTest, F1OnTheBarShowsTheItemsHelpRange) {
