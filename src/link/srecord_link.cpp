@@ -1,5 +1,6 @@
 #include "link/srecord_link.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -27,7 +28,12 @@ void SRecordLink::StartSilenceWatch() {
 
 bool SRecordLink::SilenceExceeded() {
   if (!watchingSilence_ || silenceLimit_ == Clock::kForever) return false;
-  if (const std::uint64_t heard = port_.bytesHeard(); heard != heardCount_) StartSilenceWatch();
+  // Bytes are not waited for one by one: the count restarts from the
+  // moment the latest of them came.
+  if (const std::uint64_t heard = port_.bytesHeard(); heard != heardCount_) {
+    heardCount_ = heard;
+    heardAt_ = std::max(heardAt_, Clock::CeilMs(port_.lastHeardAt()));
+  }
   if (clock_.Now() < SilenceDeadline()) return false;
   SetLinkFailed(LinkFault::kSilence);
   return true;
@@ -39,7 +45,7 @@ Clock::Ms SRecordLink::SilenceDeadline() const {
 }
 
 void SRecordLink::WaitForLineOrKey() {
-  // A byte heard wakes the wait and moves the deadline on.
+  // Woken at the deadline, the wait goes on to the new one if bytes came.
   const auto ready = [this] { return port_.lineReceived() || keyboard_.keyWaiting(); };
   while (!SilenceExceeded())
     if (clock_.WaitUntil(SilenceDeadline(), ready)) return;

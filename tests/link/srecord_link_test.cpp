@@ -105,6 +105,24 @@ TEST_F(LinkTest, APositiveReplyAfterNegativeOnesEndsTheWait) {
   EXPECT_GE(clock.Now(), 500);
 }
 
+// A set that goes on sending, but never a whole line, is silent only once
+// its last byte is the limit old.
+TEST_F(LinkTest, SilenceIsCountedFromTheLastByteHeard) {
+  constexpr Clock::Ms kLimit = 1000;
+  link.SetSilenceLimit(kLimit);
+  line.SetResponder([](const std::string& sent) -> std::string {
+    if (sent == "S0PROG") return "S0OK\n";
+    return std::string(600, 'x');  // a byte a millisecond, no line feed
+  });
+  link.ProgramRadio();
+  EXPECT_TRUE(link.linkFailed());
+  EXPECT_EQ(link.linkFault(), LinkFault::kSilence);
+  const Clock::Ms recordSent = line.written().back().at;
+  const Clock::Ms lastByte = recordSent + 600;
+  EXPECT_GE(clock.Now() - lastByte, kLimit);
+  EXPECT_LE(clock.Now() - lastByte, kLimit + 1);
+}
+
 TEST_F(LinkTest, ReplyIsPositiveOnlyByItsThirdCharacterAndLeavesTheNextLineWhole) {
   struct Case {
     std::string bytes;
