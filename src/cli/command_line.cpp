@@ -17,6 +17,7 @@
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
 #include "platform/cp437.h"
+#include "platform/clock.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
 #include "sim/device_choice.h"
@@ -91,40 +92,68 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// The options every transfer takes: the time allowed for the connection.
+// A whole number of seconds from 1 to a day, for `option`.
+std::optional<Clock::Ms> Seconds(const Parsed& parsed, std::string_view option,
+                                 CommandStreams streams) {
+  const auto text = parsed.Value(option);
+  if (!text) return std::nullopt;
+  const auto seconds = WholeNumber(*text);
+  if (!seconds || *seconds < 1 || *seconds > 86'400) {
+    streams.err << "px3 : " << option << " attend un nombre de secondes de 1 à 86400\n";
+    return Clock::Ms{-1};
+  }
+  return *seconds * 1000;
+}
+
+// The options every transfer takes: the time allowed for the connection and
+// the silence of the set that fails a transfer.
 std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
   TransferOptions options;
   options.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
-  if (const auto wait = parsed.Value("--attente")) {
-    const auto seconds = WholeNumber(*wait);
-    if (!seconds || *seconds < 1 || *seconds > 86'400) {
-      streams.err << "px3 : --attente attend un nombre de secondes de 1 à 86400\n";
-      return std::nullopt;
-    }
-    options.connectTimeout = *seconds * 1000;
+  for (auto [option, value] : {std::pair{"--attente", &options.connectTimeout},
+                               std::pair{"--silence", &options.silenceLimit}}) {
+    const auto ms = Seconds(parsed, option, streams);
+    if (ms && *ms < 0) return std::nullopt;
+    if (ms) *value = *ms;
   }
+  options.replaceOutput = parsed.Has("--remplacer");
   return options;
 }
 
-// Runs `work` on the line PX3_SERIAL names, on the real clock; Ctrl-C (and
-// SIGTERM, SIGHUP) end the exchange as Esc does on the screens, and the
-// line is given back as the command returns. The signals are watched before
-// the line is opened.
-int WithSetLine(const std::function<int(SetLine&)>& work) {
-  RealClock clock;
-  SignalWatch signals(clock.notifyFd());
-  sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
-  bool stopped = false;
-  std::string problem = Cp437ToUtf8(chosen.problem);
-  while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
-  if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
-  SetLine line{chosen.device.get(), problem, clock, [&] {
-                 // Ctrl-Z suspends the command as it would any other.
-                 if (signals.TakeSuspend()) signals.SuspendProcess();
-                 if (!stopped) stopped = signals.TakeStopSignal() != 0;
-                 return stopped;
-               }};
-  return work(line);
+// Runs `work` on the line PX3_SERIAL names, on the real clock. Ctrl-C,
+// SIGTERM and SIGHUP end the exchange as Esc does on the screens; once the
+// line is given back and the handlers put back, px3 ends by that signal, so
+// that a shell loop over several sets stops too. The signals are watched
+// before the line is opened.
+int WithSetLine(const std::function<int(SetLine&)>& work, CommandStreams streams) {
+  int stoppedBy = 0;
+  int status = kSuccess;
+  {
+    RealClock clock;
+    SignalWatch signals(clock.notifyFd());
+    const auto stopSignal = [&] {
+      if (stoppedBy == 0) stoppedBy = signals.TakeStopSignal();
+      if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
+      return stoppedBy;
+    };
+    const char* setting = std::getenv("PX3_SERIAL");
+    sim::ChosenDevice chosen = sim::OpenChosenDevice(setting, clock);
+    std::string problem = Cp437ToUtf8(chosen.problem);
+    while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
+    if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
+    SetLine line{chosen.device.get(), problem, clock, [&] {
+                   // Ctrl-Z suspends the command as it would any other.
+                   if (signals.TakeSuspend()) signals.SuspendProcess();
+                   return stopSignal() != 0;
+                 },
+                 setting && *setting ? setting : sim::kDefaultSerialDevice};
+    status = work(line);
+    stopSignal();  // one that came after the last wait ends px3 all the same
+  }
+  if (stoppedBy == 0) return status;
+  streams.out.flush();
+  streams.err.flush();
+  return EndBySignal(stoppedBy);
 }
 
 int Init(const Parsed& args, CommandStreams streams) {
@@ -142,14 +171,16 @@ int Read(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   return WithSetLine(
-      [&](SetLine& line) { return ReadCommand(line, args.positional[0], *options, streams); });
+      [&](SetLine& line) { return ReadCommand(line, args.positional[0], *options, streams); },
+      streams);
 }
 
 int Verify(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   return WithSetLine(
-      [&](SetLine& line) { return VerifyCommand(line, args.positional[0], *options, streams); });
+      [&](SetLine& line) { return VerifyCommand(line, args.positional[0], *options, streams); },
+      streams);
 }
 
 int Program(const Parsed& args, CommandStreams streams) {
@@ -160,15 +191,19 @@ int Program(const Parsed& args, CommandStreams streams) {
   options->backupFolder =
       ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(file).parent_path());
   return WithSetLine(
-      [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
+      [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); }, streams);
 }
 
 int Factory(const Parsed& args, CommandStreams streams) {
-  const auto options = TransferOptionsOf(args, streams);
+  auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   std::optional<std::filesystem::path> out;
   if (!args.positional.empty()) out = args.positional[0];
-  return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
+  options->backupFirst = !args.Has("--sans-sauvegarde");
+  options->backupFolder =
+      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); },
+                     streams);
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
@@ -196,19 +231,19 @@ const std::array kCommands = {
     Command{"diff", "A B",
             "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
             2, 2, {}, {}, Diff},
-    Command{"read", "SORTIE [--attente S]",
-            "lit le poste et l'enregistre dans le fichier SORTIE", 1, 1, {"--attente"}, {}, Read},
-    Command{"program", "FICHIER [--sans-sauvegarde] [--attente S]",
+    Command{"read", "SORTIE [--remplacer]",
+            "lit le poste dans SORTIE (un fichier existant : avec --remplacer)",
+            1, 1, {"--attente", "--silence"}, {"--remplacer"}, Read},
+    Command{"program", "FICHIER [--sans-sauvegarde]",
             "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
             "vérifie en le relisant",
-            1, 1, {"--attente"}, {"--sans-sauvegarde"}, Program},
-    Command{"verify", "FICHIER [--attente S]",
-            "relit le poste et le compare à FICHIER sur les octets programmés", 1, 1,
-            {"--attente"}, {}, Verify},
-    Command{"factory", "[SORTIE] [--attente S]",
-            "fait reprendre au poste sa programmation d'usine, puis le relit (dans SORTIE si "
-            "donné)",
-            0, 1, {"--attente"}, {}, Factory},
+            1, 1, {"--attente", "--silence"}, {"--sans-sauvegarde"}, Program},
+    Command{"verify", "FICHIER",
+            "relit le poste et le compare à FICHIER ; dit les champs qui diffèrent",
+            1, 1, {"--attente", "--silence"}, {}, Verify},
+    Command{"factory", "[SORTIE] [--sans-sauvegarde] [--remplacer]",
+            "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit",
+            0, 1, {"--attente", "--silence"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
@@ -223,10 +258,13 @@ void PrintUsage(std::ostream& os) {
     os << "  px3 " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
   os << "  px3 --help, -h\n      cette aide\n"
         "  px3 --version\n      la version de px3\n"
-        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé) ; la connexion "
-        "l'attend\n60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, "
-        "1 contrôles\nnon passés ou fichiers différents, 2 fichier illisible, 3 liaison en "
-        "échec ou\nabandonnée, 4 poste différent du fichier. Voir man px3.\n";
+        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé). Les commandes "
+        "read,\nprogram, verify et factory prennent --attente S (la connexion attend le poste "
+        "S s,\n60 par défaut) et --silence S (un transfert échoue après S s sans un octet du "
+        "poste,\n30 par défaut) ; Ctrl-C les arrête. Codes de sortie : 0 réussite, 1 contrôles "
+        "non\npassés ou fichiers différents, 2 fichier illisible ou ligne de commande "
+        "refusée,\n3 liaison en échec ou abandonnée, 4 poste différent du fichier. Voir man "
+        "px3.\n";
 }
 
 }  // namespace

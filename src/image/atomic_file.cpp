@@ -100,6 +100,24 @@ fs::path FollowLinks(const fs::path& path) {
   return current;  // a loop: the save fails on it as the system says
 }
 
+std::string SaveProblem(const fs::path& path) {
+  const fs::path target = FollowLinks(path);
+  struct stat old {};
+  if (::lstat(target.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return "ce n'est pas un fichier ordinaire";
+    FileDescriptor writable(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!writable.valid()) return SystemErrorText(errno);
+  }
+  // The temporary file is made in the target's folder.
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) return SystemErrorText(errno);
+  if (!S_ISDIR(dir.st_mode)) return SystemErrorText(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return SystemErrorText(errno);
+  return {};
+}
+
 FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   const fs::path target = FollowLinks(path);
 

@@ -37,6 +37,11 @@ std::filesystem::path TemporaryFor(const std::filesystem::path& target);
 // itself when it is no link; a link to nothing gives the file it would be).
 std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
+// Why a save of `path` could not be made now, in French (its folder missing
+// or not writable, a file there that is no ordinary file or may not be
+// written), or empty when it could. A full disk shows only when writing.
+std::string SaveProblem(const std::filesystem::path& path);
+
 // Writes `bytes` as the whole content of `path`. On failure the target is
 // as it was and the temporary file is gone.
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -18,6 +18,13 @@
 
 namespace px3 {
 
+// Ends the process by `signal` with its default action, as if it had never
+// been caught, so that a shell sees the signal (and a loop over commands
+// stops). Called once what the process holds has been given back. Returns
+// only where the signal cannot end the process, with the status 128 +
+// signal for the caller to exit with.
+int EndBySignal(int signal);
+
 class SignalWatch {
  public:
   // Installs the handlers, which wake the clock by writing `wakeFd` (see
