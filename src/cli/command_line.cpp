@@ -258,13 +258,13 @@ void PrintUsage(std::ostream& os) {
     os << "  px3 " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
   os << "  px3 --help, -h\n      cette aide\n"
         "  px3 --version\n      la version de px3\n"
-        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé). Les commandes "
-        "read,\nprogram, verify et factory prennent --attente S (la connexion attend le poste "
-        "S s,\n60 par défaut) et --silence S (un transfert échoue après S s sans un octet du "
-        "poste,\n30 par défaut) ; Ctrl-C les arrête. Codes de sortie : 0 réussite, 1 contrôles "
-        "non\npassés ou fichiers différents, 2 fichier illisible ou ligne de commande "
-        "refusée,\n3 liaison en échec ou abandonnée, 4 poste différent du fichier. Voir man "
-        "px3.\n";
+        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé). Les commandes\n"
+        "read, program, verify et factory prennent --attente S (la connexion attend le\n"
+        "poste S s, 60 par défaut) et --silence S (un transfert échoue après S s sans un\n"
+        "octet du poste, 30 par défaut) ; Ctrl-C les arrête.\n"
+        "Codes de sortie : 0 réussite, 1 contrôles non passés ou fichiers différents,\n"
+        "2 fichier illisible ou ligne de commande refusée, 3 liaison en échec ou\n"
+        "abandonnée, 4 poste différent du fichier. Voir man px3.\n";
 }
 
 }  // namespace

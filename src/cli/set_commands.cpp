@@ -135,6 +135,8 @@ class StagedProgress {
   set::ProgressReport Reporter() {
     return [this](const set::Progress& progress) { Report(progress); };
   }
+  // Ends a bar left open, before what comes next is said.
+  void End() { line_.reset(); }
 
  private:
   void Report(const set::Progress& progress) {
@@ -218,6 +220,7 @@ int CompareWithSet(set::Conversation& conversation, const LoadedConfig& file,
   StagedProgress progress(options, streams, {{set::Stage::kVerifying, "vérification"}});
   const set::Outcome verified =
       conversation.Verify(file.image, {.file = path.string(), .progress = progress.Reporter()});
+  progress.End();
   const int status = Report(verified, holds, backup, options, streams);
   if (status != kSuccess) return status;
   if (!verified.matches) {
@@ -242,6 +245,7 @@ int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferO
   StagedProgress progress(options, streams, {{set::Stage::kReading, "lecture"}});
   const set::Outcome read =
       conversation.Read({.file = out.string(), .progress = progress.Reporter()});
+  progress.End();
   status = Report(read, options, streams);
   if (status != kSuccess) return status;
   status = SaveImage(out, *read.read, streams);
@@ -280,6 +284,7 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
        .progress = progress.Reporter(),
        .backupFirst = options.backupFirst ? CopiesSaying("poste sauvegardé dans", options, streams)
                                           : set::KeepCopy{}});
+  progress.End();
   if (programmed.failure == set::Failure::kCopyNotKept)
     return BackupFailed(programmed, "rien n'a été programmé", options, streams);
   status = Report(programmed, options, streams);
@@ -312,6 +317,7 @@ int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& ou
                                           : set::KeepCopy{},
        .keepCopy = options.backupFirst ? CopiesSaying("lecture gardée dans", options, streams)
                                        : set::KeepCopy{}});
+  progress.End();
   if (restored.failure == set::Failure::kCopyNotKept)
     return BackupFailed(restored, "rien n'a été restauré", options, streams);
   status = Report(restored, options, streams);
