@@ -156,6 +156,14 @@ int WithSetLine(const std::function<int(SetLine&)>& work, CommandStreams streams
   return EndBySignal(stoppedBy);
 }
 
+// The file commands have no wait at which to look at a signal: a stop ends
+// them at once, after what every fatal signal does first (the temporary of
+// a save removed), and a write past the file size limit fails with a word.
+int WithoutWaits(const std::function<int()>& work) {
+  SignalWatch signals(-1, {.recordStops = false});
+  return work();
+}
+
 int Init(const Parsed& args, CommandStreams streams) {
   const auto data = ShippedDataDirectory(RunningProgramPath());
   if (!data) {
@@ -164,7 +172,7 @@ int Init(const Parsed& args, CommandStreams streams) {
     return kUnreadable;
   }
   const std::string folder = args.positional.empty() ? "." : args.positional[0];
-  return InitFolder(*data, folder, streams);
+  return WithoutWaits([&] { return InitFolder(*data, folder, streams); });
 }
 
 int Read(const Parsed& args, CommandStreams streams) {
@@ -207,17 +215,20 @@ int Factory(const Parsed& args, CommandStreams streams) {
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
-  return CheckCommand(args.positional[0], streams);
+  return WithoutWaits([&] { return CheckCommand(args.positional[0], streams); });
 }
 
 int Print(const Parsed& args, CommandStreams streams) {
   const char* printer = std::getenv("PX3_PRINTER");
   PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
-  return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
+  return WithoutWaits([&] {
+    return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
+  });
 }
 
 int Diff(const Parsed& args, CommandStreams streams) {
-  return DiffCommand(args.positional[0], args.positional[1], streams);
+  return WithoutWaits(
+      [&] { return DiffCommand(args.positional[0], args.positional[1], streams); });
 }
 
 const std::array kCommands = {

@@ -22,6 +22,10 @@ bool IsSerialNumber(std::string_view text) {
 }
 
 int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
+  if (const std::string refusal = printer.Refusal(); !refusal.empty()) {
+    streams.err << "px3 : " << refusal << "\n";
+    return kUnreadable;
+  }
   if (!printer.IsReady()) {
     streams.err << "px3 : imprimante non prête\n";
     return kUnreadable;

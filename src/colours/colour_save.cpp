@@ -1,5 +1,5 @@
-// Saving the colour file, apart from its reading so that the reading needs
-// no screen (the colour-file fuzz target builds it alone).
+#include "colours/colour_save.h"
+
 #include "colours/colour_file.h"
 #include "files/file_dialogs.h"
 #include "image/atomic_file.h"
@@ -10,7 +10,8 @@ namespace px3 {
 bool SaveColours(Console& console, const std::filesystem::path& directory) {
   const FileWriteResult written = WriteFileAtomically(
       FindNameIgnoringCase(directory, kColourFileName), FormatColourText(SchemeOf(console.palette())));
-  if (!written.ok()) ShowDriveNotReady(console);
+  if (written.status == FileWriteResult::kLinkRefused) ShowLinkRefused(console, written.refusedLink);
+  else if (!written.ok()) ShowDriveNotReady(console);
   return written.ok();
 }
 

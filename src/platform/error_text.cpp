@@ -1,9 +1,20 @@
 #include "platform/error_text.h"
 
+#include <sys/resource.h>
+
 #include <cerrno>
-#include <cstring>
 
 namespace px3 {
+namespace {
+
+// The file size limit of the process (ulimit -f), in words.
+std::string FileSizeLimitText() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
+  return " (limite de taille des fichiers : " + std::to_string(limit.rlim_cur) + " octets)";
+}
+
+}  // namespace
 
 std::string SystemErrorText(int error) {
   switch (error) {
@@ -14,6 +25,7 @@ std::string SystemErrorText(int error) {
     case EROFS: return "support en lecture seule";
     case ENOSPC: return "plus de place sur le support";
     case EDQUOT: return "quota dépassé";
+    case EFBIG: return "fichier trop grand" + FileSizeLimitText();
     case EIO: return "erreur d'entrée-sortie";
     case EISDIR: return "c'est un dossier";
     case ENAMETOOLONG: return "nom trop long";
@@ -22,7 +34,27 @@ std::string SystemErrorText(int error) {
     case ENODEV:
     case ENXIO: return "périphérique absent";
     case EPIPE: return "liaison coupée";
-    default: return std::strerror(error);
+    case EEXIST: return "le fichier existe déjà";
+    case ENOTEMPTY: return "dossier non vide";
+    case EXDEV: return "pas sur le même support";
+    case ETXTBSY: return "fichier en cours d'utilisation";
+    case EMFILE:
+    case ENFILE: return "trop de fichiers ouverts";
+    case ENOMEM: return "mémoire insuffisante";
+    case EAGAIN: return "ressource momentanément indisponible";
+    case EINTR: return "interrompu";
+    case EINVAL: return "argument invalide";
+    case EBADF: return "descripteur de fichier invalide";
+    case ENOTTY: return "ce n'est pas un terminal";
+    case ETIMEDOUT: return "délai dépassé";
+    case ECONNREFUSED: return "connexion refusée";
+    case ENOEXEC: return "ce n'est pas un programme";
+    case E2BIG: return "liste d'arguments trop longue";
+    case EOPNOTSUPP: return "opération non prise en charge";
+    case ESTALE: return "fichier réseau périmé";
+    case EHOSTUNREACH:
+    case ENETUNREACH: return "réseau inaccessible";
+    default: return "erreur du système n° " + std::to_string(error);
   }
 }
 

@@ -75,6 +75,14 @@ TEST_F(FileCommandsTest, PrintWritesThePrintoutToAFileOrStandardOutput) {
   EXPECT_EQ(Run([&](CommandStreams s) { return PrintCommand("PROGDEF.PX3", "", absentDevice, s); }),
             kUnreadable);
   EXPECT_NE(err.str().find("imprimante non prête"), std::string::npos) << err.str();
+
+  // PX3_PRINTER naming a regular file: refused, the file left as it was.
+  scratch.WriteFile("notes.txt", "notes");
+  PrintTarget regularFile{(scratch.path() / "notes.txt").string(), std::nullopt, false};
+  EXPECT_EQ(Run([&](CommandStreams s) { return PrintCommand("PROGDEF.PX3", "", regularFile, s); }),
+            kUnreadable);
+  EXPECT_EQ(err.str(), "px3 : PX3_PRINTER désigne un fichier : écrivez file:CHEMIN\n");
+  EXPECT_EQ(scratch.ReadFile("notes.txt"), "notes");
 }
 
 TEST_F(FileCommandsTest, DiffNamesTheFieldsThatDifferThenTheBytesNoFieldShows) {
