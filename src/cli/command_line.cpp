@@ -9,8 +9,6 @@
 #include <ostream>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/set_commands.h"
@@ -20,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
+#include "platform/standard_streams.h"
 #include "sim/device_choice.h"
 
 #ifndef PX3_VERSION
@@ -109,7 +108,7 @@ std::optional<Clock::Ms> Seconds(const Parsed& parsed, std::string_view option,
 // the silence of the set that fails a transfer.
 std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
   TransferOptions options;
-  options.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
+  options.progressOnTerminal = StandardErrorIsTerminal();
   for (auto [option, value] : {std::pair{"--attente", &options.connectTimeout},
                                std::pair{"--silence", &options.silenceLimit}}) {
     const auto ms = Seconds(parsed, option, streams);
@@ -220,7 +219,7 @@ int Check(const Parsed& args, CommandStreams streams) {
 
 int Print(const Parsed& args, CommandStreams streams) {
   const char* printer = std::getenv("PX3_PRINTER");
-  PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
+  PrintTarget target{printer ? printer : "", args.Value("-o"), StandardOutputIsTerminal()};
   return WithoutWaits([&] {
     return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
   });

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <ostream>
 
-#include "checks/printers.h"
 #include "checks/printout_text.h"
 #include "cli/config_difference.h"
 #include "cli/config_loading.h"
-#include "image/atomic_file.h"
 #include "image/codec.h"
 #include "image/config_file.h"
+#include "platform/atomic_file.h"
 #include "platform/printer.h"
+#include "platform/printers.h"
 
 namespace px3::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/config_loading.h"
 #include "cli/progress_line.h"
 #include "files/read_copies.h"
-#include "image/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"

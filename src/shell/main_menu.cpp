@@ -1,24 +1,26 @@
 #include "shell/main_menu.h"
 
+#include <optional>
+
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "checks/check_alert.h"
-#include "checks/printers.h"
 #include "checks/printout.h"
 #include "colours/colour_file.h"
 #include "colours/colour_menu.h"
-#include "help/help_topics.h"
-#include "image/codec.h"
-#include "image/default_config.h"
 #include "files/file_dialogs.h"
 #include "files/file_menu.h"
 #include "files/read_copies.h"
+#include "help/help_topics.h"
 #include "help/help_viewer.h"
+#include "image/codec.h"
+#include "image/default_config.h"
 #include "platform/cp437.h"
 #include "platform/name_case.h"
+#include "platform/printers.h"
 #include "platform/regular_file.h"
 #include "platform/stop.h"
 #include "shell/quit_question.h"
@@ -64,9 +66,17 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                       [this] { return RunConsistencyChecks(console_, config_); },
                       [this] { kept_.Keep(); },
                       [this](const EepromImage& read) { return KeepReadCopy(read); },
-                      [this] { ShowDriveNotReady(console_); }},
-                  conversation_.get(), std::move(serialProblem)),
+                      [this] { ShowDriveNotReady(console_); },
+                      [this, serialProblem] {
+                        if (!line_) return serialProblem;
+                        return line_->isOpen() ? std::string() : line_->problem();
+                      }},
+                  conversation_.get(), serialProblem),
       printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
+
+Application::Application(Console& console, set::SerialLine& line) : Application(console, &line) {
+  line_ = &line;
+}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -175,7 +185,11 @@ bool Application::MainMenuAction(int item) {
           MakeHelpAction(console_, help::kFileMenu));
       return false;
     }
-    case 3:
+    case 3: {
+      // A line busy or missing until now is tried again, and given back
+      // once the menu closes.
+      std::optional<set::SerialLine::Use> lineInUse;
+      if (line_) lineInUse.emplace(*line_);
       if (eepromMenu_.ConnectRadio(p.X - 4, p.Y))
         OpenPullDown(p.X, p.Y + 2,
                      {"Programmation", "Lecture", std::string("Vérification"_cp),
@@ -185,6 +199,7 @@ bool Application::MainMenuAction(int item) {
                      },
                      MakeHelpAction(console_, help::kEepromMenu));
       return false;
+    }
     case 4: {
       // The working directory, where the next start looks for the colour
       // file (the file operations move currentDirectory elsewhere).

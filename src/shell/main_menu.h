@@ -11,6 +11,7 @@
 #include "eeprom/eeprom_menu.h"
 #include "platform/printer.h"
 #include "platform/serial_device.h"
+#include "set/serial_line.h"
 #include "set/conversation.h"
 #include "files/status_field.h"
 #include "shell/area_screens.h"
@@ -30,6 +31,9 @@ class Application {
   // be opened; `serialProblem` then says why (shown on "EEPROM").
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
                        std::string serialProblem = {});
+  // On a line that is opened for each visit of "EEPROM" when it is not open
+  // (see set::SerialLine): a port freed after the start works.
+  Application(Console& console, set::SerialLine& line);
 
   // Exit code of a start that found no factory file or no help file.
   static constexpr int kExitStartupFailed = 1;
@@ -80,6 +84,7 @@ class Application {
   AreaScreens areaScreens_;
   ConfigTree configTree_;
   // The conversation with the set on the line, for the whole run.
+  set::SerialLine* line_ = nullptr;  // when the line is opened on demand
   std::unique_ptr<set::Conversation> conversation_;
   EepromMenu eepromMenu_;
   // Where "Impression" prints (PX3_PRINTER).
