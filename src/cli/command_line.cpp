@@ -11,9 +11,13 @@
 
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
+#include "cli/journal_command.h"
+#include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
+#include "journal/conversation_journal.h"
+#include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/clock.h"
 #include "platform/real_clock.h"
@@ -91,7 +95,8 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// A whole number of seconds from 1 to a day, for `option`.
+// A whole number of seconds from 1 to a day, for `option`: nothing when
+// the option is not given, -1 (said) when its value is not that.
 std::optional<Clock::Ms> Seconds(const Parsed& parsed, std::string_view option,
                                  CommandStreams streams) {
   const auto text = parsed.Value(option);
@@ -104,8 +109,8 @@ std::optional<Clock::Ms> Seconds(const Parsed& parsed, std::string_view option,
   return *seconds * 1000;
 }
 
-// The options every transfer takes: the time allowed for the connection and
-// the silence of the set that fails a transfer.
+// The options every transfer takes: the time allowed for the connection,
+// the silence of the set that fails a transfer, the set's serial number.
 std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
   TransferOptions options;
   options.progressOnTerminal = StandardErrorIsTerminal();
@@ -116,7 +121,21 @@ std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandSt
     if (ms) *value = *ms;
   }
   options.replaceOutput = parsed.Has("--remplacer");
+  if (const auto serial = parsed.Value("--serie")) {
+    if (!IsSerialNumber(*serial)) {
+      streams.err << "px3 : --serie attend un numéro de 6 chiffres\n";
+      return std::nullopt;
+    }
+    options.serial = *serial;
+  }
   return options;
+}
+
+// The backups folder beside `file` (PX3_BACKUP_DIR when set), which holds
+// the journal.
+std::filesystem::path BackupFolderBeside(const std::filesystem::path& file) {
+  return ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"),
+                          std::filesystem::absolute(file).parent_path());
 }
 
 // Runs `work` on the line PX3_SERIAL names, on the real clock. Ctrl-C,
@@ -124,7 +143,12 @@ std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandSt
 // line is given back and the handlers put back, px3 ends by that signal, so
 // that a shell loop over several sets stops too. The signals are watched
 // before the line is opened.
-int WithSetLine(const std::function<int(SetLine&)>& work, CommandStreams streams) {
+//
+// The conversation is recorded in the journal of `backupFolder`; a journal
+// that cannot be written is said in one line, and the work goes on.
+int WithSetLine(TransferOptions options, const std::filesystem::path& backupFolder,
+                CommandStreams streams,
+                const std::function<int(SetLine&, const TransferOptions&)>& work) {
   int stoppedBy = 0;
   int status = kSuccess;
   {
@@ -135,8 +159,15 @@ int WithSetLine(const std::function<int(SetLine&)>& work, CommandStreams streams
       if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
       return stoppedBy;
     };
-    const char* setting = std::getenv("PX3_SERIAL");
-    sim::ChosenDevice chosen = sim::OpenChosenDevice(setting, clock);
+    sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+    journal::Journal journal(
+        {.file = backupFolder / journal::kJournalFileName,
+         .report = [&streams](const journal::JournalProblem& problem) {
+           streams.err << "px3 : " << problem.Text() << "\n";
+         }},
+        journal::RunSource(chosen.name));
+    journal::ConversationJournal recorder(journal);
+    recorder.SetSerial(options.serial);
     std::string problem = Cp437ToUtf8(chosen.problem);
     while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
     if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
@@ -145,8 +176,8 @@ int WithSetLine(const std::function<int(SetLine&)>& work, CommandStreams streams
                    if (signals.TakeSuspend()) signals.SuspendProcess();
                    return stopSignal() != 0;
                  },
-                 setting && *setting ? setting : sim::kDefaultSerialDevice};
-    status = work(line);
+                 chosen.name, &recorder};
+    status = work(line, options);
     stopSignal();  // one that came after the last wait ends px3 all the same
   }
   if (stoppedBy == 0) return status;
@@ -177,17 +208,21 @@ int Init(const Parsed& args, CommandStreams streams) {
 int Read(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
-      [&](SetLine& line) { return ReadCommand(line, args.positional[0], *options, streams); },
-      streams);
+  const std::filesystem::path out = args.positional[0];
+  return WithSetLine(*options, BackupFolderBeside(out), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return ReadCommand(line, out, o, streams);
+                     });
 }
 
 int Verify(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
-      [&](SetLine& line) { return VerifyCommand(line, args.positional[0], *options, streams); },
-      streams);
+  const std::filesystem::path file = args.positional[0];
+  return WithSetLine(*options, BackupFolderBeside(file), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return VerifyCommand(line, file, o, streams);
+                     });
 }
 
 int Program(const Parsed& args, CommandStreams streams) {
@@ -195,10 +230,11 @@ int Program(const Parsed& args, CommandStreams streams) {
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
-  options->backupFolder =
-      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(file).parent_path());
-  return WithSetLine(
-      [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); }, streams);
+  options->backupFolder = BackupFolderBeside(file);
+  return WithSetLine(*options, options->backupFolder, streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return ProgramCommand(line, file, o, streams);
+                     });
 }
 
 int Factory(const Parsed& args, CommandStreams streams) {
@@ -208,9 +244,23 @@ int Factory(const Parsed& args, CommandStreams streams) {
   if (!args.positional.empty()) out = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
   options->backupFolder =
+      out ? BackupFolderBeside(*out)
+          : ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  const std::filesystem::path folder = options->backupFolder;
+  return WithSetLine(*options, folder, streams, [&](SetLine& line, const TransferOptions& o) {
+    return FactoryCommand(line, out, o, streams);
+  });
+}
+
+int Journal(const Parsed& args, CommandStreams streams) {
+  const std::filesystem::path folder =
       ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
-  return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); },
-                     streams);
+  return JournalCommand({.file = folder / journal::kJournalFileName,
+                         .serial = args.Value("--serie").value_or(""),
+                         .since = args.Value("--depuis").value_or(""),
+                         .fileName = args.Value("--fichier").value_or(""),
+                         .csv = args.Has("--csv")},
+                        streams);
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
@@ -241,19 +291,22 @@ const std::array kCommands = {
     Command{"diff", "A B",
             "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
             2, 2, {}, {}, Diff},
-    Command{"read", "SORTIE [--remplacer]",
-            "lit le poste dans SORTIE (un fichier existant : avec --remplacer)",
-            1, 1, {"--attente", "--silence"}, {"--remplacer"}, Read},
-    Command{"program", "FICHIER [--sans-sauvegarde]",
+    Command{"read", "SORTIE [--remplacer] [--serie N]",
+            "lit le poste dans SORTIE (un fichier existant : avec --remplacer)", 1, 1,
+            {"--attente", "--silence", "--serie"}, {"--remplacer"}, Read},
+    Command{"program", "FICHIER [--sans-sauvegarde] [--serie N]",
             "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
             "vérifie en le relisant",
-            1, 1, {"--attente", "--silence"}, {"--sans-sauvegarde"}, Program},
-    Command{"verify", "FICHIER",
-            "relit le poste et le compare à FICHIER ; dit les champs qui diffèrent",
-            1, 1, {"--attente", "--silence"}, {}, Verify},
-    Command{"factory", "[SORTIE] [--sans-sauvegarde] [--remplacer]",
-            "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit",
-            0, 1, {"--attente", "--silence"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
+            1, 1, {"--attente", "--silence", "--serie"}, {"--sans-sauvegarde"}, Program},
+    Command{"verify", "FICHIER [--serie N]",
+            "relit le poste et le compare à FICHIER ; dit les champs qui diffèrent", 1, 1,
+            {"--attente", "--silence", "--serie"}, {}, Verify},
+    Command{"factory", "[SORTIE] [--sans-sauvegarde] [--remplacer] [--serie N]",
+            "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit", 0, 1,
+            {"--attente", "--silence", "--serie"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
+    Command{"journal", "[--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
+            "le journal des opérations sur les postes, les plus récentes d'abord",
+            0, 0, {"--serie", "--depuis", "--fichier"}, {"--csv"}, Journal},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
@@ -271,7 +324,8 @@ void PrintUsage(std::ostream& os) {
         "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé). Les commandes\n"
         "read, program, verify et factory prennent --attente S (la connexion attend le\n"
         "poste S s, 60 par défaut) et --silence S (un transfert échoue après S s sans un\n"
-        "octet du poste, 30 par défaut) ; Ctrl-C les arrête.\n"
+        "octet du poste, 30 par défaut) ; Ctrl-C les arrête. Chaque opération sur le\n"
+        "poste est notée dans le journal du dossier des sauvegardes (px3 journal).\n"
         "Codes de sortie : 0 réussite, 1 contrôles non passés ou fichiers différents,\n"
         "2 fichier illisible ou ligne de commande refusée, 3 liaison en échec ou\n"
         "abandonnée, 4 poste différent du fichier. Voir man px3.\n";

@@ -33,6 +33,7 @@ struct TransferOptions {
   std::filesystem::path backupFolder;       // program, factory: where backups go
   bool replaceOutput = false;               // read, factory: OUT may replace a file
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  std::string serial = {};  // --serie: the set's serial number, for the journal
 };
 
 int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,
