@@ -318,8 +318,7 @@ const std::array kCommands = {
             "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit", 0, 1,
             {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
     Command{"journal", "[sync] [--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
-            "le journal des opérations sur les postes, les plus récentes d'abord ; sync : "
-            "envoie au journal partagé ce qu'il n'a pas",
+            "les opérations sur les postes, plus récentes d'abord ; sync : au serveur",
             0, 1, {"--serie", "--depuis", "--fichier", "--journal"}, {"--csv"}, Journal},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
@@ -340,7 +339,7 @@ void PrintUsage(std::ostream& os) {
         "poste S s, 60 par défaut) et --silence S (un transfert échoue après S s sans un\n"
         "octet du poste, 30 par défaut) ; Ctrl-C les arrête. Chaque opération sur le\n"
         "poste est notée dans le journal du dossier des sauvegardes (px3 journal), ou\n"
-        "dans le journal partagé de PX3_JOURNAL ou --journal URL (un serveur PostgreSQL).\n"
+        "dans le journal partagé (serveur PostgreSQL) de PX3_JOURNAL ou --journal URL.\n"
         "Codes de sortie : 0 réussite, 1 contrôles non passés ou fichiers différents,\n"
         "2 fichier illisible ou ligne de commande refusée, 3 liaison en échec ou\n"
         "abandonnée, 4 poste différent du fichier. Voir man px3.\n";

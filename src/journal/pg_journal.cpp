@@ -51,7 +51,11 @@ PgValue OrNull(const std::string& value) {
 
 // The version of px3's schema in the database: 0 when it has none.
 int SchemaVersion(PgConnection& db) {
-  PgResult exists = db.Execute("SELECT to_regclass('px3_schema') IS NOT NULL");
+  // Read from the catalogue's table, not its cache, so that a schema made
+  // by another px3 while this one waited for the lock is seen.
+  PgResult exists = db.Execute(
+      "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = 'px3_schema' "
+      "AND schemaname = current_schema())");
   if (exists.Text(0, 0) != "t") return 0;
   PgResult version = db.Execute("SELECT max(version) FROM px3_schema");
   return version.IsNull(0, 0) ? 0 : std::stoi(version.Text(0, 0));

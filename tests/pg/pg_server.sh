@@ -18,7 +18,7 @@ pg_bin() {
 # Runs a server program as the cluster's owner.
 pg_as_owner() {
   if [ "$(id -u)" = 0 ]; then
-    runuser -u postgres -- "$@"
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi
