@@ -14,6 +14,7 @@
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
 #include "platform/stop.h"
+#include "set/serial_line.h"
 #include "shell/main_menu.h"
 #include "sim/device_choice.h"
 #include "tui/console.h"
@@ -32,6 +33,10 @@ px3::sim::ChosenDevice OpenSerial(px3::Clock& clock) {
                                     std::getenv(px3::sim::kFaultSettingName));
 }
 
+px3::set::OpenedDevice Opened(px3::sim::ChosenDevice chosen) {
+  return {std::move(chosen.device), std::move(chosen.problem), std::move(chosen.reason)};
+}
+
 RunEnd Run() {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
@@ -40,19 +45,22 @@ RunEnd Run() {
   // read is answered like any other, and a fatal one gives the terminal back.
   px3::SignalWatch signals(clock.notifyFd());
   // The serial line (or the simulated set) lives from before the screen is
-  // taken until after it is given back.
-  px3::sim::ChosenDevice serial = OpenSerial(clock);
-  if (!serial.settingProblem.empty()) return {2, serial.settingProblem};
+  // taken until after it is given back; one busy or missing now is tried
+  // again at each visit of "EEPROM".
+  px3::sim::ChosenDevice first = OpenSerial(clock);
+  if (!first.settingProblem.empty()) return {2, first.settingProblem};
+  const std::string deviceName = first.name;
+  px3::set::SerialLine serial(Opened(std::move(first)), [&clock] { return Opened(OpenSerial(clock)); });
   // Ctrl-C asks before an edited configuration is lost (see Application).
   px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial.device.get(), serial.problem);
+  px3::Application application(console, serial, deviceName);
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM"; the reason is
   // left here for the technician after the screen is gone.
-  if (!serial.device && !serial.reason.empty()) {
+  if (!serial.reason().empty()) {
     if (!end.message.empty()) end.message += "\npx3 : ";
-    end.message += serial.reason;
+    end.message += serial.reason();
   }
   return end;
 }
