@@ -164,7 +164,7 @@ TEST_F(MainFlowTest, APortBusyAtTheStartWorksOnceFreedWithoutARestart) {
     if (terminal.keysLeft() == 1) openAfterMenu = line.isOpen();  // before "Sortie"
   });
   terminal.Type(Key::Plain('S'));
-  Application app(console, line);
+  Application app(console, line, "sim");
   EXPECT_EQ(app.Run(), 0);
   const auto shownAt = [&](std::string_view text) {
     const auto& screens = terminal.screens();
