@@ -49,11 +49,12 @@ RunEnd Run() {
   // again at each visit of "EEPROM".
   px3::sim::ChosenDevice first = OpenSerial(clock);
   if (!first.settingProblem.empty()) return {2, first.settingProblem};
+  const std::string deviceName = first.name;
   px3::set::SerialLine serial(Opened(std::move(first)), [&clock] { return Opened(OpenSerial(clock)); });
   // Ctrl-C asks before an edited configuration is lost (see Application).
   px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial);
+  px3::Application application(console, serial, deviceName);
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM"; the reason is
   // left here for the technician after the screen is gone.

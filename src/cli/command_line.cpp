@@ -12,9 +12,13 @@
 #include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
+#include "cli/journal_command.h"
+#include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
+#include "journal/conversation_journal.h"
+#include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
@@ -103,17 +107,44 @@ std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandSt
     }
     options.connectTimeout = *seconds * 1000;
   }
+  if (const auto serial = parsed.Value("--serie")) {
+    if (!IsSerialNumber(*serial)) {
+      streams.err << "px3 : --serie attend un numéro de 6 chiffres\n";
+      return std::nullopt;
+    }
+    options.serial = *serial;
+  }
   return options;
+}
+
+// The backups folder beside `file` (PX3_BACKUP_DIR when set), which holds
+// the journal.
+std::filesystem::path BackupFolderBeside(const std::filesystem::path& file) {
+  return ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"),
+                          std::filesystem::absolute(file).parent_path());
 }
 
 // Runs `work` on the line PX3_SERIAL names, on the real clock; Ctrl-C (and
 // SIGTERM, SIGHUP) end the exchange as Esc does on the screens, and the
 // line is given back as the command returns. The signals are watched before
 // the line is opened.
-int WithSetLine(const std::function<int(SetLine&)>& work) {
+//
+// The conversation is recorded in the journal of `backupFolder`; a journal
+// that cannot be written is said in one line, and the work goes on.
+int WithSetLine(TransferOptions options, const std::filesystem::path& backupFolder,
+                CommandStreams streams,
+                const std::function<int(SetLine&, const TransferOptions&)>& work) {
   RealClock clock;
   SignalWatch signals(clock.notifyFd());
   sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+  journal::Journal journal(
+      {.file = backupFolder / journal::kJournalFileName,
+       .report = [&streams](const journal::JournalProblem& problem) {
+         streams.err << "px3 : " << problem.Text() << "\n";
+       }},
+      journal::RunSource(chosen.name));
+  journal::ConversationJournal recorder(journal);
+  recorder.SetSerial(options.serial);
   bool stopped = false;
   std::string problem = Cp437ToUtf8(chosen.problem);
   while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
@@ -123,8 +154,9 @@ int WithSetLine(const std::function<int(SetLine&)>& work) {
                  if (signals.TakeSuspend()) signals.SuspendProcess();
                  if (!stopped) stopped = signals.TakeStopSignal() != 0;
                  return stopped;
-               }};
-  return work(line);
+               },
+               chosen.name, &recorder};
+  return work(line, options);
 }
 
 // The file commands have no wait at which to look at a signal: a stop ends
@@ -149,15 +181,21 @@ int Init(const Parsed& args, CommandStreams streams) {
 int Read(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
-      [&](SetLine& line) { return ReadCommand(line, args.positional[0], *options, streams); });
+  const std::filesystem::path out = args.positional[0];
+  return WithSetLine(*options, BackupFolderBeside(out), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return ReadCommand(line, out, o, streams);
+                     });
 }
 
 int Verify(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
-      [&](SetLine& line) { return VerifyCommand(line, args.positional[0], *options, streams); });
+  const std::filesystem::path file = args.positional[0];
+  return WithSetLine(*options, BackupFolderBeside(file), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return VerifyCommand(line, file, o, streams);
+                     });
 }
 
 int Program(const Parsed& args, CommandStreams streams) {
@@ -165,10 +203,11 @@ int Program(const Parsed& args, CommandStreams streams) {
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
-  options->backupFolder =
-      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(file).parent_path());
-  return WithSetLine(
-      [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
+  options->backupFolder = BackupFolderBeside(file);
+  return WithSetLine(*options, options->backupFolder, streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return ProgramCommand(line, file, o, streams);
+                     });
 }
 
 int Factory(const Parsed& args, CommandStreams streams) {
@@ -176,7 +215,23 @@ int Factory(const Parsed& args, CommandStreams streams) {
   if (!options) return kUnreadable;
   std::optional<std::filesystem::path> out;
   if (!args.positional.empty()) out = args.positional[0];
-  return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
+  const std::filesystem::path folder =
+      out ? BackupFolderBeside(*out)
+          : ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  return WithSetLine(*options, folder, streams, [&](SetLine& line, const TransferOptions& o) {
+    return FactoryCommand(line, out, o, streams);
+  });
+}
+
+int Journal(const Parsed& args, CommandStreams streams) {
+  const std::filesystem::path folder =
+      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  return JournalCommand({.file = folder / journal::kJournalFileName,
+                         .serial = args.Value("--serie").value_or(""),
+                         .since = args.Value("--depuis").value_or(""),
+                         .fileName = args.Value("--fichier").value_or(""),
+                         .csv = args.Has("--csv")},
+                        streams);
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
@@ -269,19 +324,23 @@ const std::array kCommands = {
     Command{"channels", "export FICHIER [-o PLAN.csv] | import FICHIER PLAN.csv [-o S]",
             "le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel fichier", 2, 3,
             {"-o"}, {}, Channels},
-    Command{"read", "SORTIE [--attente S]",
-            "lit le poste et l'enregistre dans le fichier SORTIE", 1, 1, {"--attente"}, {}, Read},
-    Command{"program", "FICHIER [--sans-sauvegarde] [--attente S]",
+    Command{"read", "SORTIE [--serie N] [--attente S]",
+            "lit le poste et l'enregistre dans le fichier SORTIE", 1, 1,
+            {"--attente", "--serie"}, {}, Read},
+    Command{"program", "FICHIER [--serie N] [--sans-sauvegarde] [--attente S]",
             "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
             "vérifie en le relisant",
-            1, 1, {"--attente"}, {"--sans-sauvegarde"}, Program},
-    Command{"verify", "FICHIER [--attente S]",
+            1, 1, {"--attente", "--serie"}, {"--sans-sauvegarde"}, Program},
+    Command{"verify", "FICHIER [--serie N] [--attente S]",
             "relit le poste et le compare à FICHIER sur les octets programmés", 1, 1,
-            {"--attente"}, {}, Verify},
-    Command{"factory", "[SORTIE] [--attente S]",
+            {"--attente", "--serie"}, {}, Verify},
+    Command{"factory", "[SORTIE] [--serie N] [--attente S]",
             "fait reprendre au poste sa programmation d'usine, puis le relit (dans SORTIE si "
             "donné)",
-            0, 1, {"--attente"}, {}, Factory},
+            0, 1, {"--attente", "--serie"}, {}, Factory},
+    Command{"journal", "[--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
+            "le journal des opérations sur les postes, les plus récentes d'abord",
+            0, 0, {"--serie", "--depuis", "--fichier"}, {"--csv"}, Journal},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
@@ -299,7 +358,8 @@ void PrintUsage(std::ostream& os) {
         "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé) ; la connexion "
         "l'attend\n60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, "
         "1 contrôles\nnon passés ou fichiers différents, 2 fichier illisible, 3 liaison en "
-        "échec ou\nabandonnée, 4 poste différent du fichier. Voir man px3.\n";
+        "échec ou\nabandonnée, 4 poste différent du fichier. Chaque opération sur le poste est "
+        "notée\ndans le journal du dossier des sauvegardes (px3 journal). Voir man px3.\n";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fields/unowned_bits.h"
 #include "cli/config_loading.h"
 #include "cli/config_text.h"
+#include "cli/serial_number.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
@@ -19,11 +20,6 @@
 
 namespace px3::cli {
 namespace {
-
-bool IsSerialNumber(std::string_view text) {
-  return text.size() == kSerialNumberLength &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
   if (const std::string refusal = printer.Refusal(); !refusal.empty()) {

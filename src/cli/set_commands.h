@@ -30,6 +30,7 @@ struct TransferOptions {
   bool backupFirst = true;                  // program: read the set into a backup first
   std::filesystem::path backupFolder;       // program: where backups go
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  std::string serial = {};  // --serie: the set's serial number, for the journal
 };
 
 int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,
