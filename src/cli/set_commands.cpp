@@ -9,6 +9,7 @@
 #include "cli/progress_line.h"
 #include "files/read_copies.h"
 #include "image/config_file.h"
+#include "link/read_result.h"
 #include "set/conversation.h"
 
 namespace px3::cli {
@@ -50,6 +51,10 @@ int Report(const set::Outcome& outcome, set::SetHolds holds, const TransferOptio
       streams.err << "px3 : abandon dans la liaison ; " << StateText(holds) << "\n";
       break;
     case set::Result::kFailed:
+      // What a read missed or refused comes first: which addresses.
+      if (outcome.failure == set::Failure::kIncompleteRead ||
+          outcome.failure == set::Failure::kBadRecord)
+        if (!outcome.detail.empty()) streams.err << "px3 : " << outcome.detail << "\n";
       streams.err << "px3 : échec dans la liaison ; " << StateText(holds) << "\n";
       break;
   }
@@ -143,6 +148,9 @@ int CompareWithSet(set::Conversation& conversation, const EepromImage& expected,
   if (status != kSuccess) return status;
   if (!verified.matches) {
     streams.err << "px3 : mauvaise programmation : le poste ne correspond pas au fichier\n";
+    // Bytes the set did not send count as different.
+    const std::string missing = ReadProblemText(verified.readEnd);
+    if (!missing.empty()) streams.err << "px3 : " << missing << "\n";
     return kNotVerified;
   }
   streams.err << "vérification réussie\n";

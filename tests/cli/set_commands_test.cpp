@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "image/config_file.h"
@@ -131,6 +132,83 @@ TEST_F(SetCommandsTest, ASilentSetAStopAndNoLineEndWithTheLinkStatus) {
   SetLine none{nullptr, "port série absent", clock, [] { return false; }};
   EXPECT_EQ(ReadCommand(none, File("LU.PX3"), options, {out, err}), kLinkFailed);
   EXPECT_NE(err.str().find("port série absent"), std::string::npos);
+}
+
+// A read that did not bring every byte of the set is not what the set
+// holds: nothing is saved, and programming, which needs it as a backup,
+// sends nothing.
+TEST_F(SetCommandsTest, AnIncompleteReadSavesNothingAndStopsAProgramming) {
+  struct Case {
+    const char* what;
+    sim::Fault fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a record skipped", {.kind = sim::FaultKind::kSkippedRecord, .line = sim::LineKind::kReadRecord, .nth = 2},
+       "px3 : lecture incomplète : adresses B610 à B61F non reçues\n"},
+      {"an early end", {.kind = sim::FaultKind::kEarlyEnd, .line = sim::LineKind::kReadRecord, .nth = 32},
+       "px3 : lecture incomplète : adresses B7F0 à B7FD non reçues\n"},
+      {"an end first", {.kind = sim::FaultKind::kEarlyEnd, .line = sim::LineKind::kReadRecord, .nth = 1},
+       "px3 : lecture incomplète : adresses B600 à B7FD non reçues\n"},
+      {"a record at another address",
+       {.kind = sim::FaultKind::kOutsideAddress, .line = sim::LineKind::kReadRecord, .nth = 2, .value = 0xB600},
+       "px3 : lecture refusée : adresse B600 reçue deux fois avec des valeurs différentes\n"},
+  };
+  const std::string failed = "px3 : échec dans la liaison ; le poste n'a pas été modifié\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    radio.ClearFaults();
+    radio.AddFault(c.fault);
+    EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+              kLinkFailed);
+    EXPECT_NE(err.str().find(c.reason + failed), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(File("LU.PX3")));
+
+    radio.ClearFaults();
+    radio.AddFault(c.fault);
+    const EepromImage before = radio.eeprom();
+    const std::size_t linesBefore = radio.stats().log.size();
+    EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
+                return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+              }),
+              kLinkFailed);
+    EXPECT_NE(err.str().find(c.reason + failed), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(File("sauvegardes")));
+    EXPECT_EQ(radio.eeprom(), before);
+    const auto& log = radio.stats().log;
+    EXPECT_TRUE(std::none_of(log.begin() + static_cast<std::ptrdiff_t>(linesBefore), log.end(),
+                             [](const auto& e) { return e.bytes == "S0PROG"; }));
+  }
+}
+
+TEST_F(SetCommandsTest, AFactoryRestoreWhoseReadFallsShortSavesNothing) {
+  radio.AddFault({.kind = sim::FaultKind::kSkippedRecord, .line = sim::LineKind::kReadRecord, .nth = 5});
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
+              return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+            }),
+            kLinkFailed);
+  EXPECT_NE(err.str().find("px3 : lecture incomplète : adresses B640 à B64F non reçues\n"
+                           "px3 : échec dans la liaison ; le poste a repris sa programmation d'usine"),
+            std::string::npos)
+      << err.str();
+  EXPECT_FALSE(std::filesystem::exists(File("USINE_LU.PX3")));
+}
+
+// Verification compares what came: bytes the set did not send are
+// different, whatever they are in the file.
+TEST_F(SetCommandsTest, AVerificationCountsMissingBytesAsDifferent) {
+  options.backupFirst = false;
+  ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) {
+              return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+            }),
+            kSuccess);
+  radio.AddFault({.kind = sim::FaultKind::kSkippedRecord, .line = sim::LineKind::kReadRecord, .nth = 3});
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return VerifyCommand(l, File("PROGDEF.PX3"), options, s); }),
+            kNotVerified);
+  EXPECT_NE(err.str().find("px3 : mauvaise programmation : le poste ne correspond pas au fichier\n"
+                           "px3 : lecture incomplète : adresses B620 à B62F non reçues\n"),
+            std::string::npos)
+      << err.str();
 }
 
 TEST_F(SetCommandsTest, AnUnreadableFileIsRefusedBeforeTheSetIsTouched) {

@@ -19,7 +19,7 @@ E2E_COMMAND="(ulimit -f 1; PX3_SERIAL=sim exec \"$E2E_PROGRAM\")"
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 e2e_keys Right Enter
 e2e_wait_for "│Sauvegarde│"
 e2e_type "s"

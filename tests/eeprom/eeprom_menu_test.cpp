@@ -179,6 +179,15 @@ TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
   const Case cases[] = {
       {"bad checksum", sim::Fault{sim::FaultKind::kBadChecksum, sim::LineKind::kReadRecord, 5},
        EepromMenu::kFailed},
+      {"a record skipped", sim::Fault{sim::FaultKind::kSkippedRecord, sim::LineKind::kReadRecord, 5},
+       EepromMenu::kFailed},
+      {"an early end", sim::Fault{sim::FaultKind::kEarlyEnd, sim::LineKind::kReadRecord, 31},
+       EepromMenu::kFailed},
+      {"an end first", sim::Fault{sim::FaultKind::kEarlyEnd, sim::LineKind::kReadRecord, 1},
+       EepromMenu::kFailed},
+      {"a record at another address",
+       sim::Fault{sim::FaultKind::kOutsideAddress, sim::LineKind::kReadRecord, 3, 0xB600},
+       EepromMenu::kFailed},
       {"Esc", std::nullopt, EepromMenu::kAborted},
   };
   // The radio holds another access code (in its first records) than the PC.
@@ -203,6 +212,29 @@ TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
     EXPECT_EQ(config.typeAndCode.accessCode, code);
     EXPECT_EQ(statusFileName, "PROGDEF.PX3");
     EXPECT_EQ(statusShown, 0);
+    EXPECT_TRUE(copies.empty());
+  }
+}
+
+TEST_F(EepromMenuTest, AFactoryProgrammingWhoseReadFallsShortKeepsNothing) {
+  config.typeAndCode.accessCode = "11112222";
+  Menu().EepromMenuAction(1, kItem);
+  const EepromImage before = image;
+  const int kept = configurationKept;
+  for (sim::FaultKind kind : {sim::FaultKind::kSkippedRecord, sim::FaultKind::kEarlyEnd}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    radio->ClearFaults();
+    radio->AddFault({kind, sim::LineKind::kReadRecord, 2});
+    alert.clear();
+    CaptureAt(clock.Now() + kLate, alert);
+    terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
+    Menu().EepromMenuAction(4, kItem);
+    EXPECT_TRUE(Shows(alert, EepromMenu::kFailed));
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(config.typeAndCode.accessCode, "11112222");
+    EXPECT_EQ(statusFileName, "PROGDEF.PX3");
+    EXPECT_TRUE(copies.empty());
+    EXPECT_EQ(configurationKept, kept);
   }
 }
 
@@ -230,11 +262,13 @@ TEST_F(EepromMenuTest, AVerificationSucceedsOnlyOnBytesThisReadBrought) {
   image[20] = static_cast<std::uint8_t>(~kept);
   Menu().EepromMenuAction(1, kItem);  // the set now holds another byte 20
   image[20] = kept;
-  // The next read's second record (indexes 16 to 31) lands outside the image.
-  radio->AddFault({sim::FaultKind::kOutsideAddress, sim::LineKind::kReadRecord, 2, 0x1000});
+  // The next read leaves out its second record (indexes 16 to 31): bytes
+  // missing are different, not a failure of the link.
+  radio->AddFault({sim::FaultKind::kSkippedRecord, sim::LineKind::kReadRecord, 2});
   ExpectAlert();
   Menu().EepromMenuAction(3, kItem);
   EXPECT_TRUE(Shows(alert, " Mauvaise programmation  Recommencez"));
+  EXPECT_FALSE(Shows(alert, "Echec"));
 }
 
 TEST_F(EepromMenuTest, AVerificationOfAnotherConfigurationFails) {
