@@ -70,6 +70,7 @@ class Conversation::Operating {
 
   // `sent` is the image a programming sent; otherwise the image read.
   Outcome End(Outcome outcome, const EepromImage* sent = nullptr) {
+    outcome.stage = conversation_.stage_;
     if (ConversationObserver* observer = conversation_.setup_.observer) {
       const EepromImage* image = sent ? sent : (outcome.read ? &*outcome.read : nullptr);
       observer->OperationEnded(

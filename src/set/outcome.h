@@ -72,6 +72,7 @@ using KeepCopy = std::function<CopyKept(const EepromImage&)>;
 
 struct Outcome {
   Result result = Result::kDone;
+  Stage stage = Stage::kConnecting;  // the stage the operation ended in
   Failure failure = Failure::kNone;  // when failed
   std::string detail;                // more on the failure: the copy's problem, or what
                                      // the read missed or refused (French)

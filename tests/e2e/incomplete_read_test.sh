@@ -10,7 +10,7 @@ E2E_COMMAND="PX3_SERIAL=sim PX3_SIM_FAULTS=skip@read-record#2 \"$E2E_PROGRAM\""
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for " PROGDEF.PX3"
+e2e_wait_for_bar
 
 e2e_open_eeprom
 e2e_type "l"                                   # Lecture: the second record never comes
