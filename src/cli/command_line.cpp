@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
@@ -276,8 +277,53 @@ int Print(const Parsed& args, CommandStreams streams) {
 }
 
 int Diff(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return DiffCommand(args.positional[0], args.positional[1], streams,
+                       {.byKeys = args.Has("--cles")});
+  });
+}
+
+int Export(const Parsed& args, CommandStreams streams) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
   return WithoutWaits(
-      [&] { return DiffCommand(args.positional[0], args.positional[1], streams); });
+      [&] { return ExportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
+}
+
+int Import(const Parsed& args, CommandStreams streams) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
+  return WithoutWaits(
+      [&] { return ImportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
+}
+
+int Get(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return GetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      streams);
+  });
+}
+
+int Set(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return SetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      args.Value("-o"), streams);
+  });
+}
+
+int Channels(const Parsed& args, CommandStreams streams) {
+  const std::string& verb = args.positional[0];
+  if (verb == "export" && args.positional.size() == 2)
+    return WithoutWaits(
+        [&] { return ChannelsExportCommand(args.positional[1], args.Value("-o"), streams); });
+  if (verb == "import" && args.positional.size() == 3)
+    return WithoutWaits([&] {
+      return ChannelsImportCommand(args.positional[1], args.positional[2], args.Value("-o"),
+                                   streams);
+    });
+  streams.err << "px3 channels : arguments attendus : export FICHIER [-o PLAN.csv] ou import "
+                 "FICHIER PLAN.csv [-o SORTIE]\n";
+  return kUnreadable;
 }
 
 const std::array kCommands = {
@@ -288,9 +334,26 @@ const std::array kCommands = {
             "imprime FICHIER sur l'imprimante de PX3_PRINTER, ou dans SORTIE (- : la sortie "
             "standard)",
             1, 1, {"--serie", "-o"}, {}, Print},
-    Command{"diff", "A B",
-            "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
-            2, 2, {}, {}, Diff},
+    Command{"diff", "A B [--cles]",
+            "les différences entre deux fichiers, champ par champ, puis les octets sans champ "
+            "(--cles : par clé et valeur)",
+            2, 2, {}, {"--cles"}, Diff},
+    Command{"export", "FICHIER [-o SORTIE]",
+            "la configuration de FICHIER en texte (TOML), champ par champ dans l'ordre des menus",
+            1, 1, {"-o"}, {}, Export},
+    Command{"import", "TEXTE [-o SORTIE.PX3]",
+            "le fichier de configuration d'un texte d'export (- : l'entrée standard)", 1, 1,
+            {"-o"}, {}, Import},
+    Command{"get", "FICHIER [CLE|PREFIXE ...]",
+            "les champs de FICHIER (tous, ou ceux des clés données) en lignes clé = valeur", 1,
+            1000, {}, {}, Get},
+    Command{"set", "FICHIER CLE=VALEUR ... [-o SORTIE]",
+            "change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit les "
+            "contrôles non passés",
+            2, 1000, {"-o"}, {}, Set},
+    Command{"channels", "export FICHIER [-o PLAN.csv] | import FICHIER PLAN.csv [-o S]",
+            "le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel fichier", 2, 3,
+            {"-o"}, {}, Channels},
     Command{"read", "SORTIE [--remplacer] [--serie N]",
             "lit le poste dans SORTIE (un fichier existant : avec --remplacer)", 1, 1,
             {"--attente", "--silence", "--serie"}, {"--remplacer"}, Read},
