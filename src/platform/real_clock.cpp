@@ -73,11 +73,11 @@ bool RealClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
   for (;;) {
     if (ready()) return true;
     int timeout = -1;
-    if (deadline != kForever) {
-      const Ms now = Now();
-      if (now >= deadline) return false;
-      timeout = static_cast<int>(std::min<Ms>(deadline - now, INT_MAX));
-    }
+    const Ms now = Now();
+    if (deadline != kForever && now >= deadline) return false;
+    // The sleep ends at the deadline, or earlier for a task that falls due.
+    const Ms until = std::min(deadline, NextTaskTime());
+    if (until != kForever) timeout = static_cast<int>(std::clamp<Ms>(until - now, 0, INT_MAX));
 
     fds.assign(1, pollfd{notifyFd_, POLLIN, 0});
     for (const Watch& w : watches_) fds.push_back({w.fd, POLLIN, 0});
@@ -101,6 +101,7 @@ bool RealClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
     // Copied, so a handler may add or remove handlers.
     std::vector<WakeEntry> wake = wakeHandlers_;
     for (const WakeEntry& e : wake) e.handler();
+    RunDueTasks(Now());
   }
 }
 

@@ -2,6 +2,7 @@
 // A clock on real time for tests and benchmarks that run the link or the
 // simulated radio with threads: waits sleep on a condition variable and
 // Notify wakes them, from any thread.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -26,13 +27,17 @@ class SteadyClock : public Clock {
       lock.unlock();
       if (ready()) return true;
       if (deadline != kForever && Now() >= deadline) return ready();
+      const Ms until = std::min(deadline, NextTaskTime());
       lock.lock();
       if (generation_ != seen) continue;  // woken while `ready` ran
-      if (deadline == kForever) {
+      if (until == kForever) {
         wake_.wait(lock);
       } else {
-        wake_.wait_until(lock, origin_ + std::chrono::milliseconds(deadline));
+        wake_.wait_until(lock, origin_ + std::chrono::milliseconds(until));
       }
+      lock.unlock();
+      RunDueTasks(Now());
+      lock.lock();
     }
   }
 

@@ -17,7 +17,14 @@ bool VirtualClock::RunIdleHandlers() {
 bool VirtualClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
   for (;;) {
     if (ready()) return true;
-    if (!events_.empty() && events_.begin()->first.first <= deadline) {
+    const Ms eventAt = events_.empty() ? kForever : events_.begin()->first.first;
+    const Ms taskAt = NextTaskTime();
+    if (taskAt != kForever && taskAt <= deadline && taskAt < eventAt) {
+      now_ = std::max(now_, taskAt);
+      RunDueTasks(now_);
+      continue;
+    }
+    if (!events_.empty() && eventAt <= deadline) {
       auto node = events_.extract(events_.begin());
       now_ = std::max(now_, node.key().first);
       node.mapped()();
