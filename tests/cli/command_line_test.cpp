@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <functional>
 
 #include <sstream>
 
@@ -56,6 +58,36 @@ TEST(CommandLineTest, InitIntoAFolderThatCannotTakeFilesSaysSo) {
   EXPECT_EQ(InitFolder(testing::DataDir(), dir.path() / "absent", {out, err}), kUnreadable);
   EXPECT_NE(err.str().find("impossible de créer"), std::string::npos);
   EXPECT_NE(err.str().find("dossier absent"), std::string::npos) << err.str();
+}
+
+// Something the start would refuse under a shipped file's name is left as
+// it is, but said, and the command fails.
+TEST(CommandLineTest, InitSaysWhatStandsUnusableUnderAShippedName) {
+  struct Case {
+    const char* what;
+    std::function<void(const testing::ScratchDir&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to nothing",
+       [](const testing::ScratchDir&) { std::filesystem::create_symlink("gone.px3", "PROGDEF.PX3"); },
+       "lien symbolique vers un fichier absent"},
+      {"a FIFO", [](const testing::ScratchDir&) { ASSERT_EQ(::mkfifo("PROGDEF.PX3", 0644), 0); },
+       "ce n'est pas un fichier ordinaire"},
+      {"a folder", [](const testing::ScratchDir&) { std::filesystem::create_directory("PROGDEF.PX3"); },
+       "ce n'est pas un fichier ordinaire"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ScratchDir dir;
+    c.make(dir);
+    std::ostringstream out, err;
+    EXPECT_EQ(InitFolder(testing::DataDir(), dir.path(), {out, err}), kUnreadable);
+    EXPECT_EQ(err.str(), "px3 init : " + (dir.path() / "PROGDEF.PX3").string() +
+                             " présent mais inutilisable (" + c.reason +
+                             ") ; supprimez-le puis relancez px3 init\n");
+    EXPECT_EQ(dir.ReadFile("px3aide.hlp"), dir.ReadFile((testing::DataDir() / "px3aide.hlp").string()));
+  }
 }
 
 // The start finds progdef.px3 whatever its letter case: init takes it for
