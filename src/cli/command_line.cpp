@@ -13,6 +13,7 @@
 
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
+#include "cli/printable_text.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
@@ -242,7 +243,11 @@ void PrintUsage(std::ostream& os) {
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams) {
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams given) {
+  // Names and reasons quoting them reach the terminal without their
+  // control characters.
+  PrintableStream err(given.err);
+  const CommandStreams streams{given.out, err};
   const std::string_view name = args.empty() ? std::string_view{} : std::string_view(args[0]);
   if (name == "--help" || name == "-h") {
     PrintUsage(streams.out);

@@ -8,6 +8,7 @@
 #include "checks/printout_text.h"
 #include "cli/config_loading.h"
 #include "cli/config_text.h"
+#include "cli/printable_text.h"
 #include "image/atomic_file.h"
 #include "image/codec.h"
 #include "image/config_file.h"
@@ -69,7 +70,7 @@ int CheckCommand(const std::filesystem::path& file, CommandStreams streams) {
   LoadedConfig loaded;
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (!ChecksPass(loaded, streams)) return kChecksFailed;
-  streams.out << file.string() << " : contrôles de cohérence passés\n";
+  streams.out << PrintableText(file.string()) << " : contrôles de cohérence passés\n";
   return kSuccess;
 }
 
@@ -114,7 +115,7 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
   }
   if (left.image == right.image) return kSuccess;
 
-  streams.out << "--- " << a.string() << "\n+++ " << b.string() << "\n";
+  streams.out << "--- " << PrintableText(a.string()) << "\n+++ " << PrintableText(b.string()) << "\n";
   const std::vector<ConfigSection> sa = ConfigurationText(left.config);
   const std::vector<ConfigSection> sb = ConfigurationText(right.config);
   bool fieldDiffers = false;

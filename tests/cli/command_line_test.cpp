@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/init_command.h"
+#include "cli/printable_text.h"
 #include "cli/progress_line.h"
 #include "cli/shipped_data.h"
 #include "scratch_dir.h"
@@ -58,6 +59,40 @@ TEST(CommandLineTest, InitIntoAFolderThatCannotTakeFilesSaysSo) {
   EXPECT_EQ(InitFolder(testing::DataDir(), dir.path() / "absent", {out, err}), kUnreadable);
   EXPECT_NE(err.str().find("impossible de créer"), std::string::npos);
   EXPECT_NE(err.str().find("dossier absent"), std::string::npos) << err.str();
+}
+
+TEST(PrintableText, ControlCharactersBecomeQuestionMarksAndTheRestStays) {
+  struct Case {
+    std::string_view text;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"ESSAI.PX3", "ESSAI.PX3"},
+      {"A\x1b[2JB.PX3", "A?[2JB.PX3"},
+      {"bell\x07\x7f", "bell??"},
+      {"ligne\n\ttab\r", "ligne\n\ttab\r"},
+      {"c1 \xc2\x9b" "31m", "c1 ?31m"},     // U+009B, the one-byte CSI
+      {"été \xc2\xa0", "été \xc2\xa0"},  // a no-break space is no control
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintableText(c.text), c.shown) << c.text;
+    std::ostringstream target;
+    {
+      PrintableStream stream(target);
+      for (char ch : c.text) stream << ch;  // a byte at a time, as a stream may get them
+    }
+    EXPECT_EQ(target.str(), c.shown) << c.text;
+  }
+}
+
+// A name typed or globbed with an escape sequence in it is not played on the
+// user's terminal by the command's messages.
+TEST(CommandLineTest, NamesWithControlCharactersAreShownWithQuestionMarks) {
+  testing::ScratchDir dir;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommandLine({"check", "A\x1b]0;title\x07.PX3"}, {out, err}), kUnreadable);
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("A?]0;title?.PX3"), std::string::npos) << err.str();
 }
 
 // Something the start would refuse under a shipped file's name is left as
