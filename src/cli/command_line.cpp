@@ -110,11 +110,22 @@ std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandSt
 // Runs `work` on the line PX3_SERIAL names, on the real clock; Ctrl-C (and
 // SIGTERM, SIGHUP) end the exchange as Esc does on the screens, and the
 // line is given back as the command returns. The signals are watched before
-// the line is opened.
-int WithSetLine(const std::function<int(SetLine&)>& work) {
+// the line is opened. A simulated set that could not keep its memory says
+// why at the end.
+int WithSetLine(CommandStreams streams, const std::function<int(SetLine&)>& work) {
   RealClock clock;
   SignalWatch signals(clock.notifyFd());
   sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+  // A simulated set that could not keep its memory refused the change; the
+  // reason is its file's.
+  struct StoreProblemSaid {
+    sim::ChosenDevice& chosen;
+    std::ostream& err;
+    ~StoreProblemSaid() {
+      if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+        err << "px3 : " << p << "\n";
+    }
+  } storeProblemSaid{chosen, streams.err};
   bool stopped = false;
   std::string problem = Cp437ToUtf8(chosen.problem);
   while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
@@ -150,14 +161,14 @@ int Init(const Parsed& args, CommandStreams streams) {
 int Read(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
+  return WithSetLine(streams,
       [&](SetLine& line) { return ReadCommand(line, args.positional[0], *options, streams); });
 }
 
 int Verify(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
+  return WithSetLine(streams,
       [&](SetLine& line) { return VerifyCommand(line, args.positional[0], *options, streams); });
 }
 
@@ -168,7 +179,7 @@ int Program(const Parsed& args, CommandStreams streams) {
   options->backupFirst = !args.Has("--sans-sauvegarde");
   options->backupFolder =
       ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(file).parent_path());
-  return WithSetLine(
+  return WithSetLine(streams,
       [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
 }
 
@@ -177,7 +188,7 @@ int Factory(const Parsed& args, CommandStreams streams) {
   if (!options) return kUnreadable;
   std::optional<std::filesystem::path> out;
   if (!args.positional.empty()) out = args.positional[0];
-  return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
+  return WithSetLine(streams, [&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
