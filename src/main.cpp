@@ -50,11 +50,12 @@ RunEnd Run() {
   px3::sim::ChosenDevice first = OpenSerial(clock);
   if (!first.settingProblem.empty()) return {2, first.settingProblem};
   px3::sim::SimulatedRadio* const simulated = first.simulated;
+  const std::string deviceName = first.name;
   px3::set::SerialLine serial(Opened(std::move(first)), [&clock] { return Opened(OpenSerial(clock)); });
   // Ctrl-C asks before an edited configuration is lost (see Application).
   px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial);
+  px3::Application application(console, serial, deviceName);
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM", and a simulated
   // set that could not keep its memory refused what was sent; the reasons

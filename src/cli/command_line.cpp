@@ -9,17 +9,21 @@
 #include <ostream>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
+#include "cli/journal_command.h"
 #include "cli/printable_text.h"
+#include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
+#include "journal/conversation_journal.h"
+#include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
+#include "platform/clock.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
+#include "platform/standard_streams.h"
 #include "sim/device_choice.h"
 
 #ifndef PX3_VERSION
@@ -92,51 +96,100 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// The options every transfer takes: the time allowed for the connection.
+// A whole number of seconds from 1 to a day, for `option`: nothing when
+// the option is not given, -1 (said) when its value is not that.
+std::optional<Clock::Ms> Seconds(const Parsed& parsed, std::string_view option,
+                                 CommandStreams streams) {
+  const auto text = parsed.Value(option);
+  if (!text) return std::nullopt;
+  const auto seconds = WholeNumber(*text);
+  if (!seconds || *seconds < 1 || *seconds > 86'400) {
+    streams.err << "px3 : " << option << " attend un nombre de secondes de 1 à 86400\n";
+    return Clock::Ms{-1};
+  }
+  return *seconds * 1000;
+}
+
+// The options every transfer takes: the time allowed for the connection,
+// the silence of the set that fails a transfer, the set's serial number.
 std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
   TransferOptions options;
-  options.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
-  if (const auto wait = parsed.Value("--attente")) {
-    const auto seconds = WholeNumber(*wait);
-    if (!seconds || *seconds < 1 || *seconds > 86'400) {
-      streams.err << "px3 : --attente attend un nombre de secondes de 1 à 86400\n";
+  options.progressOnTerminal = StandardErrorIsTerminal();
+  for (auto [option, value] : {std::pair{"--attente", &options.connectTimeout},
+                               std::pair{"--silence", &options.silenceLimit}}) {
+    const auto ms = Seconds(parsed, option, streams);
+    if (ms && *ms < 0) return std::nullopt;
+    if (ms) *value = *ms;
+  }
+  options.replaceOutput = parsed.Has("--remplacer");
+  if (const auto serial = parsed.Value("--serie")) {
+    if (!IsSerialNumber(*serial)) {
+      streams.err << "px3 : --serie attend un numéro de 6 chiffres\n";
       return std::nullopt;
     }
-    options.connectTimeout = *seconds * 1000;
+    options.serial = *serial;
   }
   return options;
 }
 
-// Runs `work` on the line PX3_SERIAL names, on the real clock; Ctrl-C (and
-// SIGTERM, SIGHUP) end the exchange as Esc does on the screens, and the
-// line is given back as the command returns. The signals are watched before
-// the line is opened. A simulated set that could not keep its memory says
-// why at the end.
-int WithSetLine(CommandStreams streams, const std::function<int(SetLine&)>& work) {
-  RealClock clock;
-  SignalWatch signals(clock.notifyFd());
-  sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
-  // A simulated set that could not keep its memory refused the change; the
-  // reason is its file's.
-  struct StoreProblemSaid {
-    sim::ChosenDevice& chosen;
-    std::ostream& err;
-    ~StoreProblemSaid() {
-      if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
-        err << "px3 : " << p << "\n";
-    }
-  } storeProblemSaid{chosen, streams.err};
-  bool stopped = false;
-  std::string problem = Cp437ToUtf8(chosen.problem);
-  while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
-  if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
-  SetLine line{chosen.device.get(), problem, clock, [&] {
-                 // Ctrl-Z suspends the command as it would any other.
-                 if (signals.TakeSuspend()) signals.SuspendProcess();
-                 if (!stopped) stopped = signals.TakeStopSignal() != 0;
-                 return stopped;
-               }};
-  return work(line);
+// The backups folder beside `file` (PX3_BACKUP_DIR when set), which holds
+// the journal.
+std::filesystem::path BackupFolderBeside(const std::filesystem::path& file) {
+  return ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"),
+                          std::filesystem::absolute(file).parent_path());
+}
+
+// Runs `work` on the line PX3_SERIAL names, on the real clock. Ctrl-C,
+// SIGTERM and SIGHUP end the exchange as Esc does on the screens; once the
+// line is given back and the handlers put back, px3 ends by that signal, so
+// that a shell loop over several sets stops too. The signals are watched
+// before the line is opened.
+//
+// The conversation is recorded in the journal of `backupFolder`; a journal
+// that cannot be written is said in one line, and the work goes on. A
+// simulated set that could not keep its memory says why at the end.
+int WithSetLine(TransferOptions options, const std::filesystem::path& backupFolder,
+                CommandStreams streams,
+                const std::function<int(SetLine&, const TransferOptions&)>& work) {
+  int stoppedBy = 0;
+  int status = kSuccess;
+  {
+    RealClock clock;
+    SignalWatch signals(clock.notifyFd());
+    const auto stopSignal = [&] {
+      if (stoppedBy == 0) stoppedBy = signals.TakeStopSignal();
+      if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
+      return stoppedBy;
+    };
+    sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+    journal::Journal journal(
+        {.file = backupFolder / journal::kJournalFileName,
+         .report = [&streams](const journal::JournalProblem& problem) {
+           streams.err << "px3 : " << problem.Text() << "\n";
+         }},
+        journal::RunSource(chosen.name));
+    journal::ConversationJournal recorder(journal);
+    recorder.SetSerial(options.serial);
+    std::string problem = Cp437ToUtf8(chosen.problem);
+    while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
+    if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
+    SetLine line{chosen.device.get(), problem, clock, [&] {
+                   // Ctrl-Z suspends the command as it would any other.
+                   if (signals.TakeSuspend()) signals.SuspendProcess();
+                   return stopSignal() != 0;
+                 },
+                 chosen.name, &recorder};
+    status = work(line, options);
+    stopSignal();  // one that came after the last wait ends px3 all the same
+    // A simulated set that could not keep its memory refused the change;
+    // the reason is its file's.
+    if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+      streams.err << "px3 : " << p << "\n";
+  }
+  if (stoppedBy == 0) return status;
+  streams.out.flush();
+  streams.err.flush();
+  return EndBySignal(stoppedBy);
 }
 
 // The file commands have no wait at which to look at a signal: a stop ends
@@ -161,15 +214,21 @@ int Init(const Parsed& args, CommandStreams streams) {
 int Read(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(streams,
-      [&](SetLine& line) { return ReadCommand(line, args.positional[0], *options, streams); });
+  const std::filesystem::path out = args.positional[0];
+  return WithSetLine(*options, BackupFolderBeside(out), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return ReadCommand(line, out, o, streams);
+                     });
 }
 
 int Verify(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(streams,
-      [&](SetLine& line) { return VerifyCommand(line, args.positional[0], *options, streams); });
+  const std::filesystem::path file = args.positional[0];
+  return WithSetLine(*options, BackupFolderBeside(file), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return VerifyCommand(line, file, o, streams);
+                     });
 }
 
 int Program(const Parsed& args, CommandStreams streams) {
@@ -177,18 +236,37 @@ int Program(const Parsed& args, CommandStreams streams) {
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
-  options->backupFolder =
-      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(file).parent_path());
-  return WithSetLine(streams,
-      [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
+  options->backupFolder = BackupFolderBeside(file);
+  return WithSetLine(*options, options->backupFolder, streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return ProgramCommand(line, file, o, streams);
+                     });
 }
 
 int Factory(const Parsed& args, CommandStreams streams) {
-  const auto options = TransferOptionsOf(args, streams);
+  auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   std::optional<std::filesystem::path> out;
   if (!args.positional.empty()) out = args.positional[0];
-  return WithSetLine(streams, [&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
+  options->backupFirst = !args.Has("--sans-sauvegarde");
+  options->backupFolder =
+      out ? BackupFolderBeside(*out)
+          : ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  const std::filesystem::path folder = options->backupFolder;
+  return WithSetLine(*options, folder, streams, [&](SetLine& line, const TransferOptions& o) {
+    return FactoryCommand(line, out, o, streams);
+  });
+}
+
+int Journal(const Parsed& args, CommandStreams streams) {
+  const std::filesystem::path folder =
+      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  return JournalCommand({.file = folder / journal::kJournalFileName,
+                         .serial = args.Value("--serie").value_or(""),
+                         .since = args.Value("--depuis").value_or(""),
+                         .fileName = args.Value("--fichier").value_or(""),
+                         .csv = args.Has("--csv")},
+                        streams);
 }
 
 int Check(const Parsed& args, CommandStreams streams) {
@@ -197,7 +275,7 @@ int Check(const Parsed& args, CommandStreams streams) {
 
 int Print(const Parsed& args, CommandStreams streams) {
   const char* printer = std::getenv("PX3_PRINTER");
-  PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
+  PrintTarget target{printer ? printer : "", args.Value("-o"), StandardOutputIsTerminal()};
   return WithoutWaits([&] {
     return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
   });
@@ -219,19 +297,22 @@ const std::array kCommands = {
     Command{"diff", "A B",
             "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
             2, 2, {}, {}, Diff},
-    Command{"read", "SORTIE [--attente S]",
-            "lit le poste et l'enregistre dans le fichier SORTIE", 1, 1, {"--attente"}, {}, Read},
-    Command{"program", "FICHIER [--sans-sauvegarde] [--attente S]",
+    Command{"read", "SORTIE [--remplacer] [--serie N]",
+            "lit le poste dans SORTIE (un fichier existant : avec --remplacer)", 1, 1,
+            {"--attente", "--silence", "--serie"}, {"--remplacer"}, Read},
+    Command{"program", "FICHIER [--sans-sauvegarde] [--serie N]",
             "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
             "vérifie en le relisant",
-            1, 1, {"--attente"}, {"--sans-sauvegarde"}, Program},
-    Command{"verify", "FICHIER [--attente S]",
-            "relit le poste et le compare à FICHIER sur les octets programmés", 1, 1,
-            {"--attente"}, {}, Verify},
-    Command{"factory", "[SORTIE] [--attente S]",
-            "fait reprendre au poste sa programmation d'usine, puis le relit (dans SORTIE si "
-            "donné)",
-            0, 1, {"--attente"}, {}, Factory},
+            1, 1, {"--attente", "--silence", "--serie"}, {"--sans-sauvegarde"}, Program},
+    Command{"verify", "FICHIER [--serie N]",
+            "relit le poste et le compare à FICHIER ; dit les champs qui diffèrent", 1, 1,
+            {"--attente", "--silence", "--serie"}, {}, Verify},
+    Command{"factory", "[SORTIE] [--sans-sauvegarde] [--remplacer] [--serie N]",
+            "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit", 0, 1,
+            {"--attente", "--silence", "--serie"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
+    Command{"journal", "[--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
+            "le journal des opérations sur les postes, les plus récentes d'abord",
+            0, 0, {"--serie", "--depuis", "--fichier"}, {"--csv"}, Journal},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
@@ -246,10 +327,14 @@ void PrintUsage(std::ostream& os) {
     os << "  px3 " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
   os << "  px3 --help, -h\n      cette aide\n"
         "  px3 --version\n      la version de px3\n"
-        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé) ; la connexion "
-        "l'attend\n60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, "
-        "1 contrôles\nnon passés ou fichiers différents, 2 fichier illisible, 3 liaison en "
-        "échec ou\nabandonnée, 4 poste différent du fichier. Voir man px3.\n";
+        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé). Les commandes\n"
+        "read, program, verify et factory prennent --attente S (la connexion attend le\n"
+        "poste S s, 60 par défaut) et --silence S (un transfert échoue après S s sans un\n"
+        "octet du poste, 30 par défaut) ; Ctrl-C les arrête. Chaque opération sur le\n"
+        "poste est notée dans le journal du dossier des sauvegardes (px3 journal).\n"
+        "Codes de sortie : 0 réussite, 1 contrôles non passés ou fichiers différents,\n"
+        "2 fichier illisible ou ligne de commande refusée, 3 liaison en échec ou\n"
+        "abandonnée, 4 poste différent du fichier. Voir man px3.\n";
 }
 
 }  // namespace

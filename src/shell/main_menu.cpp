@@ -6,23 +6,26 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "checks/check_alert.h"
-#include "checks/printers.h"
 #include "checks/printout.h"
 #include "colours/colour_file.h"
 #include "colours/colour_menu.h"
-#include "help/help_topics.h"
-#include "image/codec.h"
-#include "image/default_config.h"
 #include "files/file_dialogs.h"
 #include "files/file_menu.h"
 #include "files/read_copies.h"
+#include "help/help_topics.h"
 #include "help/help_viewer.h"
+#include "image/codec.h"
+#include "image/default_config.h"
 #include "platform/cp437.h"
 #include "platform/name_case.h"
+#include "platform/printers.h"
 #include "platform/regular_file.h"
 #include "platform/stop.h"
+#include "journal/sqlite_journal.h"
+#include "shell/journal_alert.h"
 #include "shell/quit_question.h"
 
 namespace px3 {
@@ -46,18 +49,24 @@ class ScreenRestorer {
 
 }  // namespace
 
-Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem)
+Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem,
+                         std::string deviceName)
     : console_(console),
       statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
       areaScreens_(console, editor_, config_, configState_),
       configTree_(console, config_, configState_, areaScreens_.screens()),
+      journal_({.report = [this](const journal::JournalProblem& problem) {
+                  journalProblem_ = problem;
+                }},
+               journal::RunSource(deviceName)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
                                        .clock = console.clock(),
-                                       .deviceName = {},
-                                       .stopRequested = StopOnEscape(console)})
+                                       .deviceName = deviceName,
+                                       .stopRequested = StopOnEscape(console),
+                                       .observer = &journalRecorder_})
                                  : nullptr),
       eepromMenu_(console,
                   EepromMenuContext{
@@ -74,7 +83,8 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                   conversation_.get(), serialProblem),
       printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
 
-Application::Application(Console& console, set::SerialLine& line) : Application(console, &line) {
+Application::Application(Console& console, set::SerialLine& line, std::string deviceName)
+    : Application(console, &line, {}, std::move(deviceName)) {
   line_ = &line;
 }
 
@@ -95,6 +105,7 @@ void Application::Startup() {
   LoadDefaultConfig();
   LoadColours(files_.currentDirectory, console_.palette());
   readCopiesFolder_ = ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), files_.currentDirectory);
+  journal_.SetFile(readCopiesFolder_ / journal::kJournalFileName);
 }
 
 void Application::LoadDefaultConfig() {
@@ -176,7 +187,10 @@ bool Application::MainMenuAction(int item) {
     case 2: {
       FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [this] {
         PrintConfiguration(console_, editor_, *printer_,
-                           {image_, config_.display, files_.statusFileName});
+                           {.image = image_,
+                            .display = config_.display,
+                            .fileName = files_.statusFileName,
+                            .serialTyped = [this](const std::string& s) { typedSerial_ = s; }});
       });
       fileMenu.OnConfigurationKept([this] { kept_.Keep(); });
       OpenPullDown(
@@ -190,14 +204,7 @@ bool Application::MainMenuAction(int item) {
       // once the menu closes.
       std::optional<set::SerialLine::Use> lineInUse;
       if (line_) lineInUse.emplace(*line_);
-      if (eepromMenu_.ConnectRadio(p.X - 4, p.Y))
-        OpenPullDown(p.X, p.Y + 2,
-                     {"Programmation", "Lecture", std::string("Vérification"_cp),
-                      std::string("Prog. défaut"_cp)},
-                     [this](int i) {
-                       return eepromMenu_.EepromMenuAction(i, mainPullDown_.ItemPosition());
-                     },
-                     MakeHelpAction(console_, help::kEepromMenu));
+      OpenEepromMenu(p);
       return false;
     }
     case 4: {
@@ -226,13 +233,30 @@ bool Application::MayQuit() {
   return quit;
 }
 
+void Application::OpenEepromMenu(Point p) {
+  if (!eepromMenu_.ConnectRadio(p.X - 4, p.Y)) return;
+  // A set has answered: the serial number typed for its printout is the
+  // one of this set; the next set connected needs its own.
+  journalRecorder_.SetSerial(std::exchange(typedSerial_, {}));
+  OpenPullDown(p.X, p.Y + 2,
+               {"Programmation", "Lecture", std::string("Vérification"_cp),
+                std::string("Prog. défaut"_cp)},
+               [this](int i) {
+                 journalRecorder_.SetFileFolder(files_.currentDirectory);
+                 const bool leave = eepromMenu_.EepromMenuAction(i, mainPullDown_.ItemPosition());
+                 if (journalProblem_) ShowJournalAlert(console_, *std::exchange(journalProblem_, {}));
+                 return leave;
+               },
+               MakeHelpAction(console_, help::kEepromMenu));
+}
+
 set::CopyKept Application::KeepReadCopy(const EepromImage& read) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
-  if (!kept) return {.problem = "lecteur non prêt"};
-  return {.name = kept->string()};
+  const ReadCopy kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
+  if (!kept) return {.problem = kept.reason};
+  return {.name = kept.path.string()};
 }
 
 }  // namespace px3

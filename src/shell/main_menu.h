@@ -3,11 +3,14 @@
 // menu bar until "Sortie", and the screen put back at the end.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "image/eeprom_image.h"
 #include "files/file_state.h"
 #include "image/radio_config.h"
+#include "journal/conversation_journal.h"
+#include "journal/journal.h"
 #include "eeprom/eeprom_menu.h"
 #include "platform/printer.h"
 #include "platform/serial_device.h"
@@ -29,11 +32,12 @@ class Application {
  public:
   // `serialDevice` is the line to the radio set, or null when it could not
   // be opened; `serialProblem` then says why (shown on "EEPROM").
+  // `deviceName` names the line ("sim" or the device path) in the journal.
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
-                       std::string serialProblem = {});
+                       std::string serialProblem = {}, std::string deviceName = {});
   // On a line that is opened for each visit of "EEPROM" when it is not open
   // (see set::SerialLine): a port freed after the start works.
-  Application(Console& console, set::SerialLine& line);
+  Application(Console& console, set::SerialLine& line, std::string deviceName = {});
 
   // Exit code of a start that found no factory file or no help file.
   static constexpr int kExitStartupFailed = 1;
@@ -65,6 +69,8 @@ class Application {
   bool MayQuit();
   // A copy of an image read from the set, in the folder of such copies.
   set::CopyKept KeepReadCopy(const EepromImage& read);
+  // The "EEPROM" item of the main bar: the connection, then the menu.
+  void OpenEepromMenu(Point p);
 
   Console& console_;
   EepromImage image_{};
@@ -83,6 +89,14 @@ class Application {
   ConfigTreeState configState_;
   AreaScreens areaScreens_;
   ConfigTree configTree_;
+  // The journal of the backups folder, which records every operation of
+  // the conversation; a problem with it is shown after the operation.
+  std::optional<journal::JournalProblem> journalProblem_;
+  journal::Journal journal_;
+  journal::ConversationJournal journalRecorder_{journal_};
+  // The serial number typed for the last printout, for the operations of
+  // the next connection to a set.
+  std::string typedSerial_;
   // The conversation with the set on the line, for the whole run.
   set::SerialLine* line_ = nullptr;  // when the line is opened on demand
   std::unique_ptr<set::Conversation> conversation_;

@@ -9,7 +9,7 @@ E2E_TIMEOUT=40
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 
 e2e_open_eeprom
 e2e_keys Enter      # Programmation, the first item ("p" would go on to "Prog. défaut")

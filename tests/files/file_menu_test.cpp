@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
-#include "files/drive_probe.h"
+#include "platform/drive_probe.h"
 #include "scratch_dir.h"
 #include "tui/host_path.h"
 #include "tui/menu.h"

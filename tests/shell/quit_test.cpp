@@ -62,10 +62,12 @@ class QuitTest : public testing::UiFixture {
       return s.find(kQuestion) != std::string::npos;
     }));
   }
+  // The copies of the set in `folder` (the journal lives there too).
   std::vector<std::filesystem::path> Copies(const std::filesystem::path& folder) const {
     std::vector<std::filesystem::path> found;
     if (std::filesystem::is_directory(folder))
-      for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path());
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".PX3") found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
   }
@@ -157,8 +159,9 @@ TEST_F(QuitTest, EachCompleteReadLeavesADatedCopy) {
   Type(factory);
   Type(kSortie);
   EXPECT_EQ(RunProgram(), 0);
+  // The read, and the factory restore's: before it and after it.
   const std::vector<std::filesystem::path> copies = Copies(dir.path() / "sauvegardes");
-  ASSERT_EQ(copies.size(), 2u);
+  ASSERT_EQ(copies.size(), 3u);
   EepromImage factoryImage{};
   ASSERT_TRUE(ReadConfigFile(dir.path() / "PROGDEF.PX3", factoryImage).ok());
   for (const auto& copy : copies) {
@@ -187,13 +190,17 @@ TEST_F(QuitTest, TheFolderOfCopiesIsChosenWithPx3BackupDirAndAFailureSaysSo) {
   {
     dir.WriteFile("fichier", "x");
     const Env env((dir.path() / "fichier" / "copies").string());  // under a file: cannot be made
-    Type({Key::Plain(' '), Right, Right, Enter, Down, Enter, Enter, Esc, Left, Left});
+    // A key for the alert of the copy, one for that of the journal.
+    Type({Key::Plain(' '), Right, Right, Enter, Down, Enter, Enter, Enter, Esc, Left, Left});
     Type(kSortie);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(terminal.keysLeft(), 0u);
     const auto& screens = terminal.screens();
     EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](const std::string& s) {
       return s.find("lecteur non pret") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](const std::string& s) {
+      return s.find("journal non écrit") != std::string::npos;
     }));
     EXPECT_EQ(QuestionsAsked(), 0);  // the read itself went well
   }
