@@ -40,6 +40,11 @@ class Clock {
     return WaitUntil(deadline == kForeverUs ? kForever : CeilMs(deadline), ready);
   }
 
+  // A pause that nothing ends early and that waits for nothing else, until
+  // NowUs() reaches `deadline`: the line's pacing. Input and signals that
+  // come meanwhile are handled by the next wait. By default, a wait.
+  virtual void SleepUntilUs(Us deadline) { WaitUntilUs(deadline, [] { return false; }); }
+
   // Wakes a waiter so that it evaluates `ready` again. Safe from any thread.
   virtual void Notify() = 0;
 

@@ -79,6 +79,16 @@ bool RealClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
   return WaitUntilUs(MsToUs(deadline), ready);
 }
 
+void RealClock::SleepUntilUs(Us deadline) {
+  if (deadline >= kForeverUs / 1000) {
+    WaitUntilUs(deadline, [] { return false; });
+    return;
+  }
+  const timespec at{static_cast<time_t>(deadline / 1'000'000), static_cast<long>(deadline % 1'000'000) * 1000};
+  // Interrupted by a signal, it sleeps on to the same moment.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) continue;
+}
+
 bool RealClock::WaitUntilUs(Us deadline, const std::function<bool()>& ready) {
   std::vector<pollfd> fds;
   for (;;) {

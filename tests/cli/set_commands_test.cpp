@@ -162,14 +162,15 @@ TEST_F(SetCommandsTest, AnIncompleteReadSavesNothingAndStopsAProgramming) {
        {.kind = sim::FaultKind::kOutsideAddress, .line = sim::LineKind::kReadRecord, .nth = 2, .value = 0xB600},
        "px3 : lecture refusée : adresse B600 reçue deux fois avec des valeurs différentes\n"},
   };
-  const std::string failed = "px3 : échec dans la liaison ; le poste n'a pas été modifié\n";
+  const std::string untouched = "px3 : le poste n'a pas été modifié\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     radio.ClearFaults();
     radio.AddFault(c.fault);
     EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
               kLinkFailed);
-    EXPECT_NE(err.str().find(c.reason + failed), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(std::string(c.reason) + "px3 : échec dans la liaison"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(untouched), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(File("LU.PX3")));
 
     radio.ClearFaults();
@@ -180,7 +181,8 @@ TEST_F(SetCommandsTest, AnIncompleteReadSavesNothingAndStopsAProgramming) {
                 return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
               }),
               kLinkFailed);
-    EXPECT_NE(err.str().find(c.reason + failed), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(std::string(c.reason) + "px3 : échec dans la liaison"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(untouched), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(File("sauvegardes")));
     EXPECT_EQ(radio.eeprom(), before);
     const auto& log = radio.stats().log;
@@ -190,14 +192,32 @@ TEST_F(SetCommandsTest, AnIncompleteReadSavesNothingAndStopsAProgramming) {
 }
 
 TEST_F(SetCommandsTest, AFactoryRestoreWhoseReadFallsShortSavesNothing) {
+  // The read of what the set holds falls short: nothing is restored.
+  radio.AddFault({.kind = sim::FaultKind::kSkippedRecord, .line = sim::LineKind::kReadRecord, .nth = 5});
+  const EepromImage before = radio.eeprom();
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
+              return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+            }),
+            kLinkFailed);
+  EXPECT_NE(err.str().find("px3 : lecture incomplète : adresses B640 à B64F non reçues\n"),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("px3 : le poste n'a pas été modifié\n"), std::string::npos) << err.str();
+  EXPECT_EQ(radio.eeprom(), before);
+  EXPECT_FALSE(std::filesystem::exists(File("USINE_LU.PX3")));
+
+  // Without the backup, the read after the restore falls short.
+  options.backupFirst = false;
+  radio.ClearFaults();
   radio.AddFault({.kind = sim::FaultKind::kSkippedRecord, .line = sim::LineKind::kReadRecord, .nth = 5});
   EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
               return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
             }),
             kLinkFailed);
-  EXPECT_NE(err.str().find("px3 : lecture incomplète : adresses B640 à B64F non reçues\n"
-                           "px3 : échec dans la liaison ; le poste a repris sa programmation d'usine"),
+  EXPECT_NE(err.str().find("px3 : lecture incomplète : adresses B640 à B64F non reçues\n"),
             std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("le poste a repris sa programmation d'usine"), std::string::npos)
       << err.str();
   EXPECT_FALSE(std::filesystem::exists(File("USINE_LU.PX3")));
 }

@@ -56,6 +56,9 @@ TEST(RealClock, MicrosecondDeadlinesAreNeverCutShortByWakeUps) {
     const Clock::Us start = clock.NowUs();
     clock.DelayUs(pause);
     EXPECT_GE(clock.NowUs() - start, pause) << pause;
+    const Clock::Us sleepUntil = clock.NowUs() + pause;
+    clock.SleepUntilUs(sleepUntil);
+    EXPECT_GE(clock.NowUs(), sleepUntil) << pause;
   }
   stop = true;
   waker.join();
