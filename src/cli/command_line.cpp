@@ -13,6 +13,7 @@
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
+#include "cli/printable_text.h"
 #include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
@@ -146,7 +147,8 @@ std::filesystem::path BackupFolderBeside(const std::filesystem::path& file) {
 // before the line is opened.
 //
 // The conversation is recorded in the journal of `backupFolder`; a journal
-// that cannot be written is said in one line, and the work goes on.
+// that cannot be written is said in one line, and the work goes on. A
+// simulated set that could not keep its memory says why at the end.
 int WithSetLine(TransferOptions options, const std::filesystem::path& backupFolder,
                 CommandStreams streams,
                 const std::function<int(SetLine&, const TransferOptions&)>& work) {
@@ -180,6 +182,10 @@ int WithSetLine(TransferOptions options, const std::filesystem::path& backupFold
                  chosen.name, &recorder};
     status = work(line, options);
     stopSignal();  // one that came after the last wait ends px3 all the same
+    // A simulated set that could not keep its memory refused the change;
+    // the reason is its file's.
+    if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+      streams.err << "px3 : " << p << "\n";
   }
   if (stoppedBy == 0) return status;
   streams.out.flush();
@@ -396,7 +402,11 @@ void PrintUsage(std::ostream& os) {
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams) {
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams given) {
+  // Names and reasons quoting them reach the terminal without their
+  // control characters.
+  PrintableStream err(given.err);
+  const CommandStreams streams{given.out, err};
   const std::string_view name = args.empty() ? std::string_view{} : std::string_view(args[0]);
   if (name == "--help" || name == "-h") {
     PrintUsage(streams.out);

@@ -7,6 +7,7 @@
 #include "checks/printout_text.h"
 #include "cli/config_difference.h"
 #include "cli/config_loading.h"
+#include "cli/printable_text.h"
 #include "cli/serial_number.h"
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"
@@ -70,7 +71,7 @@ int CheckCommand(const std::filesystem::path& file, CommandStreams streams) {
   LoadedConfig loaded;
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (!ChecksPass(loaded, streams)) return kChecksFailed;
-  streams.out << file.string() << " : contrôles de cohérence passés\n";
+  streams.out << PrintableText(file.string()) << " : contrôles de cohérence passés\n";
   return kSuccess;
 }
 
@@ -115,7 +116,8 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
   }
   if (left.image == right.image) return kSuccess;
 
-  streams.out << "--- " << a.string() << "\n+++ " << b.string() << "\n";
+  streams.out << "--- " << PrintableText(a.string()) << "\n+++ " << PrintableText(b.string())
+              << "\n";
   if (options.byKeys) {
     WriteKeyDifferences(left, right, streams.out);
     return kChecksFailed;
