@@ -9,9 +9,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
+#include "cli/printable_text.h"
 #include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
@@ -149,7 +151,8 @@ std::string SharedJournal(const Parsed& args) { return args.Value("--journal").v
 // before the line is opened.
 //
 // The conversation is recorded in the journal of `backupFolder`; a journal
-// that cannot be written is said in one line, and the work goes on.
+// that cannot be written is said in one line, and the work goes on. A
+// simulated set that could not keep its memory says why at the end.
 int WithSetLine(TransferOptions options, const std::filesystem::path& backupFolder,
                 const std::string& server, CommandStreams streams,
                 const std::function<int(SetLine&, const TransferOptions&)>& work) {
@@ -184,6 +187,10 @@ int WithSetLine(TransferOptions options, const std::filesystem::path& backupFold
                  chosen.name, &recorder};
     status = work(line, options);
     stopSignal();  // one that came after the last wait ends px3 all the same
+    // A simulated set that could not keep its memory refused the change;
+    // the reason is its file's.
+    if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+      streams.err << "px3 : " << p << "\n";
   }
   if (stoppedBy == 0) return status;
   streams.out.flush();
@@ -289,8 +296,53 @@ int Print(const Parsed& args, CommandStreams streams) {
 }
 
 int Diff(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return DiffCommand(args.positional[0], args.positional[1], streams,
+                       {.byKeys = args.Has("--cles")});
+  });
+}
+
+int Export(const Parsed& args, CommandStreams streams) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
   return WithoutWaits(
-      [&] { return DiffCommand(args.positional[0], args.positional[1], streams); });
+      [&] { return ExportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
+}
+
+int Import(const Parsed& args, CommandStreams streams) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
+  return WithoutWaits(
+      [&] { return ImportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
+}
+
+int Get(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return GetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      streams);
+  });
+}
+
+int Set(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return SetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      args.Value("-o"), streams);
+  });
+}
+
+int Channels(const Parsed& args, CommandStreams streams) {
+  const std::string& verb = args.positional[0];
+  if (verb == "export" && args.positional.size() == 2)
+    return WithoutWaits(
+        [&] { return ChannelsExportCommand(args.positional[1], args.Value("-o"), streams); });
+  if (verb == "import" && args.positional.size() == 3)
+    return WithoutWaits([&] {
+      return ChannelsImportCommand(args.positional[1], args.positional[2], args.Value("-o"),
+                                   streams);
+    });
+  streams.err << "px3 channels : arguments attendus : export FICHIER [-o PLAN.csv] ou import "
+                 "FICHIER PLAN.csv [-o SORTIE]\n";
+  return kUnreadable;
 }
 
 const std::array kCommands = {
@@ -301,9 +353,26 @@ const std::array kCommands = {
             "imprime FICHIER sur l'imprimante de PX3_PRINTER, ou dans SORTIE (- : la sortie "
             "standard)",
             1, 1, {"--serie", "-o"}, {}, Print},
-    Command{"diff", "A B",
-            "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
-            2, 2, {}, {}, Diff},
+    Command{"diff", "A B [--cles]",
+            "les différences entre deux fichiers, champ par champ, puis les octets sans champ "
+            "(--cles : par clé et valeur)",
+            2, 2, {}, {"--cles"}, Diff},
+    Command{"export", "FICHIER [-o SORTIE]",
+            "la configuration de FICHIER en texte (TOML), champ par champ dans l'ordre des menus",
+            1, 1, {"-o"}, {}, Export},
+    Command{"import", "TEXTE [-o SORTIE.PX3]",
+            "le fichier de configuration d'un texte d'export (- : l'entrée standard)", 1, 1,
+            {"-o"}, {}, Import},
+    Command{"get", "FICHIER [CLE|PREFIXE ...]",
+            "les champs de FICHIER (tous, ou ceux des clés données) en lignes clé = valeur", 1,
+            1000, {}, {}, Get},
+    Command{"set", "FICHIER CLE=VALEUR ... [-o SORTIE]",
+            "change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit les "
+            "contrôles non passés",
+            2, 1000, {"-o"}, {}, Set},
+    Command{"channels", "export FICHIER [-o PLAN.csv] | import FICHIER PLAN.csv [-o S]",
+            "le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel fichier", 2, 3,
+            {"-o"}, {}, Channels},
     Command{"read", "SORTIE [--remplacer] [--serie N]",
             "lit le poste dans SORTIE (un fichier existant : avec --remplacer)", 1, 1,
             {"--attente", "--silence", "--serie", "--journal"}, {"--remplacer"}, Read},
@@ -347,8 +416,12 @@ void PrintUsage(std::ostream& os) {
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams,
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
                    const std::string& sharedJournal) {
+  // Names and reasons quoting them reach the terminal without their
+  // control characters.
+  PrintableStream err(given.err);
+  const CommandStreams streams{given.out, err};
   const std::string_view name = args.empty() ? std::string_view{} : std::string_view(args[0]);
   if (name == "--help" || name == "-h") {
     PrintUsage(streams.out);

@@ -70,7 +70,7 @@ void SerialPort::TransmitQueued() {
   Clock::Us pauseFrom = clock_.NowUs();
   std::optional<std::uint8_t> byte = GetByte(transmitRing_);
   while (byte) {
-    clock_.WaitUntilUs(pauseFrom + kBytePauseUs, [] { return false; });
+    clock_.SleepUntilUs(pauseFrom + kBytePauseUs);
     bool cts = device_.Cts();
     bool rts = RtsBit();
     if (!cts && rts) {

@@ -32,6 +32,9 @@ class RealClock : public Clock {
   // Exceptions of the handlers leave the wait.
   bool WaitUntil(Ms deadline, const std::function<bool()>& ready) override;
   bool WaitUntilUs(Us deadline, const std::function<bool()>& ready) override;
+  // clock_nanosleep to the absolute deadline, the thread's timer slack its
+  // only lateness (a wait's kernel timeout may add a thousandth of itself).
+  void SleepUntilUs(Us deadline) override;
   // Safe from any thread.
   void Notify() override;
 
