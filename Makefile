@@ -6,7 +6,7 @@ WERROR := $(if $(CI),ON,OFF)
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
   cups cups-filters poppler-utils man-db python3 \
-  libsqlite3-dev libssl-dev libtomlplusplus-dev libcsv-dev
+  libsqlite3-dev libssl-dev libtomlplusplus-dev libcsv-dev libpq-dev postgresql
 
 DEMO_DIR ?= $(BUILD_DIR)/demo
 
@@ -21,9 +21,10 @@ FUZZ_SECONDS ?= 60
 all: build
 
 deps:
-	@missing=""; \
+	@installed=" $$(dpkg-query -W -f='$${db:Status-Abbrev}$${Package} ' $(PACKAGES) 2>/dev/null) "; \
+	missing=""; \
 	for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	  case "$$installed" in *" ii $$p "*) ;; *) missing="$$missing $$p" ;; esac; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
@@ -36,15 +37,23 @@ deps:
 	  fi; \
 	fi
 
+# Configured when there is no build tree or the warnings setting changed;
+# the build configures again by itself when a CMake file changes.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DPX3_WERROR=$(WERROR) >/dev/null
+	@{ [ -f $(BUILD_DIR)/Makefile ] || [ -f $(BUILD_DIR)/build.ninja ]; } && grep -qx 'PX3_WERROR:BOOL=$(WERROR)' $(BUILD_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD_DIR) -DPX3_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the program, for run: the tests and benchmarks are not waited for.
+# Only the program, for run: the tests and benchmarks are not waited for,
+# and nothing is asked of the build when no source of the program (src/,
+# sim/, the CMake files) changed since it was last built here.
+PROGRAM_BUILT := $(BUILD_DIR)/.program-built
 program: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target px3
+	@[ -f $(PROGRAM_BUILT) ] && [ -x $(BUILD_DIR)/px3 ] && \
+	  [ -z "$$(find src sim cmake CMakeLists.txt $(BUILD_DIR)/CMakeCache.txt -newer $(PROGRAM_BUILT) -print -quit)" ] || \
+	  { cmake --build $(BUILD_DIR) -j $(JOBS) --target px3 && touch $(PROGRAM_BUILT); }
 
 # The demo directory is kept between runs, with what the user saved and what
 # the simulated set holds; a shipped data file is copied only where it is

@@ -44,7 +44,7 @@ void RadioSet::Replace(const EepromImage& eeprom) {
 }
 
 RadioSet::RadioSet(const EepromImage& eeprom, const EepromImage& factory, FaultPlan& faults,
-                   std::function<void(const EepromImage&)> store)
+                   std::function<bool(const EepromImage&)> store)
     : eeprom_(eeprom), factory_(factory), faults_(faults), store_(std::move(store)) {}
 
 LineKind RadioSet::Classify(std::string_view line) {
@@ -96,6 +96,19 @@ OutgoingLine RadioSet::ReadRecord(std::size_t number) {
   return Emit(std::move(line), LineKind::kReadRecord);
 }
 
+OutgoingLine RadioSet::NextReadLine() {
+  // Each record's place counts as one read-record line for the faults that
+  // leave it out or end the read there.
+  while (nextRecord_ * kReadRecordBytes < kImageSize) {
+    if (faults_.Strike(FaultKind::kEarlyEnd, LineKind::kReadRecord)) break;
+    const std::size_t number = nextRecord_++;
+    if (faults_.Strike(FaultKind::kSkippedRecord, LineKind::kReadRecord)) continue;
+    return ReadRecord(number);
+  }
+  mode_ = Mode::kIdle;
+  return Emit(std::string(kEndOfRead), LineKind::kReadEnd);
+}
+
 bool RadioSet::StoreRecord(std::string_view line) {
   std::optional<std::vector<std::uint8_t>> bytes = HexBytes(line.substr(2));
   if (!bytes || bytes->size() < 4 || (*bytes)[0] + 1u != bytes->size()) return false;
@@ -106,8 +119,15 @@ bool RadioSet::StoreRecord(std::string_view line) {
   if (bytes->back() != RecordChecksum(count, address, data, n)) return false;
   if (!AddressInImage(address) || !AddressInImage(address + static_cast<std::uint32_t>(n) - 1))
     return false;
-  for (std::size_t i = 0; i < n; ++i) eeprom_[ImageIndex(address) + i] = data[i];
-  store_(eeprom_);
+  EepromImage changed = eeprom_;
+  for (std::size_t i = 0; i < n; ++i) changed[ImageIndex(address) + i] = data[i];
+  if (!Keep(changed)) lostRecord_ = true;
+  return true;
+}
+
+bool RadioSet::Keep(const EepromImage& changed) {
+  if (!store_(changed)) return false;
+  eeprom_ = changed;
   return true;
 }
 
@@ -129,13 +149,14 @@ std::vector<OutgoingLine> RadioSet::Answer(LineKind kind, std::string_view line,
       return {Reply(!negative)};
     case LineKind::kProgram:
       mode_ = negative ? Mode::kIdle : Mode::kProgramming;
+      lostRecord_ = false;
       return {Reply(!negative)};
     case LineKind::kDataRecord:
       return {Reply(!negative && mode_ == Mode::kProgramming && StoreRecord(line))};
     case LineKind::kEndOfProgramming: {
       const bool wasProgramming = mode_ == Mode::kProgramming;
       mode_ = Mode::kIdle;
-      return {Reply(!negative && wasProgramming, kEndOfProgrammingDelay)};
+      return {Reply(!negative && wasProgramming && !lostRecord_, kEndOfProgrammingDelay)};
     }
     case LineKind::kRead:
       if (negative) {
@@ -143,24 +164,18 @@ std::vector<OutgoingLine> RadioSet::Answer(LineKind kind, std::string_view line,
         return {Reply(false)};
       }
       mode_ = Mode::kReading;
-      nextRecord_ = 1;
-      return {Reply(true), ReadRecord(0)};
+      nextRecord_ = 0;
+      return {Reply(true), NextReadLine()};
     case LineKind::kFactory:
       mode_ = Mode::kIdle;
-      if (!negative) {
-        eeprom_ = factory_;
-        store_(eeprom_);
-      }
-      return {Reply(!negative, kFactoryDelay)};
+      return {Reply(!negative && Keep(factory_), kFactoryDelay)};
     case LineKind::kAcknowledgement:
       if (mode_ != Mode::kReading) return {Reply(false)};
       if (line != Command(kCommandType, kAcceptText)) {
         mode_ = Mode::kIdle;  // a refused record ends the read
         return {};
       }
-      if (nextRecord_ * kReadRecordBytes < kImageSize) return {ReadRecord(nextRecord_++)};
-      mode_ = Mode::kIdle;
-      return {Emit(std::string(kEndOfRead), LineKind::kReadEnd)};
+      return {NextReadLine()};
     default:
       mode_ = Mode::kIdle;
       return {Reply(false)};

@@ -6,7 +6,9 @@
 // Its lines: "S0OK" LF (positive) and "S0NOOK" LF (negative) as replies; a
 // read sends the whole EEPROM as S1 records of 16 bytes (the last of 14),
 // each ended by CR LF and sent once the PC has answered the one before with
-// "OK" (a "NOOK" ends the read), then "S9030000FC" CR LF.
+// "OK" (a "NOOK" ends the read), then "S9030000FC" CR LF. Its faults can
+// leave a record out, end the read early or send a record at another
+// address.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,9 +42,13 @@ class RadioSet {
   static constexpr Clock::Ms kEndOfProgrammingDelay = 150;
   static constexpr Clock::Ms kFactoryDelay = 500;
 
-  // `store` is called with the EEPROM after every change.
+  // `store` is called with the EEPROM after every change, and says whether
+  // it was kept. A change that could not be kept is undone, as by a set
+  // whose memory failed: a programming's records are still taken on the
+  // line, but its end is answered negatively, and so is a factory request,
+  // so that the PC is never told that a programming holds when it does not.
   RadioSet(const EepromImage& eeprom, const EepromImage& factory, FaultPlan& faults,
-           std::function<void(const EepromImage&)> store);
+           std::function<bool(const EepromImage&)> store);
 
   // A line received from the PC, without its CR; returns what the set sends
   // in answer, in order.
@@ -61,14 +67,20 @@ class RadioSet {
   OutgoingLine Emit(std::string bytes, LineKind kind, Clock::Ms delay = 0);
   OutgoingLine Reply(bool positive, Clock::Ms delay = 0);
   OutgoingLine ReadRecord(std::size_t number);
+  // The next line of a read: a record, or the end once every record is
+  // sent (or when a fault ends the read early).
+  OutgoingLine NextReadLine();
   bool StoreRecord(std::string_view line);
   std::vector<OutgoingLine> Answer(LineKind kind, std::string_view line, bool negative);
 
   EepromImage eeprom_;
   EepromImage factory_;
   FaultPlan& faults_;
-  std::function<void(const EepromImage&)> store_;
+  // Keeps `changed` as the EEPROM when the store takes it; false otherwise.
+  bool Keep(const EepromImage& changed);
+  std::function<bool(const EepromImage&)> store_;
   Mode mode_ = Mode::kIdle;
+  bool lostRecord_ = false;  // a record of this programming could not be kept
   std::size_t nextRecord_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "cli/fleet_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
+#include "cli/printable_text.h"
 #include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
@@ -21,6 +22,7 @@
 #include "journal/conversation_journal.h"
 #include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
+#include "platform/clock.h"
 #include "platform/real_clock.h"
 #include "platform/signal_watch.h"
 #include "platform/standard_streams.h"
@@ -103,18 +105,32 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// The options every transfer takes: the time allowed for the connection.
+// A whole number of seconds from 1 to a day, for `option`: nothing when
+// the option is not given, -1 (said) when its value is not that.
+std::optional<Clock::Ms> Seconds(const Parsed& parsed, std::string_view option,
+                                 CommandStreams streams) {
+  const auto text = parsed.Value(option);
+  if (!text) return std::nullopt;
+  const auto seconds = WholeNumber(*text);
+  if (!seconds || *seconds < 1 || *seconds > 86'400) {
+    streams.err << "px3 : " << option << " attend un nombre de secondes de 1 à 86400\n";
+    return Clock::Ms{-1};
+  }
+  return *seconds * 1000;
+}
+
+// The options every transfer takes: the time allowed for the connection,
+// the silence of the set that fails a transfer, the set's serial number.
 std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
   TransferOptions options;
   options.progressOnTerminal = StandardErrorIsTerminal();
-  if (const auto wait = parsed.Value("--attente")) {
-    const auto seconds = WholeNumber(*wait);
-    if (!seconds || *seconds < 1 || *seconds > 86'400) {
-      streams.err << "px3 : --attente attend un nombre de secondes de 1 à 86400\n";
-      return std::nullopt;
-    }
-    options.connectTimeout = *seconds * 1000;
+  for (auto [option, value] : {std::pair{"--attente", &options.connectTimeout},
+                               std::pair{"--silence", &options.silenceLimit}}) {
+    const auto ms = Seconds(parsed, option, streams);
+    if (ms && *ms < 0) return std::nullopt;
+    if (ms) *value = *ms;
   }
+  options.replaceOutput = parsed.Has("--remplacer");
   if (const auto serial = parsed.Value("--serie")) {
     if (!IsSerialNumber(*serial)) {
       streams.err << "px3 : --serie attend un numéro de 6 chiffres\n";
@@ -132,39 +148,62 @@ std::filesystem::path BackupFolderBeside(const std::filesystem::path& file) {
                           std::filesystem::absolute(file).parent_path());
 }
 
-// Runs `work` on the line PX3_SERIAL names, on the real clock; Ctrl-C (and
-// SIGTERM, SIGHUP) end the exchange as Esc does on the screens, and the
-// line is given back as the command returns. The signals are watched before
-// the line is opened.
+// The shared journal: --journal, or PX3_JOURNAL (put there by
+// RunCommandLine); empty for the local journal alone.
+std::string SharedJournal(const Parsed& args) { return args.Value("--journal").value_or(""); }
+
+// Runs `work` on the line PX3_SERIAL names, on the real clock. Ctrl-C,
+// SIGTERM and SIGHUP end the exchange as Esc does on the screens; once the
+// line is given back and the handlers put back, px3 ends by that signal, so
+// that a shell loop over several sets stops too. The signals are watched
+// before the line is opened.
 //
 // The conversation is recorded in the journal of `backupFolder`; a journal
-// that cannot be written is said in one line, and the work goes on.
+// that cannot be written is said in one line, and the work goes on. A
+// simulated set that could not keep its memory says why at the end.
 int WithSetLine(TransferOptions options, const std::filesystem::path& backupFolder,
-                CommandStreams streams,
+                const std::string& server, CommandStreams streams,
                 const std::function<int(SetLine&, const TransferOptions&)>& work) {
-  RealClock clock;
-  SignalWatch signals(clock.notifyFd());
-  sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
-  journal::Journal journal(
-      {.file = backupFolder / journal::kJournalFileName,
-       .report = [&streams](const journal::JournalProblem& problem) {
-         streams.err << "px3 : " << problem.Text() << "\n";
-       }},
-      journal::RunSource(chosen.name));
-  journal::ConversationJournal recorder(journal);
-  recorder.SetSerial(options.serial);
-  bool stopped = false;
-  std::string problem = Cp437ToUtf8(chosen.problem);
-  while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
-  if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
-  SetLine line{chosen.device.get(), problem, clock, [&] {
-                 // Ctrl-Z suspends the command as it would any other.
-                 if (signals.TakeSuspend()) signals.SuspendProcess();
-                 if (!stopped) stopped = signals.TakeStopSignal() != 0;
-                 return stopped;
-               },
-               chosen.name, &recorder};
-  return work(line, options);
+  int stoppedBy = 0;
+  int status = kSuccess;
+  {
+    RealClock clock;
+    SignalWatch signals(clock.notifyFd());
+    const auto stopSignal = [&] {
+      if (stoppedBy == 0) stoppedBy = signals.TakeStopSignal();
+      if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
+      return stoppedBy;
+    };
+    sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+    journal::Journal journal(
+        {.file = backupFolder / journal::kJournalFileName,
+         .report = [&streams](const journal::JournalProblem& problem) {
+           streams.err << "px3 : " << problem.Text() << "\n";
+         },
+         .server = server},
+        journal::RunSource(chosen.name));
+    journal::ConversationJournal recorder(journal);
+    recorder.SetSerial(options.serial);
+    std::string problem = Cp437ToUtf8(chosen.problem);
+    while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
+    if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
+    SetLine line{chosen.device.get(), problem, clock, [&] {
+                   // Ctrl-Z suspends the command as it would any other.
+                   if (signals.TakeSuspend()) signals.SuspendProcess();
+                   return stopSignal() != 0;
+                 },
+                 chosen.name, &recorder};
+    status = work(line, options);
+    stopSignal();  // one that came after the last wait ends px3 all the same
+    // A simulated set that could not keep its memory refused the change;
+    // the reason is its file's.
+    if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+      streams.err << "px3 : " << p << "\n";
+  }
+  if (stoppedBy == 0) return status;
+  streams.out.flush();
+  streams.err.flush();
+  return EndBySignal(stoppedBy);
 }
 
 // The file commands have no wait at which to look at a signal: a stop ends
@@ -190,7 +229,7 @@ int Read(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   const std::filesystem::path out = args.positional[0];
-  return WithSetLine(*options, BackupFolderBeside(out), streams,
+  return WithSetLine(*options, BackupFolderBeside(out), SharedJournal(args), streams,
                      [&](SetLine& line, const TransferOptions& o) {
                        return ReadCommand(line, out, o, streams);
                      });
@@ -200,7 +239,7 @@ int Verify(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
-  return WithSetLine(*options, BackupFolderBeside(file), streams,
+  return WithSetLine(*options, BackupFolderBeside(file), SharedJournal(args), streams,
                      [&](SetLine& line, const TransferOptions& o) {
                        return VerifyCommand(line, file, o, streams);
                      });
@@ -212,21 +251,23 @@ int Program(const Parsed& args, CommandStreams streams) {
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
   options->backupFolder = BackupFolderBeside(file);
-  return WithSetLine(*options, options->backupFolder, streams,
+  return WithSetLine(*options, options->backupFolder, SharedJournal(args), streams,
                      [&](SetLine& line, const TransferOptions& o) {
                        return ProgramCommand(line, file, o, streams);
                      });
 }
 
 int Factory(const Parsed& args, CommandStreams streams) {
-  const auto options = TransferOptionsOf(args, streams);
+  auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   std::optional<std::filesystem::path> out;
   if (!args.positional.empty()) out = args.positional[0];
-  const std::filesystem::path folder =
+  options->backupFirst = !args.Has("--sans-sauvegarde");
+  options->backupFolder =
       out ? BackupFolderBeside(*out)
           : ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
-  return WithSetLine(*options, folder, streams, [&](SetLine& line, const TransferOptions& o) {
+  const std::filesystem::path folder = options->backupFolder;
+  return WithSetLine(*options, folder, SharedJournal(args), streams, [&](SetLine& line, const TransferOptions& o) {
     return FactoryCommand(line, out, o, streams);
   });
 }
@@ -234,11 +275,19 @@ int Factory(const Parsed& args, CommandStreams streams) {
 int Journal(const Parsed& args, CommandStreams streams) {
   const std::filesystem::path folder =
       ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  if (!args.positional.empty()) {
+    if (args.positional[0] != "sync") {
+      streams.err << "px3 journal : arguments attendus : [sync] [--journal URL] [--serie N] ...\n";
+      return kUnreadable;
+    }
+    return JournalSyncCommand(folder / journal::kJournalFileName, SharedJournal(args), streams);
+  }
   return JournalCommand({.file = folder / journal::kJournalFileName,
                          .serial = args.Value("--serie").value_or(""),
                          .since = args.Value("--depuis").value_or(""),
                          .fileName = args.Value("--fichier").value_or(""),
-                         .csv = args.Has("--csv")},
+                         .csv = args.Has("--csv"),
+                         .server = SharedJournal(args)},
                         streams);
 }
 
@@ -314,7 +363,7 @@ int Fleet(const Parsed& args, CommandStreams streams) {
                                 .sharedIdentities = args.Has("--doublons")},
                                streams);
   }
-  if (action == "program" && p.size() == 2) return FleetProgramCommand(p[1], args.All("--port"), streams);
+  if (action == "program" && p.size() == 2) return FleetProgramCommand(p[1], args.All("--port"), SharedJournal(args), streams);
   if (action == "status" && p.size() == 2) return FleetStatusCommand(p[1], streams);
   streams.err << "px3 fleet : arguments attendus : prepare MODELE PLAN.csv -o DOSSIER "
                  "[--doublons] | program DOSSIER --port P [--port P ...] | status DOSSIER\n";
@@ -349,29 +398,28 @@ const std::array kCommands = {
     Command{"channels", "export FICHIER [-o PLAN.csv] | import FICHIER PLAN.csv [-o S]",
             "le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel fichier", 2, 3,
             {"-o"}, {}, Channels},
-    Command{"read", "SORTIE [--serie N] [--attente S]",
-            "lit le poste et l'enregistre dans le fichier SORTIE", 1, 1,
-            {"--attente", "--serie"}, {}, Read},
-    Command{"program", "FICHIER [--serie N] [--sans-sauvegarde] [--attente S]",
+    Command{"read", "SORTIE [--remplacer] [--serie N]",
+            "lit le poste dans SORTIE (un fichier existant : avec --remplacer)", 1, 1,
+            {"--attente", "--silence", "--serie", "--journal"}, {"--remplacer"}, Read},
+    Command{"program", "FICHIER [--sans-sauvegarde] [--serie N]",
             "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
             "vérifie en le relisant",
-            1, 1, {"--attente", "--serie"}, {"--sans-sauvegarde"}, Program},
-    Command{"verify", "FICHIER [--serie N] [--attente S]",
-            "relit le poste et le compare à FICHIER sur les octets programmés", 1, 1,
-            {"--attente", "--serie"}, {}, Verify},
-    Command{"factory", "[SORTIE] [--serie N] [--attente S]",
-            "fait reprendre au poste sa programmation d'usine, puis le relit (dans SORTIE si "
-            "donné)",
-            0, 1, {"--attente", "--serie"}, {}, Factory},
-    Command{"journal", "[--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
-            "le journal des opérations sur les postes, les plus récentes d'abord",
-            0, 0, {"--serie", "--depuis", "--fichier"}, {"--csv"}, Journal},
+            1, 1, {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde"}, Program},
+    Command{"verify", "FICHIER [--serie N]",
+            "relit le poste et le compare à FICHIER ; dit les champs qui diffèrent", 1, 1,
+            {"--attente", "--silence", "--serie", "--journal"}, {}, Verify},
+    Command{"factory", "[SORTIE] [--sans-sauvegarde] [--remplacer] [--serie N]",
+            "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit", 0, 1,
+            {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
+    Command{"journal", "[sync] [--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
+            "les opérations sur les postes, plus récentes d'abord ; sync : au serveur",
+            0, 1, {"--serie", "--depuis", "--fichier", "--journal"}, {"--csv"}, Journal},
     Command{"fleet",
             "prepare MODELE PLAN.csv -o DOSSIER [--doublons] | program DOSSIER --port P ... | "
             "status DOSSIER",
             "un lot de postes : les fichiers d'un modèle et d'un tableau, leur programmation "
             "sur plusieurs ports à la fois, l'état de chacun",
-            2, 3, {"-o", "--port"}, {"--doublons"}, Fleet},
+            2, 3, {"-o", "--port", "--journal"}, {"--doublons"}, Fleet},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
@@ -386,16 +434,25 @@ void PrintUsage(std::ostream& os) {
     os << "  px3 " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
   os << "  px3 --help, -h\n      cette aide\n"
         "  px3 --version\n      la version de px3\n"
-        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé) ; la connexion "
-        "l'attend\n60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, "
-        "1 contrôles\nnon passés ou fichiers différents, 2 fichier illisible, 3 liaison en "
-        "échec ou\nabandonnée, 4 poste différent du fichier. Chaque opération sur le poste est "
-        "notée\ndans le journal du dossier des sauvegardes (px3 journal). Voir man px3.\n";
+        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé). Les commandes\n"
+        "read, program, verify et factory prennent --attente S (la connexion attend le\n"
+        "poste S s, 60 par défaut) et --silence S (un transfert échoue après S s sans un\n"
+        "octet du poste, 30 par défaut) ; Ctrl-C les arrête. Chaque opération sur le\n"
+        "poste est notée dans le journal du dossier des sauvegardes (px3 journal), ou\n"
+        "dans le journal partagé (serveur PostgreSQL) de PX3_JOURNAL ou --journal URL.\n"
+        "Codes de sortie : 0 réussite, 1 contrôles non passés ou fichiers différents,\n"
+        "2 fichier illisible ou ligne de commande refusée, 3 liaison en échec ou\n"
+        "abandonnée, 4 poste différent du fichier. Voir man px3.\n";
 }
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams) {
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
+                   const std::string& sharedJournal) {
+  // Names and reasons quoting them reach the terminal without their
+  // control characters.
+  PrintableStream err(given.err);
+  const CommandStreams streams{given.out, err};
   const std::string_view name = args.empty() ? std::string_view{} : std::string_view(args[0]);
   if (name == "--help" || name == "-h") {
     PrintUsage(streams.out);
@@ -407,8 +464,13 @@ int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams)
   }
   for (const Command& c : kCommands) {
     if (c.name != name) continue;
-    const auto parsed = ParseArguments(c, {args.begin() + 1, args.end()}, streams);
-    return parsed ? c.run(*parsed, streams) : kUnreadable;
+    auto parsed = ParseArguments(c, {args.begin() + 1, args.end()}, streams);
+    if (!parsed) return kUnreadable;
+    // PX3_JOURNAL for the commands that record or list, unless --journal
+    // names another.
+    if (!sharedJournal.empty() && Contains(c.valueOptions, "--journal"))
+      parsed->values.try_emplace("--journal", sharedJournal);
+    return c.run(*parsed, streams);
   }
   streams.err << "px3 : commande inconnue « " << name << " » (px3 --help donne la liste)\n";
   return kUnreadable;

@@ -5,15 +5,15 @@
 #include <ostream>
 
 #include "checks/printout_text.h"
+#include "cli/config_difference.h"
+#include "cli/config_loading.h"
+#include "cli/printable_text.h"
+#include "cli/serial_number.h"
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"
 #include "fields/unowned_bits.h"
-#include "cli/config_loading.h"
-#include "cli/config_text.h"
-#include "cli/serial_number.h"
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "link/programmed_bytes.h"
 #include "platform/atomic_file.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
@@ -40,26 +40,6 @@ int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams str
 std::string Hex(std::uint8_t b) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[b >> 4], kDigits[b & 15]};
-}
-
-std::string IndexText(std::size_t i) {
-  return "0x" + Hex(static_cast<std::uint8_t>(i >> 8)) + Hex(static_cast<std::uint8_t>(i));
-}
-
-// Lines of section `a` and `b` that differ, position by position.
-bool WriteSectionDifferences(const ConfigSection& a, const ConfigSection& b, std::ostream& os) {
-  bool any = false;
-  const std::size_t n = std::max(a.lines.size(), b.lines.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string* left = i < a.lines.size() ? &a.lines[i] : nullptr;
-    const std::string* right = i < b.lines.size() ? &b.lines[i] : nullptr;
-    if (left && right && *left == *right) continue;
-    if (!any) os << a.title << "\n";
-    any = true;
-    if (left) os << "  - " << *left << "\n";
-    if (right) os << "  + " << *right << "\n";
-  }
-  return any;
 }
 
 // The fields whose values differ, then the bytes whose bits no field owns
@@ -91,7 +71,7 @@ int CheckCommand(const std::filesystem::path& file, CommandStreams streams) {
   LoadedConfig loaded;
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (!ChecksPass(loaded, streams)) return kChecksFailed;
-  streams.out << file.string() << " : contrôles de cohérence passés\n";
+  streams.out << PrintableText(file.string()) << " : contrôles de cohérence passés\n";
   return kSuccess;
 }
 
@@ -136,29 +116,14 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
   }
   if (left.image == right.image) return kSuccess;
 
-  streams.out << "--- " << a.string() << "\n+++ " << b.string() << "\n";
+  streams.out << "--- " << PrintableText(a.string()) << "\n+++ " << PrintableText(b.string())
+              << "\n";
   if (options.byKeys) {
     WriteKeyDifferences(left, right, streams.out);
     return kChecksFailed;
   }
-  const std::vector<ConfigSection> sa = ConfigurationText(left.config);
-  const std::vector<ConfigSection> sb = ConfigurationText(right.config);
-  bool fieldDiffers = false;
-  for (std::size_t i = 0; i < sa.size() && i < sb.size(); ++i)
-    fieldDiffers = WriteSectionDifferences(sa[i], sb[i], streams.out) || fieldDiffers;
-
-  // Bytes that no screen shows: outside the programmed ranges, and, when no
-  // field told them apart, those inside too.
-  bool header = false;
-  for (std::size_t i = 0; i < kImageSize; ++i) {
-    if (left.image[i] == right.image[i]) continue;
-    const bool programmed = IsProgrammedAddress(static_cast<std::uint32_t>(kImageBaseAddress + i));
-    if (programmed && fieldDiffers) continue;
-    if (!header) streams.out << "Octets sans champ affiché\n";
-    header = true;
-    streams.out << "  " << IndexText(i) << " : " << Hex(left.image[i]) << " -> "
-                << Hex(right.image[i]) << "\n";
-  }
+  for (const std::string& line : DifferenceLines(left.image, left.config, right.image, right.config))
+    streams.out << line << "\n";
   return kChecksFailed;
 }
 

@@ -214,7 +214,7 @@ int FleetStatusCommand(const std::filesystem::path& folder, CommandStreams strea
 }
 
 int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<std::string>& ports,
-                        CommandStreams streams) {
+                        const std::string& journalServer, CommandStreams streams) {
   if (ports.empty()) {
     streams.err << "px3 fleet program : au moins un --port attendu\n";
     return kUnreadable;
@@ -276,11 +276,12 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
           const std::time_t now = std::time(nullptr);
           std::tm local{};
           localtime_r(&now, &local);
-          const auto kept = KeepReadCopy(backups, image, local);
-          if (!kept) return {.problem = "écriture impossible dans " + backups.string()};
-          return {.name = kept->string()};
+          const ReadCopy kept = KeepReadCopy(backups, image, local);
+          if (!kept) return {.problem = kept.reason};
+          return {.name = kept.path.string()};
         },
         .journalFile = journalFile,
+        .journalServer = journalServer,
         .journalProblem = [&](const std::string& text) { streams.err << "px3 : " << text << "\n"; },
         .stopRequested = [&] { return stop.load(); },
         .report = [&](const fleet::PortEvent& event) { screen.Show(event); },

@@ -21,9 +21,10 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams);
 
 // 0 every set programmed, 1 some are not (ports ended, or nothing to give
 // them), 2 the fleet or a port unusable before anything started; a stop
-// by a signal ends px3 by that signal.
+// by a signal ends px3 by that signal. `journalServer` is the shared
+// journal's connection string, or empty.
 int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<std::string>& ports,
-                        CommandStreams streams);
+                        const std::string& journalServer, CommandStreams streams);
 
 // 0 every set programmed, 1 otherwise, 2 unreadable.
 int FleetStatusCommand(const std::filesystem::path& folder, CommandStreams streams);

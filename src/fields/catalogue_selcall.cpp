@@ -61,6 +61,12 @@ std::vector<ReachedBits> LengthBits(int number) {
   }
 }
 
+// The display's start cells, which the screens rebuild when the length that
+// follows a sequence's variable tones changes.
+std::vector<ReachedBits> LayoutBits(int number) {
+  return LengthBits(number).empty() ? std::vector<ReachedBits>{} : Bytes(0x013, 5);
+}
+
 std::vector<ReachedBits> FlagBits(int number) { return Bits(SequenceRecord(number) + 8, 0x1F); }
 
 void AfterVariablesChange(RadioConfig& c, int number) {
@@ -86,7 +92,7 @@ Field TonesField(int number) {
   std::vector<ReachedBits> reaches = ToneBits(number);
   if (number <= kRegularSequenceCount)
     reaches = Joined({reaches, FlagBits(number), LengthBits(number)});
-  return MakeField(
+  Field f = MakeField(
       {key, "Séquence " + SequenceLabel(number) + " : tons", std::move(reaches)},
       "au plus 5 tons de 0 à E",
       [number](const RadioConfig& c) {
@@ -116,6 +122,8 @@ Field TonesField(int number) {
         AfterVariablesChange(c, number);
         return {};
       });
+  if (number <= kRegularSequenceCount) f.mayReach = LayoutBits(number);
+  return f;
 }
 
 Field StandardField(int number) {
@@ -169,7 +177,7 @@ Field VariablesField(int number) {
   const std::string label = number == kIdentitySequence
                                 ? "Séquence identité : tons affichés à la mise sous tension"
                                 : "Séquence " + SequenceLabel(number) + " : tons variables";
-  return MakeField(
+  Field f = MakeField(
       {"sequence." + SequenceKey(number) + ".variables", label,
        Joined({FlagBits(number), LengthBits(number)})},
       "liste des positions (1 à 5) parmi les tons de la séquence",
@@ -201,6 +209,8 @@ Field VariablesField(int number) {
         AfterVariablesChange(c, number);
         return {};
       });
+  f.mayReach = LayoutBits(number);
+  return f;
 }
 
 void AddSequences(std::vector<Field>& f) {

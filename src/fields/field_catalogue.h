@@ -34,8 +34,13 @@ struct Field {
   // values); an empty result, or why the value is refused (French). A raw
   // value is checked only against what the image can hold.
   std::function<std::string(RadioConfig&, const FieldValue&)> set;
-  // The image bits that a change of this field can change once encoded.
+  // The image bits that a change of this field changes once encoded (each of
+  // them for some value).
   std::vector<ReachedBits> reaches;
+  // Bits it may change besides, through what the screens redo after it (the
+  // display layouts rebuilt when a symbol's length follows new variable
+  // tones), depending on the rest of the configuration.
+  std::vector<ReachedBits> mayReach;
 };
 
 // Every field, in the order of the menu tree: "Divers", "Canaux",

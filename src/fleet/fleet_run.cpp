@@ -48,7 +48,8 @@ class PortWorker {
     }
     journal::Journal journal(
         {.file = setup_.journalFile,
-         .report = [this](const journal::JournalProblem& p) { setup_.journalProblem(p.Text()); }},
+         .report = [this](const journal::JournalProblem& p) { setup_.journalProblem(p.Text()); },
+         .server = setup_.journalServer},
         journal::RunSource(port_.name));
     journal::ConversationJournal recorder(journal);
     set::Conversation conversation(set::ConversationSetup{

@@ -62,6 +62,7 @@ struct FleetRunSetup {
   set::KeepCopy keepBackup;
   // The journal file; problems with it are said through `journalProblem`.
   std::filesystem::path journalFile;
+  std::string journalServer = {};  // the shared journal, or empty
   std::function<void(const std::string&)> journalProblem = [](const std::string&) {};
   // Ctrl-C: every port stops at its next wait.
   std::function<bool()> stopRequested = [] { return false; };

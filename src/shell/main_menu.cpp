@@ -83,9 +83,11 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                   conversation_.get(), serialProblem),
       printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
 
-Application::Application(Console& console, set::SerialLine& line, std::string deviceName)
+Application::Application(Console& console, set::SerialLine& line, std::string deviceName,
+                         std::string sharedJournal)
     : Application(console, &line, {}, std::move(deviceName)) {
   line_ = &line;
+  journal_.SetServer(std::move(sharedJournal));
 }
 
 void Application::Startup() {
@@ -254,9 +256,9 @@ set::CopyKept Application::KeepReadCopy(const EepromImage& read) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
-  if (!kept) return {.problem = "lecteur non prêt"};
-  return {.name = kept->string()};
+  const ReadCopy kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
+  if (!kept) return {.problem = kept.reason};
+  return {.name = kept.path.string()};
 }
 
 }  // namespace px3

@@ -1,5 +1,6 @@
 // The catalogue against the codec: every bit that encoding writes is reached
-// by the fields that say they reach it, and a field reaches nothing else.
+// by the fields that say they reach it, and a field reaches nothing else
+// (but the layouts the screens rebuild after some of them).
 #include "fields/field_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,16 @@ TEST(FieldCatalogue, EachFieldReachesExactlyTheBitsItNames) {
       }
     }
     EXPECT_GT(applied, 0) << f.key;
-    EXPECT_EQ(BitsText(reached), BitsText(Declared(f))) << f.key;
+    // Each bit it names is reached; none beyond them and those it may reach.
+    const Bits declared = Declared(f);
+    Bits allowed = declared, beyond{}, missed{};
+    for (const ReachedBits& r : f.mayReach) allowed[r.index] |= r.mask;
+    for (std::size_t i = 0; i < kImageSize; ++i) {
+      beyond[i] = static_cast<std::uint8_t>(reached[i] & ~allowed[i]);
+      missed[i] = static_cast<std::uint8_t>(declared[i] & ~reached[i]);
+    }
+    EXPECT_EQ(BitsText(beyond), " none") << f.key << " reaches bits it does not name";
+    EXPECT_EQ(BitsText(missed), " none") << f.key << " never reaches bits it names";
   }
 }
 

@@ -93,7 +93,7 @@ class FleetBench {
         .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
           std::lock_guard lock(copies);
           const auto kept = KeepReadCopy(scratch.path() / "lot" / "sauvegardes", image, std::tm{});
-          return kept ? set::CopyKept{.name = kept->string()} : set::CopyKept{.problem = "non"};
+          return kept ? set::CopyKept{.name = kept.path.string()} : set::CopyKept{.problem = kept.reason};
         },
         .journalFile = journalFile(),
         .journalProblem = [](const std::string& text) { ADD_FAILURE() << text; },
@@ -182,9 +182,10 @@ TEST(FleetProgram, ASetHoldingAFleetFileIsRecognised) {
     EXPECT_EQ(bench.SaidContaining("programmé et vérifié"),
               std::vector<std::string>{"sim:1 poste programmé et vérifié : étiquetez-le 100001"});
     EXPECT_TRUE(book.AllProgrammed());
-    if (!c.knownProgrammed)
+    if (!c.knownProgrammed) {
       for (const fleet::SetStatus& status : bench.Status())
         EXPECT_EQ(status.state, fleet::SetState::kProgrammed) << status.serial;
+    }
   }
 }
 
@@ -218,7 +219,9 @@ TEST(FleetProgram, AStopMidFleetSaysWhichPortLeftASetPartlyProgrammed) {
   EXPECT_EQ(fromJournal, counts);
   const std::string partly = result.ports[1].partlySerial;
   for (const fleet::SetStatus& status : statuses)
-    if (status.serial == partly) EXPECT_EQ(status.state, fleet::SetState::kRetry);
+    if (status.serial == partly) {
+      EXPECT_EQ(status.state, fleet::SetState::kRetry);
+    }
   fleet::FleetBook again = bench.NewBook(fleet::StatesOf(statuses));
   const std::optional<std::string> first = again.Take();
   ASSERT_TRUE(first);

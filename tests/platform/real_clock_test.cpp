@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace px3 {
 namespace {
@@ -34,6 +36,37 @@ TEST(RealClock, AWaitWithADeadlineReturnsFalseOnceTheDeadlineIsReached) {
   EXPECT_FALSE(clock.WaitUntil(deadline, [] { return false; }));
   EXPECT_GE(clock.Now(), deadline);
   EXPECT_TRUE(clock.WaitUntil(deadline, [] { return true; }));
+}
+
+// Pauses of a few milliseconds, started anywhere inside a millisecond and
+// woken early by notifications, all end on or after their microsecond.
+TEST(RealClock, MicrosecondDeadlinesAreNeverCutShortByWakeUps) {
+  RealClock clock;
+  std::atomic<bool> stop{false};
+  std::thread waker([&] {
+    while (!stop) {
+      clock.Notify();
+      std::this_thread::sleep_for(std::chrono::microseconds(700));
+    }
+  });
+  for (Clock::Us pause : {1, 999, 1000, 1001, 2500, 4000}) {
+    const Clock::Us deadline = clock.NowUs() + pause;
+    EXPECT_FALSE(clock.WaitUntilUs(deadline, [] { return false; }));
+    EXPECT_GE(clock.NowUs(), deadline) << pause;
+    const Clock::Us start = clock.NowUs();
+    clock.DelayUs(pause);
+    EXPECT_GE(clock.NowUs() - start, pause) << pause;
+    const Clock::Us sleepUntil = clock.NowUs() + pause;
+    clock.SleepUntilUs(sleepUntil);
+    EXPECT_GE(clock.NowUs(), sleepUntil) << pause;
+  }
+  stop = true;
+  waker.join();
+  // The two readings share their origin: milliseconds are microseconds / 1000.
+  const Clock::Ms ms = clock.Now();
+  const Clock::Us us = clock.NowUs();
+  EXPECT_LE(ms, us / 1000);
+  EXPECT_LE(us / 1000 - ms, 1);
 }
 
 TEST(RealClock, NotifyFromAnotherThreadWakesAWaitWithoutDeadline) {
@@ -103,6 +136,21 @@ std::atomic<bool> gSignalled{false};
 void OnUsr1(int) {
   gSignalled = true;
   RealClock::WakeFromSignal(gWakeFd.load());
+}
+
+// A task runs inside a wait with no deadline of its own, on the waiting
+// thread, once its time has come; a cancelled one never does.
+TEST(RealClock, ATaskRunsInsideAWaitWhenItFallsDueAndACancelledOneNever) {
+  RealClock clock;
+  std::vector<int> ran;
+  const Clock::Ms start = clock.Now();
+  const Clock::TaskId dropped = clock.RunAt(start + 5, [&] { ran.push_back(0); });
+  clock.RunAt(start + 20, [&] { ran.push_back(2); });
+  clock.RunAt(start + 10, [&] { ran.push_back(1); });
+  clock.CancelTask(dropped);
+  EXPECT_TRUE(clock.WaitUntil(Clock::kForever, [&] { return ran.size() == 2; }));
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_GE(clock.Now() - start, 20);
 }
 
 TEST(RealClock, ASignalHandlerWakesTheWaiter) {

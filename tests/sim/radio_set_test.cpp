@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image/eeprom_image.h"
 #include "link/srecord_format.h"
 #include "sim_link_fixture.h"
@@ -29,7 +31,11 @@ class RadioSetTest : public ::testing::Test {
   EepromImage factory = PatternImage(2);
   sim::FaultPlan faults;
   int stores = 0;
-  RadioSet set{eeprom, factory, faults, [this](const EepromImage&) { ++stores; }};
+  bool storeFails = false;  // the memory file cannot be written
+  RadioSet set{eeprom, factory, faults, [this](const EepromImage&) {
+                 ++stores;
+                 return !storeFails;
+               }};
 };
 
 TEST_F(RadioSetTest, StoresRecordsOnlyWhileProgrammingAndOnlyWhenSound) {
@@ -78,6 +84,48 @@ TEST_F(RadioSetTest, AReadSendsTheWholeEepromRecordByRecord) {
   EXPECT_EQ(Answer("S0OK"), RadioSet::kNegativeReply);  // no read any more
 }
 
+// The addresses of the records a read sends, "S9" for its end line.
+std::vector<std::string> ReadLines(RadioSet& set) {
+  std::vector<std::string> lines;
+  std::vector<OutgoingLine> out = set.HandleLine("S0LECTURE");
+  for (;;) {
+    const OutgoingLine& last = out.back();
+    lines.push_back(last.kind == LineKind::kReadEnd ? "S9" : last.bytes.substr(4, 4));
+    if (last.kind == LineKind::kReadEnd) return lines;
+    out = set.HandleLine("S0OK");
+  }
+}
+
+TEST_F(RadioSetTest, ReadFaultsLeaveARecordOutEndEarlyOrMoveARecord) {
+  struct Case {
+    const char* what;
+    std::vector<sim::Fault> faults;
+    std::vector<std::string> begin;  // the first lines of the read
+    std::size_t lines;               // how many lines it sends in all
+  };
+  const Case cases[] = {
+      {"none", {}, {"B600", "B610", "B620"}, 33},
+      {"second record skipped", {{sim::FaultKind::kSkippedRecord, LineKind::kReadRecord, 2}},
+       {"B600", "B620", "B630"}, 32},
+      {"every record skipped", {{sim::FaultKind::kSkippedRecord, LineKind::kReadRecord}}, {"S9"}, 1},
+      {"end in place of the third", {{sim::FaultKind::kEarlyEnd, LineKind::kReadRecord, 3}},
+       {"B600", "B610", "S9"}, 3},
+      {"end first", {{sim::FaultKind::kEarlyEnd, LineKind::kReadRecord, 1}}, {"S9"}, 1},
+      {"second record at B600", {{sim::FaultKind::kOutsideAddress, LineKind::kReadRecord, 2, 0xB600}},
+       {"B600", "B600", "B620"}, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    faults.Clear();
+    for (const sim::Fault& f : c.faults) faults.Add(f);
+    const std::vector<std::string> lines = ReadLines(set);
+    EXPECT_EQ(lines.size(), c.lines);
+    EXPECT_TRUE(std::equal(c.begin.begin(), c.begin.end(), lines.begin()));
+    EXPECT_EQ(lines.back(), "S9");
+    EXPECT_EQ(Answer("S0OK"), RadioSet::kNegativeReply);  // the read is over
+  }
+}
+
 TEST_F(RadioSetTest, ARefusedRecordEndsTheRead) {
   set.HandleLine("S0LECTURE");
   EXPECT_TRUE(set.HandleLine("S0NOOK").empty());
@@ -91,6 +139,28 @@ TEST_F(RadioSetTest, FactoryProgrammingRestoresAndStores) {
   EXPECT_EQ(out[0].delayMs, RadioSet::kFactoryDelay);
   EXPECT_EQ(set.eeprom(), factory);
   EXPECT_EQ(stores, 1);
+}
+
+// A change the set cannot keep is undone, and the end of the programming
+// or the factory request is refused, so the PC is never told that a
+// programming or a factory restore held when it did not.
+TEST_F(RadioSetTest, AChangeThatCannotBeKeptIsUndoneAndItsEndRefused) {
+  storeFails = true;
+  EepromImage source;
+  source.fill(0x42);
+  const std::string record = WithoutCr(BuildDataRecord(source, 16, 0xB613));
+  EXPECT_EQ(Answer("S0PROG"), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer(record), RadioSet::kPositiveReply);  // taken on the line
+  EXPECT_EQ(Answer("S9FIN"), RadioSet::kNegativeReply);
+  EXPECT_EQ(Answer("S0PROGDEF"), RadioSet::kNegativeReply);
+  EXPECT_EQ(set.eeprom(), eeprom);
+  EXPECT_EQ(stores, 2);
+
+  storeFails = false;  // the next programming, once the file can be written
+  EXPECT_EQ(Answer("S0PROG"), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer(record), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer("S9FIN"), RadioSet::kPositiveReply);
+  EXPECT_EQ(set.eeprom()[19], 0x42);
 }
 
 TEST_F(RadioSetTest, AnswersUnknownLinesNegatively) {
