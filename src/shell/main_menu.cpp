@@ -50,7 +50,7 @@ class ScreenRestorer {
 }  // namespace
 
 Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem,
-                         std::string deviceName)
+                         std::string deviceName, std::string sharedJournal)
     : console_(console),
       statusField_(console),
       mainMenuBar_(console),
@@ -59,7 +59,8 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       configTree_(console, config_, configState_, areaScreens_.screens()),
       journal_({.report = [this](const journal::JournalProblem& problem) {
                   journalProblem_ = problem;
-                }},
+                },
+                .server = std::move(sharedJournal)},
                journal::RunSource(deviceName)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
@@ -85,9 +86,8 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
 
 Application::Application(Console& console, set::SerialLine& line, std::string deviceName,
                          std::string sharedJournal)
-    : Application(console, &line, {}, std::move(deviceName)) {
+    : Application(console, &line, {}, std::move(deviceName), std::move(sharedJournal)) {
   line_ = &line;
-  journal_.SetServer(std::move(sharedJournal));
 }
 
 void Application::Startup() {

@@ -33,11 +33,12 @@ class Application {
   // `serialDevice` is the line to the radio set, or null when it could not
   // be opened; `serialProblem` then says why (shown on "EEPROM").
   // `deviceName` names the line ("sim" or the device path) in the journal.
+  // `sharedJournal`: PX3_JOURNAL, the journal shared on a server, or empty.
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
-                       std::string serialProblem = {}, std::string deviceName = {});
+                       std::string serialProblem = {}, std::string deviceName = {},
+                       std::string sharedJournal = {});
   // On a line that is opened for each visit of "EEPROM" when it is not open
   // (see set::SerialLine): a port freed after the start works.
-  // `sharedJournal`: PX3_JOURNAL, the journal shared on a server, or empty.
   Application(Console& console, set::SerialLine& line, std::string deviceName = {},
               std::string sharedJournal = {});
 
