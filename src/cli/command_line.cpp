@@ -19,6 +19,7 @@
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
 #include "journal/conversation_journal.h"
+#include "journal/pg_connection.h"
 #include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/clock.h"
@@ -439,6 +440,13 @@ int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
     // names another.
     if (!sharedJournal.empty() && Contains(c.valueOptions, "--journal"))
       parsed->values.try_emplace("--journal", sharedJournal);
+    if (const auto shared = parsed->Value("--journal");
+        shared && !journal::IsConnectionString(*shared)) {
+      streams.err << "px3 " << c.name << " : --journal (ou PX3_JOURNAL) attend une chaîne de "
+                     "connexion :\npx3 : postgresql://UTILISATEUR@SERVEUR/BASE, ou host=... "
+                     "dbname=...\n";
+      return kUnreadable;
+    }
     return c.run(*parsed, streams);
   }
   streams.err << "px3 : commande inconnue « " << name << " » (px3 --help donne la liste)\n";
