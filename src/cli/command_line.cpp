@@ -19,6 +19,7 @@
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
 #include "journal/conversation_journal.h"
+#include "journal/pg_connection.h"
 #include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/clock.h"
@@ -379,13 +380,15 @@ const std::array kCommands = {
     Command{"program", "FICHIER [--sans-sauvegarde] [--serie N]",
             "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
             "vérifie en le relisant",
-            1, 1, {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde"}, Program},
+            1, 1, {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde"},
+            Program},
     Command{"verify", "FICHIER [--serie N]",
             "relit le poste et le compare à FICHIER ; dit les champs qui diffèrent", 1, 1,
             {"--attente", "--silence", "--serie", "--journal"}, {}, Verify},
     Command{"factory", "[SORTIE] [--sans-sauvegarde] [--remplacer] [--serie N]",
             "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit", 0, 1,
-            {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
+            {"--attente", "--silence", "--serie", "--journal"},
+            {"--sans-sauvegarde", "--remplacer"}, Factory},
     Command{"journal", "[sync] [--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
             "les opérations sur les postes, plus récentes d'abord ; sync : au serveur",
             0, 1, {"--serie", "--depuis", "--fichier", "--journal"}, {"--csv"}, Journal},
@@ -439,6 +442,13 @@ int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
     // names another.
     if (!sharedJournal.empty() && Contains(c.valueOptions, "--journal"))
       parsed->values.try_emplace("--journal", sharedJournal);
+    if (const auto shared = parsed->Value("--journal");
+        shared && !journal::IsConnectionString(*shared)) {
+      streams.err << "px3 " << c.name << " : --journal (ou PX3_JOURNAL) attend une chaîne de "
+                     "connexion :\npx3 : postgresql://UTILISATEUR@SERVEUR/BASE, ou host=... "
+                     "dbname=...\n";
+      return kUnreadable;
+    }
     return c.run(*parsed, streams);
   }
   streams.err << "px3 : commande inconnue « " << name << " » (px3 --help donne la liste)\n";

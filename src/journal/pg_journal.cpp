@@ -133,6 +133,9 @@ auto PgJournalStore::Guarded(Work&& work) {
 
 PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access)
     : where_(MaskedConnection(conninfo)) {
+  if (!IsConnectionString(conninfo))
+    throw JournalError(where_,
+                       "chaîne de connexion incorrecte (postgresql://... ou host=... dbname=...)");
   if (HoldsPassword(conninfo))
     throw JournalError(where_,
                        "mot de passe refusé dans la chaîne de connexion : mettez-le dans "
@@ -160,7 +163,8 @@ PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access
 
 PgJournalStore::~PgJournalStore() = default;
 
-void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting, long long* changed) {
+void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting,
+                            long long* changed) {
   if (version_ != CurrentServerSchemaVersion())
     throw JournalError(where_, "journal ouvert en lecture seule");
   // A record sent again replaces the one kept; journal sync only completes
@@ -198,8 +202,9 @@ void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting, lo
       return db_->Execute(sql, values);
     } catch (const PgError& error) {
       // The server was restarted since px3 connected: once more on a new
-      // connection (the statement is the same whether it ran or not).
-      if (!error.connectionLost()) throw;
+      // connection (the statement is the same whether it ran or not). Not
+      // within a transaction, which the lost connection took with it.
+      if (!error.connectionLost() || onlyCompleting) throw;
       db_->Reset();
       return db_->Execute(sql, values);
     }

@@ -100,4 +100,8 @@ px3 journal --journal "host=127.0.0.1 port=1 dbname=atelier user=bench" >"$dir/o
   fail "an unreachable server listed"
 grep -q "journal partagé illisible : host=127.0.0.1 port=1 dbname=atelier user=bench : serveur injoignable" \
   "$dir/out" || fail "unreachable: $(cat "$dir/out")"
+# Not a connection string: refused before the set is touched.
+PX3_JOURNAL=atelier px3 read LU4.PX3 >"$dir/out" 2>&1 && fail "a bare word was taken"
+grep -q "attend une chaîne de connexion" "$dir/out" || fail "bare word: $(cat "$dir/out")"
+[ -e LU4.PX3 ] && fail "the set was read with a wrong journal setting"
 echo "PASS"
