@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "cli/arguments.h"
 #include "cli/command_line.h"
 
 #include "platform/ncurses_terminal.h"
+#include "platform/output_stream.h"
 #include "platform/real_clock.h"
+#include "platform/settings.h"
 #include "platform/signal_watch.h"
 #include "platform/stop.h"
 #include "shell/main_menu.h"
@@ -27,12 +32,11 @@ struct RunEnd {
   std::string message;  // French, UTF-8; empty for nothing
 };
 
-px3::sim::ChosenDevice OpenSerial(px3::Clock& clock) {
-  return px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock,
-                                    std::getenv(px3::sim::kFaultSettingName));
+px3::sim::ChosenDevice OpenSerial(px3::Clock& clock, const px3::Settings& settings) {
+  return px3::sim::OpenChosenDevice(settings.serial.c_str(), clock, settings.simFaults.c_str());
 }
 
-RunEnd Run() {
+RunEnd Run(const px3::Settings& settings) {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
   px3::RealClock clock;
@@ -41,12 +45,15 @@ RunEnd Run() {
   px3::SignalWatch signals(clock.notifyFd());
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back.
-  px3::sim::ChosenDevice serial = OpenSerial(clock);
+  px3::sim::ChosenDevice serial = OpenSerial(clock, settings);
   if (!serial.settingProblem.empty()) return {2, serial.settingProblem};
   // Ctrl-C asks before an edited configuration is lost (see Application).
-  px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
+  px3::NcursesTerminal terminal(
+      clock, {.type = settings.term.empty() ? nullptr : settings.term.c_str(),
+              .signals = &signals,
+              .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial.device.get(), serial.problem);
+  px3::Application application(console, serial.device.get(), serial.problem, settings);
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM"; the reason is
   // left here for the technician after the screen is gone.
@@ -62,18 +69,26 @@ bool IsSignalStop(int code) { return code > 128 && code < 128 + 65; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The only place px3 reads its environment.
+  const px3::Settings settings =
+      px3::ReadSettings([](const char* name) -> const char* { return std::getenv(name); });
   if (argc > 1) {
     try {
+      // Standard output through a stream that keeps the reason of a failed
+      // write (a full disk, a closed pipe), which the command line reports.
+      px3::DescriptorOutputStream out(STDOUT_FILENO);
       return px3::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                      {std::cout, std::cerr});
+                                      {out, std::cerr, &std::cin}, settings);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "px3 : erreur interne : %s\n", e.what());
       return 70;
     }
   }
   try {
-    const RunEnd end = Run();
-    if (!end.message.empty()) std::fprintf(stderr, "px3 : %s\n", end.message.c_str());
+    const RunEnd end = Run(settings);
+    if (!end.message.empty())
+      std::fputs(px3::cli::Wrapped("px3 : " + end.message, px3::cli::kTextColumns, 6).c_str(),
+                 stderr);
     return end.exitCode;
   } catch (const px3::ProgramStop& stop) {
     if (!IsSignalStop(stop.exitCode())) std::fprintf(stderr, "px3 : %s\n", stop.what());

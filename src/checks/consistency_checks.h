@@ -24,6 +24,12 @@ struct CheckFailure {
 // the configuration only.
 std::optional<CheckFailure> FirstFailedCheck(const RadioConfig& config);
 
+// The channel (1..18) a failed check is about, so that a message can name
+// it: the first channel whose frequencies do not fit (check 3), the
+// preferred channel (4), the transfer channel (7); nothing for the other
+// checks.
+std::optional<int> ChannelOfFailedCheck(const RadioConfig& config, int checkNumber);
+
 // True when every sequence named by the first `count` entries of train t
 // (1..10) exists and has a tone; an entry outside 1..12 spoils the train.
 bool TrainIsValid(const RadioConfig& config, int train);

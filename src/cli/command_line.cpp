@@ -1,23 +1,28 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
 #include <unistd.h>
 
+#include "cli/arguments.h"
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
+#include "cli/output_file.h"
+#include "cli/ports_command.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
 #include "platform/cp437.h"
+#include "platform/error_text.h"
+#include "platform/output_stream.h"
 #include "platform/real_clock.h"
+#include "platform/serial_ports.h"
 #include "platform/signal_watch.h"
 #include "sim/device_choice.h"
 
@@ -28,62 +33,20 @@
 namespace px3::cli {
 namespace {
 
-// A command's arguments once its options are taken out.
-struct Parsed {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string, std::less<>> values;  // option -> its value
-  std::map<std::string, bool, std::less<>> flags;
-  bool Has(std::string_view flag) const { return flags.find(flag) != flags.end(); }
-  std::optional<std::string> Value(std::string_view option) const {
-    const auto at = values.find(option);
-    return at == values.end() ? std::nullopt : std::optional<std::string>(at->second);
-  }
-};
+using Run = std::function<int(const ParsedArguments&, CommandStreams, const Settings&)>;
 
 struct Command {
-  std::string_view name;
-  std::string_view usage;    // the arguments, as the help shows them
-  std::string_view summary;  // French
-  std::size_t minPositional;
-  std::size_t maxPositional;
-  std::vector<std::string_view> valueOptions;
-  std::vector<std::string_view> flagOptions;
-  std::function<int(const Parsed&, CommandStreams)> run;
+  CommandSpec spec;
+  Run run;
 };
 
-bool Contains(const std::vector<std::string_view>& list, std::string_view s) {
-  for (std::string_view item : list)
-    if (item == s) return true;
-  return false;
-}
-
-std::optional<Parsed> ParseArguments(const Command& c, const std::vector<std::string>& args,
-                                     CommandStreams streams) {
-  Parsed parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (Contains(c.valueOptions, a)) {
-      if (i + 1 >= args.size()) {
-        streams.err << "px3 " << c.name << " : " << a << " attend une valeur\n";
-        return std::nullopt;
-      }
-      parsed.values[a] = args[++i];
-    } else if (Contains(c.flagOptions, a)) {
-      parsed.flags[a] = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      streams.err << "px3 " << c.name << " : option inconnue " << a << "\n";
-      return std::nullopt;
-    } else {
-      parsed.positional.push_back(a);
-    }
-  }
-  if (parsed.positional.size() < c.minPositional || parsed.positional.size() > c.maxPositional) {
-    streams.err << "px3 " << c.name << " : arguments attendus : " << c.usage << "\n";
-    return std::nullopt;
-  }
-  return parsed;
-}
-
+// The options of the commands that talk to the set.
+constexpr OptionSpec kWaitOption{"--attente", "", "S",
+                                 "attend le poste S secondes au plus (de 1 à 86400 ; 60 par "
+                                 "défaut)"};
+constexpr OptionSpec kPortOption{"--port", "-p", "PORT",
+                                 "le port série du poste, sim pour le poste simulé (px3 ports "
+                                 "les liste) ; par défaut celui de PX3_SERIAL, sinon /dev/ttyS0"};
 std::optional<long> WholeNumber(std::string_view text) {
   long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -92,7 +55,8 @@ std::optional<long> WholeNumber(std::string_view text) {
 }
 
 // The options every transfer takes: the time allowed for the connection.
-std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandStreams streams) {
+std::optional<TransferOptions> TransferOptionsOf(const ParsedArguments& parsed,
+                                                 CommandStreams streams) {
   TransferOptions options;
   options.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
   if (const auto wait = parsed.Value("--attente")) {
@@ -103,135 +67,333 @@ std::optional<TransferOptions> TransferOptionsOf(const Parsed& parsed, CommandSt
     }
     options.connectTimeout = *seconds * 1000;
   }
+  if (const auto port = parsed.Value("--port"); port && port->empty()) {
+    streams.err << "px3 : --port attend un port série (px3 ports les liste) ou sim\n";
+    return std::nullopt;
+  }
   return options;
 }
 
-// Runs `work` on the line PX3_SERIAL names, on the real clock; Ctrl-C (and
-// SIGTERM, SIGHUP) end the exchange as Esc does on the screens, and the
-// line is given back as the command returns. The signals are watched before
-// the line is opened.
-int WithSetLine(const std::function<int(SetLine&)>& work) {
+std::string TrimmedUtf8(std::string_view cp437) {
+  std::string text = Cp437ToUtf8(cp437);
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Why the line could not be opened, said once, with how to choose another
+// when the user named none.
+std::string DeviceProblem(const sim::ChosenDevice& chosen, const std::string& device,
+                          bool named) {
+  std::string text = TrimmedUtf8(chosen.alert);
+  if (chosen.outcome == SerialOpenResult::kBusy)
+    if (const auto holder = SerialPortHolder(device))
+      text += " (processus " + std::to_string(*holder) + ")";
+  if (chosen.outcome == SerialOpenResult::kFailed && !chosen.why.empty())
+    text += " (" + chosen.why + ")";
+  if (!named) text += " ; --port PORT ou PX3_SERIAL choisit le port (px3 ports les liste)";
+  return text;
+}
+
+// Runs `work` on the line --port names, or else PX3_SERIAL, on the real
+// clock; Ctrl-C (and SIGTERM, SIGHUP) end the exchange as Esc does on the
+// screens, and the line is given back as the command returns. The signals
+// are watched before the line is opened. The simulated set makes the faults
+// of PX3_SIM_FAULTS, as for the screens; a setting it does not understand
+// ends the command before anything is done.
+int WithSetLine(const ParsedArguments& args, const Settings& settings, CommandStreams streams,
+                const std::function<int(SetLine&)>& work) {
+  const std::optional<std::string> port = args.Value("--port");
+  const std::string setting = port.value_or(settings.serial);
+  const std::string device = setting.empty() ? sim::kDefaultSerialDevice : setting;
   RealClock clock;
   SignalWatch signals(clock.notifyFd());
-  sim::ChosenDevice chosen = sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock);
+  sim::ChosenDevice chosen = sim::OpenChosenDevice(setting.c_str(), clock, settings.simFaults.c_str());
+  if (!chosen.settingProblem.empty()) {
+    streams.err << Wrapped("px3 : " + chosen.settingProblem, kTextColumns, 6);
+    return kUnreadable;
+  }
   bool stopped = false;
-  std::string problem = Cp437ToUtf8(chosen.problem);
-  while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
-  if (!chosen.reason.empty()) problem += " (" + chosen.reason + ")";
-  SetLine line{chosen.device.get(), problem, clock, [&] {
+  SetLine line{chosen.device.get(),
+               chosen.device ? std::string() : DeviceProblem(chosen, device, !setting.empty()),
+               clock,
+               [&] {
                  // Ctrl-Z suspends the command as it would any other.
                  if (signals.TakeSuspend()) signals.SuspendProcess();
                  if (!stopped) stopped = signals.TakeStopSignal() != 0;
                  return stopped;
-               }};
+               },
+               device};
   return work(line);
 }
 
-int Init(const Parsed& args, CommandStreams streams) {
+// An output named on the command line, opened before the work starts; a
+// FIFO waits here for its reader, when nothing is yet lost.
+bool OutputOpened(const OutputFile& out, std::string_view command, CommandStreams streams) {
+  if (out.ok()) return true;
+  streams.err << "px3 " << command << " : impossible d'ouvrir " << out.Name() << " : "
+              << out.problem() << "\n";
+  return false;
+}
+
+int Init(const ParsedArguments& args, CommandStreams streams, const Settings&) {
   const auto data = ShippedDataDirectory(RunningProgramPath());
   if (!data) {
-    streams.err << "px3 init : fichiers livrés introuvables (PROGDEF.PX3, px3aide.hlp) ; "
-                   "réinstallez px3\n";
+    streams.err << "px3 init : fichiers livrés introuvables (PROGDEF.PX3, px3aide.hlp) ;\n"
+                   "      réinstallez px3\n";
     return kUnreadable;
   }
   const std::string folder = args.positional.empty() ? "." : args.positional[0];
   return InitFolder(*data, folder, streams);
 }
 
-int Read(const Parsed& args, CommandStreams streams) {
+int Read(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
-      [&](SetLine& line) { return ReadCommand(line, args.positional[0], *options, streams); });
+  OutputFile out(args.positional[0], streams.out);
+  if (!OutputOpened(out, "read", streams)) return kUnreadable;
+  return WithSetLine(args, settings, streams,
+                     [&](SetLine& line) { return ReadCommand(line, out, *options, streams); });
 }
 
-int Verify(const Parsed& args, CommandStreams streams) {
+int Verify(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(
-      [&](SetLine& line) { return VerifyCommand(line, args.positional[0], *options, streams); });
+  return WithSetLine(args, settings, streams, [&](SetLine& line) {
+    return VerifyCommand(line, args.positional[0], *options, streams);
+  });
 }
 
-int Program(const Parsed& args, CommandStreams streams) {
+int Program(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
   auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
-  options->backupFolder =
-      ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(file).parent_path());
-  return WithSetLine(
-      [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
+  // Beside the file; the standard input's backups go to the working folder.
+  options->backupFolder = ReadCopiesFolder(settings.backupDir.c_str(),
+                                           std::filesystem::absolute(file).parent_path());
+  return WithSetLine(args, settings, streams,
+                     [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
 }
 
-int Factory(const Parsed& args, CommandStreams streams) {
+int Factory(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  std::optional<std::filesystem::path> out;
-  if (!args.positional.empty()) out = args.positional[0];
-  return WithSetLine([&](SetLine& line) { return FactoryCommand(line, out, *options, streams); });
+  std::optional<OutputFile> out;
+  if (!args.positional.empty()) {
+    out.emplace(args.positional[0], streams.out);
+    if (!OutputOpened(*out, "factory", streams)) return kUnreadable;
+  }
+  return WithSetLine(args, settings, streams, [&](SetLine& line) {
+    return FactoryCommand(line, out ? &*out : nullptr, *options, streams);
+  });
 }
 
-int Check(const Parsed& args, CommandStreams streams) {
+int Check(const ParsedArguments& args, CommandStreams streams, const Settings&) {
   return CheckCommand(args.positional[0], streams);
 }
 
-int Print(const Parsed& args, CommandStreams streams) {
-  const char* printer = std::getenv("PX3_PRINTER");
-  PrintTarget target{printer ? printer : "", args.Value("-o"), ::isatty(STDOUT_FILENO) == 1};
+int Print(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
+  const bool utf8 = args.Has("--utf8");
+  const bool cp437 = args.Has("--cp437");
+  if ((utf8 || cp437) && !args.Has("--sortie")) {
+    streams.err << "px3 print : --utf8 et --cp437 ne valent qu'avec -o SORTIE (une imprimante "
+                   "prend\n      le codage qui lui convient)\n";
+    return kUnreadable;
+  }
+  if (utf8 && cp437) {
+    streams.err << "px3 print : --utf8 ou --cp437, pas les deux\n";
+    return kUnreadable;
+  }
+  std::optional<OutputFile> out;
+  if (const auto named = args.Value("--sortie")) {
+    out.emplace(*named, streams.out);
+    if (!OutputOpened(*out, "print", streams)) return kUnreadable;
+  }
+  // By default a terminal gets UTF-8 text, anything else code page 437.
+  const bool toTerminal = out && out->isStandardOutput() && ::isatty(STDOUT_FILENO) == 1;
+  const PrintTarget target{settings.printer, out ? &*out : nullptr, utf8 || (toTerminal && !cp437)};
   return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
 }
 
-int Diff(const Parsed& args, CommandStreams streams) {
+int Diff(const ParsedArguments& args, CommandStreams streams, const Settings&) {
+  if (args.positional[0] == "-" && args.positional[1] == "-") {
+    streams.err << "px3 diff : l'entrée standard (-) ne peut être lue qu'une fois\n";
+    return kUnreadable;
+  }
   return DiffCommand(args.positional[0], args.positional[1], streams);
 }
 
+int Ports(const ParsedArguments&, CommandStreams streams, const Settings&) {
+  return PortsCommand(FindSerialPorts(), streams);
+}
+
 const std::array kCommands = {
-    Command{"check", "FICHIER",
-            "contrôles de cohérence de FICHIER ; donne le premier contrôle non passé", 1, 1,
-            {}, {}, Check},
-    Command{"print", "FICHIER [--serie N] [-o SORTIE]",
-            "imprime FICHIER sur l'imprimante de PX3_PRINTER, ou dans SORTIE (- : la sortie "
-            "standard)",
-            1, 1, {"--serie", "-o"}, {}, Print},
-    Command{"diff", "A B",
-            "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
-            2, 2, {}, {}, Diff},
-    Command{"read", "SORTIE [--attente S]",
-            "lit le poste et l'enregistre dans le fichier SORTIE", 1, 1, {"--attente"}, {}, Read},
-    Command{"program", "FICHIER [--sans-sauvegarde] [--attente S]",
-            "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
-            "vérifie en le relisant",
-            1, 1, {"--attente"}, {"--sans-sauvegarde"}, Program},
-    Command{"verify", "FICHIER [--attente S]",
-            "relit le poste et le compare à FICHIER sur les octets programmés", 1, 1,
-            {"--attente"}, {}, Verify},
-    Command{"factory", "[SORTIE] [--attente S]",
-            "fait reprendre au poste sa programmation d'usine, puis le relit (dans SORTIE si "
-            "donné)",
-            0, 1, {"--attente"}, {}, Factory},
-    Command{"init", "[DOSSIER]",
-            "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
-            "sans rien écraser",
-            0, 1, {}, {}, Init},
+    Command{{.name = "check",
+             .arguments = "FICHIER",
+             .minArguments = 1,
+             .maxArguments = 1,
+             .summary = "Passe FICHIER aux contrôles de cohérence faits avant chaque "
+                        "programmation ; donne les deux lignes du premier contrôle non passé.",
+             .notes = "FICHIER « - » : l'entrée standard.",
+             .exits = "0 contrôles passés, 1 un contrôle non passé, 2 fichier illisible ou "
+                      "ligne de commande incorrecte"},
+            Check},
+    Command{{.name = "print",
+             .arguments = "FICHIER",
+             .minArguments = 1,
+             .maxArguments = 1,
+             .summary = "Imprime FICHIER comme le menu « Impression » : sur l'imprimante de "
+                        "PX3_PRINTER, ou dans SORTIE.",
+             .options = {{"--serie", "", "N", "le numéro de série à 6 chiffres de l'en-tête"},
+                         {"--sortie", "-o", "SORTIE",
+                          "écrit l'impression dans SORTIE (- : la sortie standard) au lieu de "
+                          "l'imprimante"},
+                         {"--utf8", "", "", "SORTIE en UTF-8"},
+                         {"--cp437", "", "", "SORTIE en page de codes 437"}},
+             .notes = "FICHIER « - » : l'entrée standard. SORTIE est par défaut en UTF-8 sur un "
+                      "terminal, en page de codes 437 sinon. Un tube, /dev/stdout ou /dev/null "
+                      "est écrit directement ; un fichier ordinaire est remplacé en entier une "
+                      "fois l'impression complète.",
+             .exits = "0 imprimé, 2 fichier illisible, imprimante non prête ou en erreur, "
+                      "SORTIE impossible à écrire, ou ligne de commande incorrecte"},
+            Print},
+    Command{{.name = "diff",
+             .arguments = "A B",
+             .minArguments = 2,
+             .maxArguments = 2,
+             .summary = "Les différences entre deux fichiers, champ par champ avec les textes "
+                        "des écrans, puis les octets différents qu'aucun champ n'explique.",
+             .notes = "A ou B « - » : l'entrée standard.",
+             .exits = "0 fichiers identiques, 1 fichiers différents, 2 fichier illisible ou "
+                      "ligne de commande incorrecte"},
+            Diff},
+    Command{{.name = "read",
+             .arguments = "SORTIE",
+             .minArguments = 1,
+             .maxArguments = 1,
+             .summary = "Lit le poste et enregistre sa personnalisation dans le fichier SORTIE.",
+             .options = {kWaitOption, kPortOption},
+             .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
+                      "écrit directement ; un fichier ordinaire est remplacé en entier une fois "
+                      "la lecture complète.",
+             .exits = "0 poste lu, 2 SORTIE impossible à écrire, PX3_SIM_FAULTS incorrect ou "
+                      "ligne de commande incorrecte, 3 liaison en échec ou abandonnée"},
+            Read},
+    Command{{.name = "program",
+             .arguments = "FICHIER",
+             .minArguments = 1,
+             .maxArguments = 1,
+             .summary = "Contrôle FICHIER, garde ce que contient le poste dans sauvegardes/ à côté "
+                        "de FICHIER (ou dans PX3_BACKUP_DIR), programme le poste et le vérifie "
+                        "en le relisant.",
+             .options = {{"--sans-sauvegarde", "", "", "ne lit pas le poste avant de le programmer"},
+                         kWaitOption,
+                         kPortOption},
+             .notes = "FICHIER « - » : l'entrée standard (sauvegardes/ est alors dans le dossier "
+                      "courant).",
+             .exits = "0 programmé et vérifié, 1 contrôles non passés, 2 fichier illisible, "
+                      "sauvegarde impossible, PX3_SIM_FAULTS incorrect ou ligne de commande "
+                      "incorrecte, 3 liaison en échec ou abandonnée, 4 poste différent du "
+                      "fichier à la relecture"},
+            Program},
+    Command{{.name = "verify",
+             .arguments = "FICHIER",
+             .minArguments = 1,
+             .maxArguments = 1,
+             .summary = "Relit le poste et le compare à FICHIER sur les octets programmés.",
+             .options = {kWaitOption, kPortOption},
+             .notes = "FICHIER « - » : l'entrée standard.",
+             .exits = "0 poste identique au fichier, 2 fichier illisible, PX3_SIM_FAULTS "
+                      "incorrect ou ligne de commande incorrecte, 3 liaison en échec ou "
+                      "abandonnée, 4 poste différent du fichier"},
+            Verify},
+    Command{{.name = "factory",
+             .arguments = "[SORTIE]",
+             .minArguments = 0,
+             .maxArguments = 1,
+             .summary = "Fait reprendre au poste sa programmation d'usine, puis le relit (dans "
+                        "SORTIE quand il est donné).",
+             .options = {kWaitOption, kPortOption},
+             .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
+                      "écrit directement ; un fichier ordinaire est remplacé en entier une fois "
+                      "la lecture complète.",
+             .exits = "0 programmation d'usine faite, 2 SORTIE impossible à écrire, "
+                      "PX3_SIM_FAULTS incorrect ou ligne de commande incorrecte, 3 liaison en "
+                      "échec ou abandonnée"},
+            Factory},
+    Command{{.name = "init",
+             .arguments = "[DOSSIER]",
+             .minArguments = 0,
+             .maxArguments = 1,
+             .summary = "Copie PROGDEF.PX3 et px3aide.hlp livrés avec px3 dans DOSSIER (par "
+                        "défaut le dossier courant), sans rien écraser.",
+             .notes = "DOSSIER est créé s'il manque et que son dossier parent existe.",
+             .exits = "0 fichiers en place, 2 fichiers livrés introuvables, copie impossible "
+                      "ou ligne de commande incorrecte"},
+            Init},
+    Command{{.name = "ports",
+             .summary = "Les ports série où peut être branché un poste (adaptateurs USB, ports "
+                        "de la carte mère), chacun libre ou occupé par un autre programme.",
+             .exits = "0 ports trouvés, 1 aucun port, 2 ligne de commande incorrecte"},
+            Ports},
 };
 
 void PrintUsage(std::ostream& os) {
   os << "Usage : px3                  personnalisation plein écran (terminal de 80 x 25)\n"
-        "        px3 COMMANDE ARGUMENTS\n"
+        "        px3 COMMANDE ARGUMENTS [OPTIONS]\n"
+        "        px3 COMMANDE --help  l'usage et les options d'une commande\n"
         "\nCommandes :\n";
-  for (const Command& c : kCommands)
-    os << "  px3 " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
+  for (const Command& c : kCommands) {
+    os << Wrapped("  " + UsageLine(c.spec), kTextColumns, 8);
+    os << Wrapped("      " + std::string(c.spec.summary), kTextColumns, 6);
+  }
   os << "  px3 --help, -h\n      cette aide\n"
-        "  px3 --version\n      la version de px3\n"
-        "\nLe poste est sur la ligne de PX3_SERIAL (sim : le poste simulé) ; la connexion "
-        "l'attend\n60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, "
-        "1 contrôles\nnon passés ou fichiers différents, 2 fichier illisible, 3 liaison en "
-        "échec ou\nabandonnée, 4 poste différent du fichier. Voir man px3.\n";
+        "  px3 --version\n      la version de px3\n\n";
+  os << Wrapped(
+      "Un FICHIER « - » est l'entrée standard, une SORTIE « - » la sortie standard. Le poste "
+      "est sur le port de --port, sinon de PX3_SERIAL (sim : le poste simulé) ; la connexion "
+      "l'attend 60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, 1 "
+      "contrôles non passés, fichiers différents ou aucun port, 2 fichier illisible ou "
+      "ligne de commande incorrecte, 3 liaison en échec ou abandonnée, 4 poste différent du "
+      "fichier. Voir man px3.");
 }
 
-}  // namespace
+// Reports a standard output that could not take what was written: a full
+// disk, a closed pipe.
+int CheckedOutput(int status, CommandStreams streams) {
+  streams.out.flush();
+  if (streams.out) return status;
+  const int error = OutputErrorOf(streams.out);
+  streams.err << "px3 : écriture impossible sur la sortie standard : "
+              << (error != 0 ? SystemErrorText(error) : "erreur d'écriture") << "\n";
+  return kUnreadable;
+}
 
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams) {
+// Options given before the command's name (px3 --port sim read -) are the
+// command's own: how many of the arguments they take.
+std::size_t LeadingOptions(const std::vector<std::string>& args) {
+  std::size_t at = 0;
+  while (at < args.size() && args[at].size() > 1 && args[at][0] == '-' && args[at] != "--") {
+    const std::string name = args[at].substr(0, args[at].find('='));
+    const OptionSpec* known = nullptr;
+    for (const Command& c : kCommands)
+      for (const OptionSpec& option : c.spec.options)
+        if (option.name == name || option.shortName == name) known = &option;
+    if (known == nullptr) break;
+    const bool valueFollows = !known->value.empty() && name.size() == args[at].size();
+    at += valueFollows ? 2 : 1;
+  }
+  return std::min(at, args.size());
+}
+
+int RunNamedCommand(std::vector<std::string> args, CommandStreams streams,
+                    const Settings& settings) {
+  if (const std::size_t leading = LeadingOptions(args); leading > 0 && leading < args.size()) {
+    // The name first, then its options, then the rest.
+    std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(leading),
+                args.begin() + static_cast<std::ptrdiff_t>(leading) + 1);
+  }
   const std::string_view name = args.empty() ? std::string_view{} : std::string_view(args[0]);
   if (name == "--help" || name == "-h") {
     PrintUsage(streams.out);
@@ -242,12 +404,29 @@ int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams)
     return kSuccess;
   }
   for (const Command& c : kCommands) {
-    if (c.name != name) continue;
-    const auto parsed = ParseArguments(c, {args.begin() + 1, args.end()}, streams);
-    return parsed ? c.run(*parsed, streams) : kUnreadable;
+    if (c.spec.name != name) continue;
+    const ParseResult parsed = ParseArguments(c.spec, {args.begin() + 1, args.end()});
+    if (!parsed.parsed) {
+      streams.err << Wrapped("px3 " + std::string(name) + " : " + parsed.problem + " (px3 " +
+                                 std::string(name) + " --help en donne l'usage)",
+                             kTextColumns, 6);
+      return kUnreadable;
+    }
+    if (parsed.parsed->helpAsked) {
+      streams.out << CommandHelp(c.spec);
+      return kSuccess;
+    }
+    return c.run(*parsed.parsed, streams, settings);
   }
   streams.err << "px3 : commande inconnue « " << name << " » (px3 --help donne la liste)\n";
   return kUnreadable;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams,
+                   const Settings& settings) {
+  return CheckedOutput(RunNamedCommand(args, streams, settings), streams);
 }
 
 }  // namespace px3::cli

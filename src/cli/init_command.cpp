@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "help/help_viewer.h"
 #include "image/default_config.h"
@@ -59,6 +60,19 @@ CopyOutcome CopyNew(const std::filesystem::path& from, const std::filesystem::pa
 
 int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::path& folder,
                CommandStreams streams) {
+  // Only the last folder of the path: a mistyped parent is not made.
+  std::error_code error;
+  const std::filesystem::path named = folder.has_filename() ? folder : folder.parent_path();
+  const std::filesystem::path parent = named.has_parent_path() ? named.parent_path() : ".";
+  if (!std::filesystem::exists(folder, error) && std::filesystem::is_directory(parent, error)) {
+    if (std::filesystem::create_directory(folder, error))
+      streams.out << "px3 init : dossier " << folder.string() << " créé\n";
+    if (error) {
+      streams.err << "px3 init : impossible de créer le dossier " << folder.string() << " : "
+                  << SystemErrorText(error.value()) << "\n";
+      return kUnreadable;
+    }
+  }
   int status = kSuccess;
   for (const std::string_view name : {kDefaultConfigName, std::string_view(kHelpFileName)}) {
     std::string reason;

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/config_loading.h"
 #include "cli/progress_line.h"
 #include "cli/set_session.h"
@@ -30,23 +31,31 @@ std::string_view StateText(SetState state) {
   return {};
 }
 
+// What to look at when the set does not answer.
+constexpr std::string_view kSilentSetAdvice =
+    "Vérifiez le câble, que le poste a été éteint puis rallumé en composant sa clef "
+    "d'accès, et le port (--port PORT ; px3 ports les liste).";
+
 // Reports an exchange that did not end well; kSuccess when it did.
-int Report(SetOutcome outcome, SetState state, const TransferOptions& options,
-           CommandStreams streams) {
+int Report(SetOutcome outcome, SetState state, const SetLine& line,
+           const TransferOptions& options, CommandStreams streams) {
+  std::string text;
   switch (outcome) {
     case SetOutcome::kDone:
       return kSuccess;
     case SetOutcome::kTimedOut:
-      streams.err << "px3 : le poste n'a pas répondu en " << options.connectTimeout / 1000
-                  << " s ; " << StateText(state) << "\n";
+      text = "px3 : le poste n'a pas répondu en " + std::to_string(options.connectTimeout / 1000) +
+             " s sur " + line.portName + " ; " + std::string(StateText(state)) + ". " +
+             std::string(kSilentSetAdvice);
       break;
     case SetOutcome::kInterrupted:
-      streams.err << "px3 : abandon dans la liaison ; " << StateText(state) << "\n";
+      text = "px3 : abandon dans la liaison ; " + std::string(StateText(state));
       break;
     case SetOutcome::kFailed:
-      streams.err << "px3 : échec dans la liaison ; " << StateText(state) << "\n";
+      text = "px3 : échec dans la liaison ; " + std::string(StateText(state));
       break;
   }
+  streams.err << Wrapped(text, kTextColumns, 6);
   return kLinkFailed;
 }
 
@@ -56,13 +65,15 @@ int NoLine(const SetLine& line, CommandStreams streams) {
 }
 
 // The connection, with what the technician must do on the set.
-int Connect(SetSession& session, const TransferOptions& options, CommandStreams streams) {
-  // Two lines, each within an 80-column terminal.
-  streams.err << "Eteignez le poste, puis entrez en mode personnalisation en composant la clef "
-                 "d'accès\n(attente du poste : "
-              << options.connectTimeout / 1000 << " s au plus ; Ctrl-C pour abandonner)\n";
-  const int status =
-      Report(session.Connect(options.connectTimeout), SetState::kUnchanged, options, streams);
+int Connect(SetSession& session, const SetLine& line, const TransferOptions& options,
+            CommandStreams streams) {
+  // Within an 80-column terminal, whatever the port's name.
+  streams.err << Wrapped("Eteignez le poste, puis entrez en mode personnalisation en composant sa "
+                         "clef d'accès. Poste attendu sur " +
+                         line.portName + ", " + std::to_string(options.connectTimeout / 1000) +
+                         " s au plus (Ctrl-C pour abandonner).");
+  const int status = Report(session.Connect(options.connectTimeout), SetState::kUnchanged, line,
+                            options, streams);
   if (status == kSuccess) streams.err << "poste connecté\n";
   return status;
 }
@@ -78,24 +89,21 @@ SetOutcome WithProgress(SetSession& session, std::string_view label,
   return outcome;
 }
 
-int SaveImage(const std::filesystem::path& path, const EepromImage& image,
-              CommandStreams streams) {
-  const FileWriteResult written = WriteConfigFile(path, image);
-  if (written.ok()) return kSuccess;
-  streams.err << "px3 : écriture impossible de " << path.string() << " : " << written.reason
-              << "\n";
+int SaveImage(OutputFile& out, const EepromImage& image, CommandStreams streams) {
+  if (out.Write(FormatConfigText(image))) return kSuccess;
+  streams.err << "px3 : écriture impossible de " << out.Name() << " : " << out.problem() << "\n";
   return kUnreadable;
 }
 
 // Reads the set back and compares the programmed bytes with `expected`.
 int CompareWithSet(SetSession& session, const EepromImage& expected, SetState state,
-                   const TransferOptions& options, CommandStreams streams) {
+                   const SetLine& line, const TransferOptions& options, CommandStreams streams) {
   // Bytes the read does not bring can never pass for verified.
   EepromImage readBack = expected;
   for (std::uint8_t& b : readBack) b = static_cast<std::uint8_t>(~b);
   const int status = Report(
       WithProgress(session, "vérification", options, streams, [&] { return session.Read(readBack); }),
-      state, options, streams);
+      state, line, options, streams);
   if (status != kSuccess) return status;
   if (!ProgrammedBytesMatch(readBack, expected)) {
     streams.err << "px3 : mauvaise programmation : le poste ne correspond pas au fichier\n";
@@ -107,19 +115,21 @@ int CompareWithSet(SetSession& session, const EepromImage& expected, SetState st
 
 }  // namespace
 
-int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,
+int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,
                 CommandStreams streams) {
   if (line.device == nullptr) return NoLine(line, streams);
   SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, options, streams);
+  int status = Connect(session, line, options, streams);
   if (status != kSuccess) return status;
   EepromImage image{};
   status = Report(
       WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
-      SetState::kUnchanged, options, streams);
+      SetState::kUnchanged, line, options, streams);
   if (status != kSuccess) return status;
   status = SaveImage(out, image, streams);
-  if (status == kSuccess) streams.err << "poste lu dans " << out.string() << "\n";
+  if (status == kSuccess)
+    streams.err << (out.isStandardOutput() ? "poste lu sur " : "poste lu dans ") << out.Name()
+                << "\n";
   return status;
 }
 
@@ -129,9 +139,9 @@ int VerifyCommand(SetLine& line, const std::filesystem::path& file,
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (line.device == nullptr) return NoLine(line, streams);
   SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, options, streams);
+  int status = Connect(session, line, options, streams);
   if (status != kSuccess) return status;
-  return CompareWithSet(session, loaded.image, SetState::kUnchanged, options, streams);
+  return CompareWithSet(session, loaded.image, SetState::kUnchanged, line, options, streams);
 }
 
 int ProgramCommand(SetLine& line, const std::filesystem::path& file,
@@ -141,14 +151,14 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
   if (!ChecksPass(loaded, streams)) return kChecksFailed;
   if (line.device == nullptr) return NoLine(line, streams);
   SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, options, streams);
+  int status = Connect(session, line, options, streams);
   if (status != kSuccess) return status;
 
   if (options.backupFirst) {
     EepromImage before{};
     status = Report(WithProgress(session, "lecture avant programmation", options, streams,
                                  [&] { return session.Read(before); }),
-                    SetState::kUnchanged, options, streams);
+                    SetState::kUnchanged, line, options, streams);
     if (status != kSuccess) return status;
     const std::time_t now = options.now();
     std::tm local{};
@@ -165,30 +175,30 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
   bool endConfirmed = false;
   status = Report(WithProgress(session, "programmation", options, streams,
                                [&] { return session.Program(loaded.image, endConfirmed); }),
-                  SetState::kPartlyProgrammed, options, streams);
+                  SetState::kPartlyProgrammed, line, options, streams);
   if (status != kSuccess) return status;
   streams.err << (endConfirmed ? "programmation terminée\n"
                                : "px3 : fin de programmation non confirmée par le poste ; "
                                  "vérification\n");
-  return CompareWithSet(session, loaded.image, SetState::kPartlyProgrammed, options, streams);
+  return CompareWithSet(session, loaded.image, SetState::kPartlyProgrammed, line, options, streams);
 }
 
-int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& out,
-                   const TransferOptions& options, CommandStreams streams) {
+int FactoryCommand(SetLine& line, OutputFile* out, const TransferOptions& options,
+                   CommandStreams streams) {
   if (line.device == nullptr) return NoLine(line, streams);
   SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, options, streams);
+  int status = Connect(session, line, options, streams);
   if (status != kSuccess) return status;
   streams.err << "programmation d'usine en cours\n";
-  status = Report(session.RestoreFactory(), SetState::kMaybeFactory, options, streams);
+  status = Report(session.RestoreFactory(), SetState::kMaybeFactory, line, options, streams);
   if (status != kSuccess) return status;
   EepromImage image{};
   status = Report(
       WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
-      SetState::kMaybeFactory, options, streams);
+      SetState::kMaybeFactory, line, options, streams);
   if (status != kSuccess) return status;
   streams.err << "programmation d'usine terminée\n";
-  return out ? SaveImage(*out, image, streams) : kSuccess;
+  return out != nullptr ? SaveImage(*out, image, streams) : kSuccess;
 }
 
 }  // namespace px3::cli

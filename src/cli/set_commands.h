@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "platform/clock.h"
 #include "platform/serial_device.h"
 
@@ -19,6 +20,7 @@ struct SetLine {
   std::string problem;   // then why, in French
   Clock& clock;
   std::function<bool()> stopRequested;
+  std::string portName = {};  // the port, for messages ("sim": the simulated set)
 };
 
 struct TransferOptions {
@@ -29,13 +31,14 @@ struct TransferOptions {
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
 };
 
-int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,
+int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,
                 CommandStreams streams);
 int VerifyCommand(SetLine& line, const std::filesystem::path& file,
                   const TransferOptions& options, CommandStreams streams);
 int ProgramCommand(SetLine& line, const std::filesystem::path& file,
                    const TransferOptions& options, CommandStreams streams);
-int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& out,
-                   const TransferOptions& options, CommandStreams streams);
+// `out` is null when the read that follows is kept nowhere.
+int FactoryCommand(SetLine& line, OutputFile* out, const TransferOptions& options,
+                   CommandStreams streams);
 
 }  // namespace px3::cli

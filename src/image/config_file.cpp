@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <istream>
 
 #include "platform/regular_file.h"
 
@@ -141,6 +142,23 @@ ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& 
     if (n == 0 || !parser.Feed({buffer.data(), static_cast<std::size_t>(n)})) break;
   }
   if (!failure.ok()) return failure;
+  return parser.Finish(image);
+}
+
+ConfigReadResult ReadConfigStream(std::istream& in, EepromImage& image) {
+  ConfigTextParser parser;
+  std::array<char, 4096> buffer;
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (n == 0 || !parser.Feed({buffer.data(), n})) break;
+  }
+  if (in.bad()) {
+    ConfigReadResult failure;
+    failure.status = ConfigReadResult::kIoError;
+    failure.reason = SystemErrorText(EIO);
+    return failure;
+  }
   return parser.Finish(image);
 }
 

@@ -1,7 +1,6 @@
 #include "shell/main_menu.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -44,8 +43,10 @@ class ScreenRestorer {
 
 }  // namespace
 
-Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem)
+Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem,
+                         Settings settings)
     : console_(console),
+      settings_(std::move(settings)),
       statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
@@ -64,7 +65,7 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                       [this] { kept_.Keep(); },
                       [this](const EepromImage& read) { KeepReadCopy(read); }},
                   link_.get(), std::move(serialProblem)),
-      printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
+      printer_(ChoosePrinter(settings_.printer)) {}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -73,16 +74,12 @@ void Application::Startup() {
   console_.palette().fileListColours = Palette::Defaults().fileListColours;
   // The selective-calling tables and display symbols start with the values
   // a fresh RadioConfig holds.
-  const auto env = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string(value ? value : "");
-  };
   files_.currentDirectory = std::filesystem::current_path();
-  files_.drives = DetectDrives(env("PX3_DRIVE_A"), env("PX3_DRIVE_B"), files_.currentDirectory);
+  files_.drives = DetectDrives(settings_.driveA, settings_.driveB, files_.currentDirectory);
   files_.startupFailed = false;
   LoadDefaultConfig();
   LoadColours(files_.currentDirectory, console_.palette());
-  readCopiesFolder_ = ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), files_.currentDirectory);
+  readCopiesFolder_ = ReadCopiesFolder(settings_.backupDir.c_str(), files_.currentDirectory);
 }
 
 void Application::LoadDefaultConfig() {

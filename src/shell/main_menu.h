@@ -13,6 +13,7 @@
 #include "link/srecord_link.h"
 #include "platform/printer.h"
 #include "platform/serial_device.h"
+#include "platform/settings.h"
 #include "files/status_field.h"
 #include "shell/area_screens.h"
 #include "shell/config_tree.h"
@@ -28,9 +29,10 @@ namespace px3 {
 class Application {
  public:
   // `serialDevice` is the line to the radio set, or null when it could not
-  // be opened; `serialProblem` then says why (shown on "EEPROM").
+  // be opened; `serialProblem` then says why (shown on "EEPROM"). `settings`
+  // choose the printer, the drives and the folder of the copies of sets read.
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
-                       std::string serialProblem = {});
+                       std::string serialProblem = {}, Settings settings = {});
 
   // Exit code of a start that found no factory file or no help file.
   static constexpr int kExitStartupFailed = 1;
@@ -64,6 +66,7 @@ class Application {
   void KeepReadCopy(const EepromImage& read);
 
   Console& console_;
+  Settings settings_;
   EepromImage image_{};
   RadioConfig config_;
   KeptConfiguration kept_{image_, config_};

@@ -96,12 +96,14 @@ TEST_F(SetCommandsTest, ReadAndFactorySaveWhatTheSetHolds) {
               return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
             }),
             kSuccess);
-  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+  OutputFile read(File("LU.PX3"), out);
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, read, options, s); }),
             kSuccess);
   EXPECT_TRUE(ProgrammedBytesMatch(FileImage(File("LU.PX3")), FileImage(File("PROGDEF.PX3"))));
 
+  OutputFile factoryRead(File("USINE_LU.PX3"), out);
   EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
-              return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+              return FactoryCommand(l, &factoryRead, options, s);
             }),
             kSuccess)
       << err.str();
@@ -112,7 +114,8 @@ TEST_F(SetCommandsTest, ReadAndFactorySaveWhatTheSetHolds) {
 TEST_F(SetCommandsTest, ASilentSetAStopAndNoLineEndWithTheLinkStatus) {
   radio.AddFault({.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kIdentification});
   options.connectTimeout = 2000;
-  const auto read = [&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); };
+  OutputFile readOut(File("LU.PX3"), out);
+  const auto read = [&](SetLine& l, CommandStreams s) { return ReadCommand(l, readOut, options, s); };
   const Clock::Ms start = clock.Now();
   EXPECT_EQ(Run(read), kLinkFailed);
   EXPECT_NE(err.str().find("n'a pas répondu en 2 s"), std::string::npos) << err.str();
@@ -126,7 +129,7 @@ TEST_F(SetCommandsTest, ASilentSetAStopAndNoLineEndWithTheLinkStatus) {
   EXPECT_FALSE(std::filesystem::exists(File("LU.PX3")));
 
   SetLine none{nullptr, "port série absent", clock, [] { return false; }};
-  EXPECT_EQ(ReadCommand(none, File("LU.PX3"), options, {out, err}), kLinkFailed);
+  EXPECT_EQ(ReadCommand(none, readOut, options, {out, err}), kLinkFailed);
   EXPECT_NE(err.str().find("port série absent"), std::string::npos);
 }
 
