@@ -5,7 +5,7 @@ WERROR := $(if $(CI),ON,OFF)
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
-  cups cups-filters poppler-utils man-db
+  cups cups-filters poppler-utils man-db python3
 
 DEMO_DIR ?= $(BUILD_DIR)/demo
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "checks/printout_text.h"
+#include "image/image_map.h"
 #include "platform/cp437.h"
 #include "tui/alert.h"
 #include "tui/keys.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "image/image_map.h"
 #include "platform/cp437.h"
 #include "radio/display_symbols.h"
 #include "tui/line_editor.h"
@@ -16,9 +17,6 @@ constexpr char kFormFeed = '\x0C';
 constexpr int kBoxIndent = 12;
 constexpr int kAccessCodeIndent = 24;
 constexpr std::uint16_t kNoFrequencyWord = 0xFFFF;
-constexpr std::size_t kAccessCodeFirst = 0x08;
-constexpr std::size_t kTxFrequencies = 0x16D;
-constexpr std::size_t kRxFrequencies = 0x1B5;
 
 struct BoxChars {
   std::string_view left, middle, right;
@@ -134,20 +132,20 @@ void DisplayTables(Printout& out, const DisplayConfig& display) {
 // Eight regular records of 9 bytes in a grid, then four special records:
 // their first 8 bytes in the grid, the 9th in a single box to the right.
 void SequenceTables(Printout& out, const EepromImage& image) {
-  constexpr std::size_t kRegular = 0x22, kSpecial = 0x6A;
-  constexpr int kRecord = 9, kRegularRows = 8, kSpecialRows = 4;
+  constexpr int kRecord = static_cast<int>(kSequenceRecordSize);
+  constexpr int kRegularRows = kRegularSequenceCount, kSpecialRows = kSpecialSequenceCount;
   const std::string indent = Spaces(kBoxIndent);
   const std::string boxGap = Spaces(5);
   out.Line(indent + GridRule(kRecord, kTop));
   for (int r = 0; r < kRegularRows; ++r) {
-    out.Line(GridRow(image, kRegular + static_cast<std::size_t>(r * kRecord), kRecord));
+    out.Line(GridRow(image, SequenceRecordIndex(r + 1), kRecord));
     if (r + 1 < kRegularRows) out.Line(indent + GridRule(kRecord, kBetween));
   }
   // Closes the ninth column and opens the single box.
   out.Line(indent + GridRule(kRecord - 1, {kBetween.left, kBetween.middle, kBetween.middle}) +
            std::string(kCellRule) + std::string(kBottom.right) + "  " + GridRule(1, kTop) + " ");
   for (int r = 0; r < kSpecialRows; ++r) {
-    const std::size_t first = kSpecial + static_cast<std::size_t>(r * kRecord);
+    const std::size_t first = SequenceRecordIndex(kRegularSequenceCount + r + 1);
     std::string row = GridRow(image, first, kRecord - 1);
     row.replace(0, 11, Label(first, first + kRecord - 1));
     out.Line(row + boxGap + std::string(kBar) + ByteToHex(image[first + kRecord - 1]) +
@@ -163,7 +161,7 @@ void AccessCode(Printout& out, const EepromImage& image) {
   out.Line(indent + GridRule(static_cast<int>(kAccessCodeLength), kTop));
   std::string row = "CODE D'ACCES A LA PERSO " + std::string(kBar);
   for (std::size_t i = 0; i < kAccessCodeLength; ++i) {
-    row += PrintableCharacter(image[kAccessCodeFirst + i]);
+    row += PrintableCharacter(image[kAccessCodeIndex + i]);
     row += " " + std::string(kBar);
   }
   out.Line(row);
@@ -195,10 +193,9 @@ std::string FrequencyText(const EepromImage& image, std::size_t group, bool alig
 void FrequencyTable(Printout& out, const EepromImage& image) {
   out.Line("             RX en Mhz           TX en Mhz");
   for (int n = 1; n <= kChannelCount; ++n) {
-    const auto offset = static_cast<std::size_t>(4 * (n - 1));
     out.Line("Canal " + RightAligned(std::to_string(n), 2) + "    " +
-             FrequencyText(image, kRxFrequencies + offset, true) +
-             FrequencyText(image, kTxFrequencies + offset, false));
+             FrequencyText(image, ChannelRxFrequencyIndex(n), true) +
+             FrequencyText(image, ChannelTxFrequencyIndex(n), false));
   }
   out.Line("             " + std::string("──────────────────"_cp));
 }
@@ -229,26 +226,28 @@ std::string PrintImageTables(const EepromImage& image, const DisplayConfig& disp
   Printout out;
   out.Line();
   DisplayTables(out, display);
-  SeparateBoxes(out, image, 0x1C, 0x21);
+  SeparateBoxes(out, image, kFeatureByte1C, kFeatureByte21);
   out.Line();
   SequenceTables(out, image);
   out.Line();
-  SeparateBoxes(out, image, 0x8E, 0x92);
+  SeparateBoxes(out, image, kInterSequenceIndex, kCallBackTempoIndex);
   out.Line();
-  Grid(out, image, 0x93, 7, 10);
+  Grid(out, image, TrainIndex(1), kFirstTrainsCount, kTrainEntries);
   out.FormFeed();
   out.Line();
-  SeparateBoxes(out, image, 0xD9, 0xDC);
+  SeparateBoxes(out, image, kPreferredChannelIndex, kAntiBabbleTempoIndex);
   out.Line();
-  Grid(out, image, 0xDD, 3, 10);
+  Grid(out, image, TrainIndex(kFirstTrainsCount + 1), kTrainCount - kFirstTrainsCount,
+       kTrainEntries);
   out.Line();
-  SeparateBoxes(out, image, 0xFB, 0xFD);
+  SeparateBoxes(out, image, kStateToInterfaceTempoIndex, kRelayCheckDelayIndex);
   out.Line();
-  Grid(out, image, 0xFE, 9, 6);
+  Grid(out, image, kAbbreviatedNumbersIndex, kAbbreviatedNumberCount,
+       static_cast<int>(kAbbreviatedNumberBytes));
   out.Line();
-  SeparateBoxes(out, image, 0x134, kRadioTypeIndex);
+  SeparateBoxes(out, image, kScanningFlagsIndex, kRadioTypeIndex);
   out.Line();
-  Grid(out, image, 0x137, 3, kChannelCount);
+  Grid(out, image, ChannelFlagsIndex(1), kChannelByteRows, kChannelCount);
   out.Line();
   AccessCode(out, image);
   out.FormFeed();

@@ -14,7 +14,6 @@
 namespace px3 {
 
 inline constexpr std::size_t kSerialNumberLength = 6;
-inline constexpr std::size_t kRadioTypeIndex = 0x136;
 
 // "  40", "  80", " 160", " 450" for the type byte 0..3, " XXX" for any other.
 std::string_view RadioTypeText(std::uint8_t typeByte);

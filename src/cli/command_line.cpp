@@ -127,6 +127,14 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings, CommandSt
   return work(line);
 }
 
+// The file commands have no wait at which to look at a signal: a stop ends
+// them at once, after what every fatal signal does first (the temporary of
+// a save removed), and a write past the file size limit fails with a word.
+int WithoutWaits(const std::function<int()>& work) {
+  SignalWatch signals(-1, {.recordStops = false});
+  return work();
+}
+
 // An output named on the command line, opened before the work starts; a
 // FIFO waits here for its reader, when nothing is yet lost.
 bool OutputOpened(const OutputFile& out, std::string_view command, CommandStreams streams) {
@@ -144,7 +152,7 @@ int Init(const ParsedArguments& args, CommandStreams streams, const Settings&) {
     return kUnreadable;
   }
   const std::string folder = args.positional.empty() ? "." : args.positional[0];
-  return InitFolder(*data, folder, streams);
+  return WithoutWaits([&] { return InitFolder(*data, folder, streams); });
 }
 
 int Read(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
@@ -190,10 +198,11 @@ int Factory(const ParsedArguments& args, CommandStreams streams, const Settings&
 }
 
 int Check(const ParsedArguments& args, CommandStreams streams, const Settings&) {
-  return CheckCommand(args.positional[0], streams);
+  return WithoutWaits([&] { return CheckCommand(args.positional[0], streams); });
 }
 
-int Print(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
+int PrintFromArguments(const ParsedArguments& args, CommandStreams streams,
+                      const Settings& settings) {
   const bool utf8 = args.Has("--utf8");
   const bool cp437 = args.Has("--cp437");
   if ((utf8 || cp437) && !args.Has("--sortie")) {
@@ -216,12 +225,17 @@ int Print(const ParsedArguments& args, CommandStreams streams, const Settings& s
   return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
 }
 
+int Print(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
+  return WithoutWaits([&] { return PrintFromArguments(args, streams, settings); });
+}
+
 int Diff(const ParsedArguments& args, CommandStreams streams, const Settings&) {
   if (args.positional[0] == "-" && args.positional[1] == "-") {
     streams.err << "px3 diff : l'entrée standard (-) ne peut être lue qu'une fois\n";
     return kUnreadable;
   }
-  return DiffCommand(args.positional[0], args.positional[1], streams);
+  return WithoutWaits(
+      [&] { return DiffCommand(args.positional[0], args.positional[1], streams); });
 }
 
 int Ports(const ParsedArguments&, CommandStreams streams, const Settings&) {

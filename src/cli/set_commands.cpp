@@ -1,32 +1,37 @@
 #include "cli/set_commands.h"
 
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/config_loading.h"
 #include "cli/progress_line.h"
-#include "cli/set_session.h"
 #include "files/read_copies.h"
 #include "image/config_file.h"
-#include "link/programmed_bytes.h"
+#include "set/conversation.h"
 
 namespace px3::cli {
 namespace {
 
-// What the set may hold when an exchange stops before its end.
-enum class SetState { kUnchanged, kPartlyProgrammed, kMaybeFactory };
-
-std::string_view StateText(SetState state) {
-  switch (state) {
-    case SetState::kUnchanged:
+std::string_view StateText(set::SetHolds holds) {
+  switch (holds) {
+    case set::SetHolds::kUntouched:
       return "le poste n'a pas été modifié";
-    case SetState::kPartlyProgrammed:
+    case set::SetHolds::kPartlyProgrammed:
       return "le poste est peut-être programmé en partie : reprogrammez-le avant de "
              "l'utiliser";
-    case SetState::kMaybeFactory:
+    case set::SetHolds::kProgrammedNotConfirmed:
+      return "le poste a reçu toute la programmation sans en confirmer la fin : "
+             "vérifiez-le (px3 verify)";
+    case set::SetHolds::kProgrammed:
+      return "le poste est programmé, mais n'a pas été vérifié (px3 verify)";
+    case set::SetHolds::kFactoryRequested:
       return "le poste a peut-être repris sa programmation d'usine : relisez-le "
              "(px3 read)";
+    case set::SetHolds::kFactoryRestored:
+      return "le poste a repris sa programmation d'usine : relisez-le (px3 read)";
   }
   return {};
 }
@@ -36,58 +41,98 @@ constexpr std::string_view kSilentSetAdvice =
     "Vérifiez le câble, que le poste a été éteint puis rallumé en composant sa clef "
     "d'accès, et le port (--port PORT ; px3 ports les liste).";
 
-// Reports an exchange that did not end well; kSuccess when it did.
-int Report(SetOutcome outcome, SetState state, const SetLine& line,
-           const TransferOptions& options, CommandStreams streams) {
+// Reports an operation that did not end well, saying what the set holds;
+// kSuccess when it ended well.
+int Report(const set::Outcome& outcome, set::SetHolds holds, const TransferOptions& options,
+           CommandStreams streams, std::string_view deviceName = {}) {
   std::string text;
-  switch (outcome) {
-    case SetOutcome::kDone:
+  switch (outcome.result) {
+    case set::Result::kDone:
       return kSuccess;
-    case SetOutcome::kTimedOut:
+    case set::Result::kTimedOut:
       text = "px3 : le poste n'a pas répondu en " + std::to_string(options.connectTimeout / 1000) +
-             " s sur " + line.portName + " ; " + std::string(StateText(state)) + ". " +
-             std::string(kSilentSetAdvice);
+             " s";
+      if (!deviceName.empty()) text += " sur " + std::string(deviceName);
+      text += " ; " + std::string(StateText(holds)) + ". " + std::string(kSilentSetAdvice);
       break;
-    case SetOutcome::kInterrupted:
-      text = "px3 : abandon dans la liaison ; " + std::string(StateText(state));
+    case set::Result::kStopped:
+      text = "px3 : abandon dans la liaison ; " + std::string(StateText(holds));
       break;
-    case SetOutcome::kFailed:
-      text = "px3 : échec dans la liaison ; " + std::string(StateText(state));
+    case set::Result::kFailed:
+      text = "px3 : échec dans la liaison ; " + std::string(StateText(holds));
       break;
   }
   streams.err << Wrapped(text, kTextColumns, 6);
   return kLinkFailed;
 }
 
+int Report(const set::Outcome& outcome, const TransferOptions& options, CommandStreams streams) {
+  return Report(outcome, outcome.holds, options, streams);
+}
+
 int NoLine(const SetLine& line, CommandStreams streams) {
-  streams.err << "px3 : " << line.problem << "\n";
+  streams.err << Wrapped("px3 : " + line.problem, kTextColumns, 6);
   return kLinkFailed;
 }
 
+set::ConversationSetup SetupOf(SetLine& line) {
+  return {.device = *line.device,
+          .clock = line.clock,
+          .deviceName = line.deviceName,
+          .stopRequested = line.stopRequested,
+          .observer = line.observer};
+}
+
 // The connection, with what the technician must do on the set.
-int Connect(SetSession& session, const SetLine& line, const TransferOptions& options,
+int Connect(set::Conversation& conversation, const SetLine& line, const TransferOptions& options,
             CommandStreams streams) {
   // Within an 80-column terminal, whatever the port's name.
   streams.err << Wrapped("Eteignez le poste, puis entrez en mode personnalisation en composant sa "
                          "clef d'accès. Poste attendu sur " +
-                         line.portName + ", " + std::to_string(options.connectTimeout / 1000) +
+                         line.deviceName + ", " + std::to_string(options.connectTimeout / 1000) +
                          " s au plus (Ctrl-C pour abandonner).");
-  const int status = Report(session.Connect(options.connectTimeout), SetState::kUnchanged, line,
-                            options, streams);
+  const set::Outcome connected = conversation.Connect(options.connectTimeout);
+  const int status = Report(connected, connected.holds, options, streams, line.deviceName);
   if (status == kSuccess) streams.err << "poste connecté\n";
   return status;
 }
 
-// Shows the progress of the exchange `run` under `label`.
-SetOutcome WithProgress(SetSession& session, std::string_view label,
-                        const TransferOptions& options, CommandStreams streams,
-                        const std::function<SetOutcome()>& run) {
-  ProgressLine line(streams.err, options.progressOnTerminal, label, kProgrammedByteCount);
-  session.link().SetProgressReport([&line](std::size_t done) { line.Report(done); });
-  const SetOutcome outcome = run();
-  session.link().SetProgressReport({});
-  return outcome;
-}
+// The progress of an operation on the message stream, one line (or bar) a
+// stage under the stage's label; a stage without a label says its label
+// once instead.
+class StagedProgress {
+ public:
+  using Labels = std::map<set::Stage, std::string_view>;
+
+  StagedProgress(const TransferOptions& options, CommandStreams streams, Labels labels,
+                 Labels announced = {})
+      : options_(options), streams_(streams), labels_(std::move(labels)),
+        announced_(std::move(announced)) {}
+
+  set::ProgressReport Reporter() {
+    return [this](const set::Progress& progress) { Report(progress); };
+  }
+
+ private:
+  void Report(const set::Progress& progress) {
+    if (progress.stage != stage_) {
+      stage_ = progress.stage;
+      line_.reset();
+      if (const auto label = labels_.find(progress.stage); label != labels_.end())
+        line_.emplace(streams_.err, options_.progressOnTerminal, label->second, progress.total);
+      if (const auto said = announced_.find(progress.stage); said != announced_.end())
+        streams_.err << said->second << "\n";
+    }
+    if (line_) line_->Report(progress.done);
+  }
+
+  const TransferOptions& options_;
+  CommandStreams streams_;
+  Labels labels_;
+  Labels announced_;
+  std::optional<set::Stage> stage_;
+  std::optional<ProgressLine> line_;
+};
 
 int SaveImage(OutputFile& out, const EepromImage& image, CommandStreams streams) {
   if (out.Write(FormatConfigText(image))) return kSuccess;
@@ -95,17 +140,17 @@ int SaveImage(OutputFile& out, const EepromImage& image, CommandStreams streams)
   return kUnreadable;
 }
 
-// Reads the set back and compares the programmed bytes with `expected`.
-int CompareWithSet(SetSession& session, const EepromImage& expected, SetState state,
-                   const SetLine& line, const TransferOptions& options, CommandStreams streams) {
-  // Bytes the read does not bring can never pass for verified.
-  EepromImage readBack = expected;
-  for (std::uint8_t& b : readBack) b = static_cast<std::uint8_t>(~b);
-  const int status = Report(
-      WithProgress(session, "vérification", options, streams, [&] { return session.Read(readBack); }),
-      state, line, options, streams);
+// Reads the set back and compares the programmed bytes with `expected`;
+// `holds` is what the set holds meanwhile.
+int CompareWithSet(set::Conversation& conversation, const EepromImage& expected,
+                   const std::filesystem::path& file, set::SetHolds holds,
+                   const TransferOptions& options, CommandStreams streams) {
+  StagedProgress progress(options, streams, {{set::Stage::kVerifying, "vérification"}});
+  const set::Outcome verified =
+      conversation.Verify(expected, {.file = file.string(), .progress = progress.Reporter()});
+  const int status = Report(verified, holds, options, streams);
   if (status != kSuccess) return status;
-  if (!ProgrammedBytesMatch(readBack, expected)) {
+  if (!verified.matches) {
     streams.err << "px3 : mauvaise programmation : le poste ne correspond pas au fichier\n";
     return kNotVerified;
   }
@@ -118,15 +163,15 @@ int CompareWithSet(SetSession& session, const EepromImage& expected, SetState st
 int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,
                 CommandStreams streams) {
   if (line.device == nullptr) return NoLine(line, streams);
-  SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, line, options, streams);
+  set::Conversation conversation(SetupOf(line));
+  int status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
-  EepromImage image{};
-  status = Report(
-      WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
-      SetState::kUnchanged, line, options, streams);
+  StagedProgress progress(options, streams, {{set::Stage::kReading, "lecture"}});
+  const set::Outcome read =
+      conversation.Read({.file = out.argument(), .progress = progress.Reporter()});
+  status = Report(read, options, streams);
   if (status != kSuccess) return status;
-  status = SaveImage(out, image, streams);
+  status = SaveImage(out, *read.read, streams);
   if (status == kSuccess)
     streams.err << (out.isStandardOutput() ? "poste lu sur " : "poste lu dans ") << out.Name()
                 << "\n";
@@ -138,10 +183,11 @@ int VerifyCommand(SetLine& line, const std::filesystem::path& file,
   LoadedConfig loaded;
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (line.device == nullptr) return NoLine(line, streams);
-  SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, line, options, streams);
+  set::Conversation conversation(SetupOf(line));
+  const int status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
-  return CompareWithSet(session, loaded.image, SetState::kUnchanged, line, options, streams);
+  return CompareWithSet(conversation, loaded.image, file, set::SetHolds::kUntouched, options,
+                        streams);
 }
 
 int ProgramCommand(SetLine& line, const std::filesystem::path& file,
@@ -150,55 +196,54 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (!ChecksPass(loaded, streams)) return kChecksFailed;
   if (line.device == nullptr) return NoLine(line, streams);
-  SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, line, options, streams);
+  set::Conversation conversation(SetupOf(line));
+  int status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
 
-  if (options.backupFirst) {
-    EepromImage before{};
-    status = Report(WithProgress(session, "lecture avant programmation", options, streams,
-                                 [&] { return session.Read(before); }),
-                    SetState::kUnchanged, line, options, streams);
-    if (status != kSuccess) return status;
-    const std::time_t now = options.now();
-    std::tm local{};
-    localtime_r(&now, &local);
-    const auto backup = KeepReadCopy(options.backupFolder, before, local);
-    if (!backup) {
-      streams.err << "px3 : sauvegarde du poste impossible dans " << options.backupFolder.string()
-                  << " ; rien n'a été programmé\n";
-      return kUnreadable;
-    }
-    streams.err << "poste sauvegardé dans " << backup->string() << "\n";
+  set::KeepCopy backup;
+  if (options.backupFirst)
+    backup = [&](const EepromImage& held) -> set::CopyKept {
+      const std::time_t now = options.now();
+      std::tm local{};
+      localtime_r(&now, &local);
+      const auto kept = KeepReadCopy(options.backupFolder, held, local);
+      if (!kept) return {.problem = "sauvegarde impossible"};
+      streams.err << "poste sauvegardé dans " << kept->string() << "\n";
+      return {.name = kept->string()};
+    };
+  StagedProgress progress(options, streams,
+                          {{set::Stage::kBackup, "lecture avant programmation"},
+                           {set::Stage::kProgramming, "programmation"}});
+  const set::Outcome programmed = conversation.Program(
+      loaded.image,
+      {.file = file.string(), .progress = progress.Reporter(), .backupFirst = backup});
+  if (programmed.failure == set::Failure::kCopyNotKept) {
+    streams.err << "px3 : sauvegarde du poste impossible dans " << options.backupFolder.string()
+                << " ; rien n'a été programmé\n";
+    return kUnreadable;
   }
-
-  bool endConfirmed = false;
-  status = Report(WithProgress(session, "programmation", options, streams,
-                               [&] { return session.Program(loaded.image, endConfirmed); }),
-                  SetState::kPartlyProgrammed, line, options, streams);
+  status = Report(programmed, options, streams);
   if (status != kSuccess) return status;
-  streams.err << (endConfirmed ? "programmation terminée\n"
-                               : "px3 : fin de programmation non confirmée par le poste ; "
-                                 "vérification\n");
-  return CompareWithSet(session, loaded.image, SetState::kPartlyProgrammed, line, options, streams);
+  streams.err << (programmed.endConfirmed ? "programmation terminée\n"
+                                          : "px3 : fin de programmation non confirmée par le "
+                                            "poste ; vérification\n");
+  return CompareWithSet(conversation, loaded.image, file, programmed.holds, options, streams);
 }
 
 int FactoryCommand(SetLine& line, OutputFile* out, const TransferOptions& options,
                    CommandStreams streams) {
   if (line.device == nullptr) return NoLine(line, streams);
-  SetSession session(*line.device, line.clock, line.stopRequested);
-  int status = Connect(session, line, options, streams);
+  set::Conversation conversation(SetupOf(line));
+  int status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
-  streams.err << "programmation d'usine en cours\n";
-  status = Report(session.RestoreFactory(), SetState::kMaybeFactory, line, options, streams);
-  if (status != kSuccess) return status;
-  EepromImage image{};
-  status = Report(
-      WithProgress(session, "lecture", options, streams, [&] { return session.Read(image); }),
-      SetState::kMaybeFactory, line, options, streams);
+  StagedProgress progress(options, streams, {{set::Stage::kReading, "lecture"}},
+                          {{set::Stage::kFactoryRequest, "programmation d'usine en cours"}});
+  const set::Outcome restored = conversation.RestoreFactory(
+      {.file = out != nullptr ? out->argument() : std::string(), .progress = progress.Reporter()});
+  status = Report(restored, options, streams);
   if (status != kSuccess) return status;
   streams.err << "programmation d'usine terminée\n";
-  return out != nullptr ? SaveImage(*out, image, streams) : kSuccess;
+  return out != nullptr ? SaveImage(*out, *restored.read, streams) : kSuccess;
 }
 
 }  // namespace px3::cli

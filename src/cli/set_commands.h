@@ -2,7 +2,7 @@
 // The commands that talk to the radio set: read, verify, program and
 // factory. Each connects first, waiting a limited time for the set, and says
 // on the message stream what it is doing and, when stopped or failed, what
-// state the set may be in.
+// state the set may be in. The conversations themselves are set/'s.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "cli/output_file.h"
 #include "platform/clock.h"
 #include "platform/serial_device.h"
+#include "set/conversation_observer.h"
 
 namespace px3::cli {
 
@@ -20,7 +21,8 @@ struct SetLine {
   std::string problem;   // then why, in French
   Clock& clock;
   std::function<bool()> stopRequested;
-  std::string portName = {};  // the port, for messages ("sim": the simulated set)
+  std::string deviceName = {};                   // as the setting named it ("sim": the simulated set)
+  set::ConversationObserver* observer = nullptr;  // told of every operation
 };
 
 struct TransferOptions {

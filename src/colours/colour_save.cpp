@@ -10,7 +10,8 @@ namespace px3 {
 bool SaveColours(Console& console, const std::filesystem::path& directory) {
   const FileWriteResult written = WriteFileAtomically(
       FindNameIgnoringCase(directory, kColourFileName), FormatColourText(SchemeOf(console.palette())));
-  if (!written.ok()) ShowDriveNotReady(console);
+  if (written.status == FileWriteResult::kLinkRefused) ShowLinkRefused(console, written.refusedLink);
+  else if (!written.ok()) ShowDriveNotReady(console);
   return written.ok();
 }
 

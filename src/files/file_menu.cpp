@@ -148,6 +148,9 @@ void FileMenu::SaveConfigFile() {
     case FileWriteResult::kWriteFailed:
       ShowWriteFailed(console_);
       break;
+    case FileWriteResult::kLinkRefused:
+      ShowLinkRefused(console_, written.refusedLink);
+      break;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/regular_file.h"
+#include "platform/signal_watch.h"
 
 namespace px3 {
 namespace {
@@ -70,10 +71,47 @@ FileDescriptor CreateTemporary(const fs::path& temp) {
   return fd;
 }
 
+// Whether the system would follow the link `link` (whose lstat is `info`):
+// in a folder that everyone may write and whose sticky bit keeps each one's
+// files their own (/tmp), only a link of the user or of the folder's owner,
+// so that no one can plant a link there that makes another user's save
+// replace a file of theirs.
+bool LinkMayBeFollowed(const fs::path& link, const struct stat& info) {
+  fs::path folder = link.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  return !shared || info.st_uid == ::geteuid() || info.st_uid == dir.st_uid;
+}
+
+struct SaveTarget {
+  fs::path file = {};         // the name the save replaces
+  fs::path refusedLink = {};  // or the link it would not follow
+  bool tooManyLinks = false;  // or a loop
+};
+
+// The file a save of `path` replaces: its links followed as the system
+// allows, so the link goes on working and the file it points to is
+// replaced in its own folder.
+SaveTarget ResolveLinks(const fs::path& path) {
+  fs::path current = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {.file = current};
+    if (!LinkMayBeFollowed(current, info)) return {.refusedLink = current};
+    std::error_code error;
+    const fs::path link = fs::read_symlink(current, error);
+    if (error) return {.file = current};
+    current = link.is_absolute() ? link : current.parent_path() / link;
+  }
+  return {.tooManyLinks = true};
+}
+
 // Overwrites an existing file in place, for the file whose owner a new file
 // could not be given: the file, its owner and its links stay.
 FileWriteResult RewriteInPlace(const fs::path& target, std::string_view bytes) {
-  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.valid()) return Failed(Refusal(errno) ? FileWriteResult::kCannotCreate
                                                 : FileWriteResult::kWriteFailed, errno);
   if (!WriteAll(fd.get(), bytes) ||
@@ -88,20 +126,15 @@ fs::path TemporaryFor(const fs::path& target) {
   return target.parent_path() / ("." + target.filename().string() + ".tmp");
 }
 
-fs::path FollowLinks(const fs::path& path) {
-  fs::path current = path;
-  for (int hops = 0; hops < kMaxLinks; ++hops) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(current, error)) || error) return current;
-    const fs::path link = fs::read_symlink(current, error);
-    if (error) return current;
-    current = link.is_absolute() ? link : current.parent_path() / link;
-  }
-  return current;  // a loop: the save fails on it as the system says
-}
-
 FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-  const fs::path target = FollowLinks(path);
+  const SaveTarget resolved = ResolveLinks(path);
+  if (resolved.tooManyLinks) return Failed(FileWriteResult::kWriteFailed, ELOOP);
+  if (!resolved.refusedLink.empty())
+    return {FileWriteResult::kLinkRefused,
+            "lien symbolique refusé : " + resolved.refusedLink.string() +
+                " (dans un dossier partagé, il n'est ni à vous ni au propriétaire du dossier)",
+            resolved.refusedLink};
+  const fs::path& target = resolved.file;
 
   // What is there already decides what may be done to it.
   struct stat old {};
@@ -109,16 +142,25 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
   if (exists) {
     if (!S_ISREG(old.st_mode)) return {FileWriteResult::kWriteFailed, "ce n'est pas un fichier ordinaire"};
     // Renaming over a file needs only the directory's permission; its own
-    // says whether the user may change it.
-    FileDescriptor writable(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // says whether the user may change it. The name is not followed again:
+    // a link put in its place since is refused, not followed.
+    FileDescriptor writable(
+        ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!writable.valid())
       return Failed(Refusal(errno) ? FileWriteResult::kCannotCreate : FileWriteResult::kWriteFailed,
                     errno);
+    struct stat opened {};
+    if (::fstat(writable.get(), &opened) != 0 || opened.st_ino != old.st_ino ||
+        opened.st_dev != old.st_dev || !S_ISREG(opened.st_mode))
+      return {FileWriteResult::kWriteFailed, "le fichier a changé pendant la sauvegarde"};
   }
 
   const fs::path temp = TemporaryFor(target);
   FileDescriptor fd = CreateTemporary(temp);
   if (!fd.valid()) return Failed(FileWriteResult::kCannotCreate, errno);
+  // Until the rename, a signal that ends the program takes the half-written
+  // file with it.
+  RemovedOnFatalSignal mark(temp);
 
   if (exists) {
     bool ownerKept = true;
@@ -136,6 +178,7 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
   if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) error = errno;
   // Renamed while still open and locked, so no other save takes it for stale.
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) mark.Release();  // the name is the target's now
   if (error != 0) {
     ::unlink(temp.c_str());
     return Failed(FileWriteResult::kWriteFailed, error);

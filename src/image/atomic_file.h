@@ -5,7 +5,12 @@
 //
 // The replaced file keeps what it was: a symbolic link is followed and the
 // file it points to is replaced (in that file's own directory), so the link
-// goes on working; the owner, group and mode stay. A file the user may not
+// goes on working; the owner, group and mode stay. A link is followed only
+// where the system itself would follow it: in a folder everyone may write
+// whose sticky bit protects each one's files (/tmp), only a link of the
+// user's or of the folder's owner; another is refused, naming it. The
+// final name is opened without following links, and the temporary file is
+// created beside it, exclusively. A file the user may not
 // open for writing is not replaced, although renaming over it would work.
 // When the owner or group cannot be given to the new file (a file of another
 // user in a directory this user may write), the file is rewritten in place.
@@ -24,18 +29,16 @@ struct FileWriteResult {
     kWritten,
     kCannotCreate,  // no permission to create or replace the file
     kWriteFailed,   // writing, flushing or renaming failed; nothing changed
+    kLinkRefused,   // a link the system would not follow; the reason names it
   };
   Status status = kWritten;
   std::string reason;  // the system's reason when not written (French)
+  std::filesystem::path refusedLink = {};  // kLinkRefused: the link
   bool ok() const { return status == kWritten; }
 };
 
 // The name of the temporary file of a save of `target`.
 std::filesystem::path TemporaryFor(const std::filesystem::path& target);
-
-// The file a path names once its symbolic links are followed (the path
-// itself when it is no link; a link to nothing gives the file it would be).
-std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
 // Writes `bytes` as the whole content of `path`. On failure the target is
 // as it was and the temporary file is gone.

@@ -6,21 +6,10 @@
 #include <optional>
 
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 #include "image/radio_config.h"
 
 namespace px3 {
-
-// Indexes for channel n (1..18).
-constexpr std::size_t ChannelFlagsIndex(int n) { return 0x136 + static_cast<std::size_t>(n); }
-constexpr std::size_t ChannelRxToneIndex(int n) { return 0x148 + static_cast<std::size_t>(n); }
-constexpr std::size_t ChannelTxToneIndex(int n) { return 0x15A + static_cast<std::size_t>(n); }
-// Four bytes each: the 100 kHz word, then the part below 100 kHz in 10 Hz.
-constexpr std::size_t ChannelTxFrequencyIndex(int n) {
-  return 0x16D + 4 * static_cast<std::size_t>(n - 1);
-}
-constexpr std::size_t ChannelRxFrequencyIndex(int n) {
-  return 0x1B5 + 4 * static_cast<std::size_t>(n - 1);
-}
 
 // The second word of a frequency group: the kept image word while it still
 // matches the remainder (100 Hz units), otherwise remainder x 10 in 16 bits,

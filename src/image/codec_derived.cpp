@@ -1,17 +1,9 @@
 #include "image/codec_derived.h"
 
 #include "image/byte_ops.h"
+#include "image/image_map.h"
 
 namespace px3 {
-namespace {
-
-constexpr std::size_t kTransferFlagsIndex = 0x060;
-constexpr std::size_t kFleetSequenceIndex = 0x061;
-constexpr std::size_t kCallLengthIndex = 0x019;
-constexpr std::size_t kRelayLengthIndex = 0x01A;
-
-}  // namespace
-
 int HighestPresentChannel(const ChannelPlan& plan) {
   for (int n = kChannelCount; n >= 1; --n)
     if (plan.channels[n - 1].present) return n;
@@ -45,15 +37,15 @@ void EncodeFleetsAbsence(const RadioConfig& config, EepromImage& image) {
 
 void DecodeAbbreviatedCounts(const EepromImage& image, RadioConfig& config) {
   for (AbbreviatedNumber& number : config.selcall.abbreviatedNumbers) {
-    number.relayVariableCount = image[kRelayLengthIndex];
-    number.callVariableCount = image[kCallLengthIndex];
+    number.relayVariableCount = image[kRelaySymbolLengthIndex];
+    number.callVariableCount = image[kCallSymbolLengthIndex];
   }
 }
 
 void EncodeAbbreviatedCounts(const RadioConfig& config, EepromImage& image) {
   for (const AbbreviatedNumber& number : config.selcall.abbreviatedNumbers) {
-    image[kRelayLengthIndex] = number.relayVariableCount;
-    image[kCallLengthIndex] = number.callVariableCount;
+    image[kRelaySymbolLengthIndex] = number.relayVariableCount;
+    image[kCallSymbolLengthIndex] = number.callVariableCount;
   }
 }
 

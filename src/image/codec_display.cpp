@@ -14,10 +14,6 @@ constexpr std::size_t kCallAndRelay = kDisplayStartIndex + 1;           // A hig
 constexpr std::size_t kChannelAndLoudspeaker = kDisplayStartIndex + 2;  // C high, H low
 constexpr std::size_t kFieldAndCallInProgress = kDisplayStartIndex + 3;
 constexpr std::size_t kInterfaceAndSubscriber = kDisplayStartIndex + 4;  // telephone layout
-constexpr std::size_t kChannelLength = kDisplayLengthIndex;
-constexpr std::size_t kCallLength = kDisplayLengthIndex + 1;
-constexpr std::size_t kRelayLength = kDisplayLengthIndex + 2;
-constexpr std::size_t kSubscriberLength = kDisplayLengthIndex + 3;
 
 // The nibble stored for a symbol no cell holds (it reads back as cell 16).
 constexpr std::uint8_t kAbsentNibble = 15;
@@ -60,9 +56,9 @@ void DecodeDisplay(const EepromImage& image, RadioConfig& config) {
   const std::uint8_t fc = image[kFieldAndCallInProgress];
   Place(standard, HighNibble(mk), Symbol(config, kSymbolIndications).length, kSymbolIndications);
   Place(standard, LowNibble(mk), 1, kSymbolHorn);
-  Place(standard, HighNibble(ar), image[kCallLength], kSymbolCallCode);
-  Place(standard, LowNibble(ar), image[kRelayLength], kSymbolRelayCode);
-  Place(standard, HighNibble(ch), image[kChannelLength], kSymbolChannel);
+  Place(standard, HighNibble(ar), image[kCallSymbolLengthIndex], kSymbolCallCode);
+  Place(standard, LowNibble(ar), image[kRelaySymbolLengthIndex], kSymbolRelayCode);
+  Place(standard, HighNibble(ch), image[kChannelSymbolLengthIndex], kSymbolChannel);
   Place(standard, LowNibble(ch), 1, kSymbolLoudspeaker);
   // Field strength and call in progress share their cells with "M" and "K"
   // when they are absent.
@@ -74,12 +70,12 @@ void DecodeDisplay(const EepromImage& image, RadioConfig& config) {
                     std::uint8_t{kSymbolCallCode}, std::uint8_t{kSymbolSpace});
   const std::uint8_t ia = image[kInterfaceAndSubscriber];
   Place(telephone, HighNibble(ia), 1, kSymbolInterface);
-  Place(telephone, LowNibble(ia), image[kSubscriberLength], kSymbolSubscriber);
+  Place(telephone, LowNibble(ia), image[kSubscriberSymbolLengthIndex], kSymbolSubscriber);
 
-  Symbol(config, kSymbolChannel).length = image[kChannelLength];
-  Symbol(config, kSymbolCallCode).length = image[kCallLength];
-  Symbol(config, kSymbolRelayCode).length = image[kRelayLength];
-  Symbol(config, kSymbolSubscriber).length = image[kSubscriberLength];
+  Symbol(config, kSymbolChannel).length = image[kChannelSymbolLengthIndex];
+  Symbol(config, kSymbolCallCode).length = image[kCallSymbolLengthIndex];
+  Symbol(config, kSymbolRelayCode).length = image[kRelaySymbolLengthIndex];
+  Symbol(config, kSymbolSubscriber).length = image[kSubscriberSymbolLengthIndex];
   for (int k : {kSymbolChannel, kSymbolCallCode, kSymbolRelayCode, kSymbolSubscriber})
     Symbol(config, k).placed = true;
 }
@@ -107,10 +103,10 @@ void EncodeDisplay(const RadioConfig& config, EepromImage& image) {
   SetNibble(false, FirstCellNibble(telephone, kSymbolSubscriber), image[kInterfaceAndSubscriber]);
 
   const auto& symbols = config.display.displaySymbols;
-  image[kChannelLength] = symbols[kSymbolChannel - 1].length;
-  image[kCallLength] = symbols[kSymbolCallCode - 1].length;
-  image[kRelayLength] = symbols[kSymbolRelayCode - 1].length;
-  image[kSubscriberLength] = symbols[kSymbolSubscriber - 1].length;
+  image[kChannelSymbolLengthIndex] = symbols[kSymbolChannel - 1].length;
+  image[kCallSymbolLengthIndex] = symbols[kSymbolCallCode - 1].length;
+  image[kRelaySymbolLengthIndex] = symbols[kSymbolRelayCode - 1].length;
+  image[kSubscriberSymbolLengthIndex] = symbols[kSymbolSubscriber - 1].length;
 }
 
 }  // namespace px3

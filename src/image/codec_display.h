@@ -5,12 +5,10 @@
 #include <cstddef>
 
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 #include "image/radio_config.h"
 
 namespace px3 {
-
-inline constexpr std::size_t kDisplayStartIndex = 0x013;   // 5 bytes of start cells
-inline constexpr std::size_t kDisplayLengthIndex = 0x018;  // lengths of C, A, R, a
 
 // Rebuilds both layouts from the start cells and lengths, then sets the
 // lengths and placed flags of "C", "A", "R" and "a". A symbol that would run

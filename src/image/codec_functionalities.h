@@ -6,19 +6,10 @@
 #include <cstddef>
 
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 #include "image/radio_config.h"
 
 namespace px3 {
-
-inline constexpr std::size_t kFeatureByte1C = 0x01C;
-inline constexpr std::size_t kFeatureByte1D = 0x01D;
-inline constexpr std::size_t kFeatureByte1E = 0x01E;
-inline constexpr std::size_t kFeatureByte1F = 0x01F;
-inline constexpr std::size_t kFeatureByte21 = 0x021;
-inline constexpr std::size_t kPreferredChannelIndex = 0x0D9;
-inline constexpr std::size_t kAntiBabbleTempoIndex = 0x0DC;
-inline constexpr std::size_t kScanningFlagsIndex = 0x134;
-inline constexpr std::size_t kMdcThresholdIndex = 0x135;
 
 // Bytes 0x01C-0x021: the one-bit switches (some stored inverted), the rear
 // remote control, the on/off mode and the audio-opening control.

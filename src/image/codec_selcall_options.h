@@ -7,19 +7,10 @@
 #include <cstddef>
 
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 #include "image/radio_config.h"
 
 namespace px3 {
-
-inline constexpr std::size_t kFleetByte20 = 0x020;
-inline constexpr std::size_t kCallMemoryIndex = 0x072;
-inline constexpr std::size_t kGroupToneIndex = 0x084;
-inline constexpr std::size_t kEmissionCallTempoIndex = 0x08D;
-inline constexpr std::size_t kIndividualRingIndex = 0x0DA;
-inline constexpr std::size_t kCollectiveRingIndex = 0x0DB;
-inline constexpr std::size_t kTransferChannelIndex = 0x0FC;
-inline constexpr std::size_t kAbbreviatedNumbersIndex = 0x0FE;
-inline constexpr std::size_t kAbbreviatedNumberBytes = 6;
 
 // The switches, the end-of-COM suite, the fleets and the memorisation flags.
 void DecodeSelectiveCallBits(const EepromImage& image, RadioConfig& config);

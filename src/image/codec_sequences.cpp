@@ -8,7 +8,6 @@ namespace px3 {
 namespace {
 
 constexpr std::size_t kDurationsByte = 3;
-constexpr std::size_t kFlagsByte = 8;
 constexpr std::uint8_t kNoToneValue = 15;
 
 // Tone t (0..4) is the nibble after the standard: the low nibble of byte 0,
@@ -60,7 +59,7 @@ void DecodeRegularSequences(const EepromImage& image, RadioConfig& config) {
     DecodeRecord(record, sequences[n]);
     for (int t = 0; t < kToneCount; ++t)
       sequences[n].variableTones[static_cast<std::size_t>(t)] =
-          BitOf(record[kFlagsByte], FlagBit(t));
+          BitOf(record[kSequenceFlagsByte], FlagBit(t));
   }
 }
 
@@ -71,7 +70,7 @@ void EncodeRegularSequences(const RadioConfig& config, EepromImage& image) {
     EncodeRecord(sequences[n], record);
     for (int t = 0; t < kToneCount; ++t)
       SetBit(FlagBit(t), sequences[n].variableTones[static_cast<std::size_t>(t)],
-             record[kFlagsByte]);
+             record[kSequenceFlagsByte]);
   }
 }
 

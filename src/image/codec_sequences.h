@@ -7,13 +7,10 @@
 #include <cstddef>
 
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 #include "image/radio_config.h"
 
 namespace px3 {
-
-inline constexpr std::size_t kSequenceRecordSize = 9;
-inline constexpr std::size_t kRegularSequencesIndex = 0x022;  // sequences 1..8
-inline constexpr std::size_t kSpecialSequencesIndex = 0x06A;  // special 1..4
 
 // Sequences 1..8 from 0x022-0x069; their numbers and names stay.
 void DecodeRegularSequences(const EepromImage& image, RadioConfig& config);

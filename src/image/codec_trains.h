@@ -6,26 +6,10 @@
 #include <cstdint>
 
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 #include "image/radio_config.h"
 
 namespace px3 {
-
-inline constexpr std::size_t kCallBackSequencesIndex = 0x07B;
-inline constexpr std::size_t kInterSequenceIndex = 0x08E;  // inter-sequences 1..4
-inline constexpr std::size_t kCallBackTempoIndex = 0x092;
-inline constexpr std::size_t kStateToInterfaceTempoIndex = 0x0FB;
-inline constexpr std::size_t kRelayCheckDelayIndex = 0x0FD;
-inline constexpr std::size_t kFirstTrainsIndex = 0x093;  // trains 1..7
-inline constexpr std::size_t kLastTrainsIndex = 0x0DD;   // trains 8..10
-inline constexpr int kFirstTrainsCount = 7;
-
-// Where the ten bytes of train t (1..10) start.
-constexpr std::size_t TrainIndex(int train) {
-  return train <= kFirstTrainsCount
-             ? kFirstTrainsIndex + static_cast<std::size_t>(train - 1) * kTrainEntries
-             : kLastTrainsIndex +
-                   static_cast<std::size_t>(train - 1 - kFirstTrainsCount) * kTrainEntries;
-}
 
 // A sequence nibble of 14 would name sequence 15, which is the empty-entry
 // mark; such an entry is held as this number so that it stays a used entry

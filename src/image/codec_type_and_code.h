@@ -1,12 +1,10 @@
 #pragma once
 // Codec steps of the radio type and the access code.
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 #include "image/radio_config.h"
 
 namespace px3 {
-
-inline constexpr std::size_t kAccessCodeIndex = 0x008;  // 8 bytes
-inline constexpr std::size_t kRadioTypeIndex = 0x136;
 
 // The access code is always the 8 characters of bytes 0x008..0x00F.
 void DecodeAccessCode(const EepromImage& image, RadioConfig& config);

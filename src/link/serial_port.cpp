@@ -93,6 +93,7 @@ void SerialPort::TransmitQueued() {
 }
 
 void SerialPort::ByteReceived(std::uint8_t byte) {
+  bytesHeard_.fetch_add(1);
   if (receiveEnabled_.load()) PutByte(receiveRing_, byte);
   clock_.Notify();
 }

@@ -76,6 +76,9 @@ class SerialPort : private SerialEvents {
   // next one, which may have arrived with it, still counted.
   bool lineReceived() const { return linesReceived_.load() > 0; }
   int linesReceived() const { return linesReceived_.load(); }
+  // Every byte the far end has sent since the port was opened, taken or
+  // not: how the link tells a set that has fallen silent.
+  std::uint64_t bytesHeard() const { return bytesHeard_.load(); }
   // The reader has taken one of the lines received.
   void LineTaken();
   bool transmitStalled() const { return transmitStalled_; }
@@ -99,6 +102,7 @@ class SerialPort : private SerialEvents {
   RingBuffer receiveRing_;
   PortDescriptor descriptor_;
   std::atomic<int> linesReceived_{0};
+  std::atomic<std::uint64_t> bytesHeard_{0};
   bool transmitStalled_ = false;
   std::atomic<bool> receiveEnabled_{false};
   mutable std::mutex modemMutex_;  // guards rts_ and the device's RTS

@@ -20,12 +20,33 @@ void SRecordLink::PollEscape() {
   if (key == keys::kEsc) linkAborted_ = true;
 }
 
+void SRecordLink::StartSilenceWatch() {
+  heardCount_ = port_.bytesHeard();
+  heardAt_ = clock_.Now();
+}
+
+bool SRecordLink::SilenceExceeded() {
+  if (!watchingSilence_ || silenceLimit_ == Clock::kForever) return false;
+  if (const std::uint64_t heard = port_.bytesHeard(); heard != heardCount_) StartSilenceWatch();
+  if (clock_.Now() < SilenceDeadline()) return false;
+  SetLinkFailed(LinkFault::kSilence);
+  return true;
+}
+
+Clock::Ms SRecordLink::SilenceDeadline() const {
+  if (!watchingSilence_ || silenceLimit_ == Clock::kForever) return Clock::kForever;
+  return heardAt_ + silenceLimit_;
+}
+
 void SRecordLink::WaitForLineOrKey() {
-  clock_.WaitUntil(Clock::kForever, [this] { return port_.lineReceived() || keyboard_.keyWaiting(); });
+  // A byte heard wakes the wait and moves the deadline on.
+  const auto ready = [this] { return port_.lineReceived() || keyboard_.keyWaiting(); };
+  while (!SilenceExceeded())
+    if (clock_.WaitUntil(SilenceDeadline(), ready)) return;
 }
 
 void SRecordLink::RetryStalledTransmission() {
-  while (port_.transmitStalled() && !linkAborted_) {
+  while (port_.transmitStalled() && !linkAborted_ && !SilenceExceeded()) {
     port_.ClearTransmitStalled();
     port_.TransmitQueued();
     PollEscape();
@@ -41,6 +62,8 @@ void SRecordLink::SendCommandLine(char type, std::string_view text) {
     port_.TransmitQueued();
   }
   RetryStalledTransmission();
+  commandSent_ = !port_.transmitStalled();
+  if (commandSent_) StartSilenceWatch();  // the answer is awaited from now
 }
 
 void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
@@ -51,7 +74,11 @@ void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
   for (char c : line) port_.PutByte(port_.transmitRing(), static_cast<std::uint8_t>(c));
   port_.TransmitQueued();
   RetryStalledTransmission();
-  // A negative reply does not end the wait: only a positive one or Esc.
+  if (port_.transmitStalled()) return;  // Esc, or the radio silent
+  ++recordsSent_;
+  StartSilenceWatch();
+  // A negative reply does not end the wait: only a positive one, Esc or
+  // the silence limit.
   bool ok = false;
   for (;;) {
     if (port_.lineReceived()) {
@@ -59,7 +86,7 @@ void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
       ok = ReadReply();
     }
     PollEscape();
-    if (ok || linkAborted_) return;
+    if (ok || linkAborted_ || linkFailed_) return;
     WaitForLineOrKey();
   }
 }
@@ -132,41 +159,74 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
     SendCommandLine(kCommandType, kAcceptText);
   } else {
     SendCommandLine(kCommandType, kRefuseText);
-    linkFailed_ = true;
+    SetLinkFailed(LinkFault::kBadRecord);
   }
 }
 
 bool SRecordLink::AwaitFinalReply() {
   for (int i = 0; i < kFinalReplySteps; ++i) {
-    clock_.Delay(kFinalReplyStep);
+    if (escDuringFinalWaits_) {
+      // The step lasts its whole second whatever keys come; only Esc ends it.
+      const Clock::Ms stepEnd = clock_.Now() + kFinalReplyStep;
+      while (clock_.WaitUntil(stepEnd, [this] { return keyboard_.keyWaiting(); })) {
+        PollEscape();
+        if (linkAborted_) return false;
+      }
+    } else {
+      clock_.Delay(kFinalReplyStep);
+    }
     if (TakePositiveReply()) return true;
   }
   return false;
 }
+
+bool SRecordLink::TakeRequiredReply() {
+  const bool positive = ReadReply();
+  const bool complete = port_.lineReceived();
+  if (!positive || !complete) {
+    SetLinkFailed(complete ? LinkFault::kNegativeReply : LinkFault::kNoReply);
+    return false;
+  }
+  port_.LineTaken();
+  return true;
+}
+
+// Watches the radio's silence for the life of an exchange.
+class SRecordLink::SilenceWatch {
+ public:
+  explicit SilenceWatch(SRecordLink& link) : link_(link) {
+    link_.watchingSilence_ = true;
+    link_.StartSilenceWatch();
+  }
+  ~SilenceWatch() { link_.watchingSilence_ = false; }
+  SilenceWatch(const SilenceWatch&) = delete;
+  SilenceWatch& operator=(const SilenceWatch&) = delete;
+
+ private:
+  SRecordLink& link_;
+};
 
 void SRecordLink::ReportProgress(std::size_t bytesDone) {
   if (progress_) progress_(bytesDone);
 }
 
 bool SRecordLink::ProgramRadio() {
+  recordsSent_ = 0;
+  const SilenceWatch watch(*this);
   // What an earlier, abandoned exchange left on the line is not the answer.
   port_.ResetRing(port_.receiveRing());
   SendCommandLine(kCommandType, kProgramText);
+  if (linkAborted_ || linkFailed_) return false;
   clock_.Delay(kProgramReplyWait);
-  if (linkAborted_) return false;
-  if (!ReadReply() || !port_.lineReceived()) {
-    linkFailed_ = true;
-    return false;
-  }
-  port_.LineTaken();
+  if (!TakeRequiredReply()) return false;
 
   // After Esc nothing more is sent: no further record and no "FIN", which
   // would close a programming the user abandoned.
   std::size_t sent = 0;
   const auto send = [&](std::size_t n, std::uint16_t address) {
-    if (linkAborted_) return;
+    if (linkAborted_ || linkFailed_) return;
     SendDataRecord(n, address);
-    if (linkAborted_) return;
+    if (linkAborted_ || linkFailed_) return;
     sent += n;
     ReportProgress(sent);
   };
@@ -174,20 +234,19 @@ bool SRecordLink::ProgramRadio() {
   for (std::uint16_t k = 0; k < 30; ++k)
     send(16, static_cast<std::uint16_t>(kConfigurationBytes.first + 16 * k));
   send(10, 0xB7F3);
-  if (linkAborted_) return false;
+  if (linkAborted_ || linkFailed_) return false;
   SendCommandLine(kEndOfProgrammingType, kEndOfProgrammingText);
+  if (linkAborted_ || linkFailed_) return false;
   return AwaitFinalReply();
 }
 
 void SRecordLink::ReadRadio(EepromImage& target) {
+  readComplete_ = false;
+  const SilenceWatch watch(*this);
   SendCommandLine(kCommandType, kReadText);
+  if (linkAborted_ || linkFailed_) return;
   clock_.Delay(kReadReplyWait);
-  if (linkAborted_) return;
-  if (!ReadReply() || !port_.lineReceived()) {
-    linkFailed_ = true;
-    return;
-  }
-  port_.LineTaken();
+  if (!TakeRequiredReply()) return;
   readComplete_ = false;
   bytesReceived_ = 0;
   while (!readComplete_ && !linkAborted_ && !linkFailed_) {

@@ -7,8 +7,8 @@
 //
 // Every wait blocks on the clock until a line arrives, a key is pressed or a
 // deadline passes. Esc sets linkAborted; a missing or negative required reply
-// or a refused record sets linkFailed. Callers clear both before an exchange
-// and look at them afterwards.
+// or a refused record sets linkFailed, and linkFault says which. Callers
+// clear both before an exchange and look at them afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,15 @@ namespace px3 {
 // How far an exchange has come: programmed bytes sent and acknowledged, or
 // received during a read, out of kProgrammedByteCount.
 using ProgressReport = std::function<void(std::size_t bytesDone)>;
+
+// Why linkFailed was set.
+enum class LinkFault {
+  kNone,
+  kNoReply,        // a reply the exchange needs did not come in time
+  kNegativeReply,  // the radio answered it negatively
+  kBadRecord,      // a record received during a read was refused
+  kSilence,        // the radio sent nothing for longer than the silence limit
+};
 
 class SRecordLink {
  public:
@@ -48,8 +57,28 @@ class SRecordLink {
   bool linkAborted() const { return linkAborted_; }
   bool linkFailed() const { return linkFailed_; }
   bool readComplete() const { return readComplete_; }
-  void ClearLinkFlags() { linkAborted_ = linkFailed_ = false; }
-  void SetLinkFailed() { linkFailed_ = true; }
+  LinkFault linkFault() const { return linkFault_; }
+  void ClearLinkFlags() {
+    linkAborted_ = linkFailed_ = false;
+    linkFault_ = LinkFault::kNone;
+  }
+  void SetLinkFailed(LinkFault fault) {
+    linkFailed_ = true;
+    linkFault_ = fault;
+  }
+  // How many data records the last programming put on the line whole (the
+  // radio may have stored them), and whether the last command line went out
+  // whole.
+  std::size_t recordsSent() const { return recordsSent_; }
+  bool commandSent() const { return commandSent_; }
+
+  // A programming or a read fails (kSilence) once the radio has sent no
+  // byte for `limit` while the link waits for it; kForever, the default,
+  // waits until Esc. The connection is bounded by its caller instead.
+  void SetSilenceLimit(Clock::Ms limit) { silenceLimit_ = limit; }
+  // Whether Esc also ends the ten-second waits for the answers to "FIN" and
+  // "PROGDEF", which it does not by default ("Veuillez patienter").
+  void SetEscDuringFinalWaits(bool on) { escDuringFinalWaits_ = on; }
   // Called as records are acknowledged or received; empty for none.
   void SetProgressReport(ProgressReport report) { progress_ = std::move(report); }
 
@@ -80,9 +109,20 @@ class SRecordLink {
   bool RequestFactoryProgramming();
 
  private:
-  // Blocks until a line has arrived or a key waits.
+  class SilenceWatch;
+
+  // Blocks until a line has arrived or a key waits, or fails the exchange
+  // when the radio stays silent for longer than the silence limit.
   void WaitForLineOrKey();
   void RetryStalledTransmission();
+  // The silence limit applies from Start until the watch is stopped; each
+  // byte heard and each line sent starts the count again.
+  void StartSilenceWatch();
+  // True, with the exchange failed, when the radio has been silent too long.
+  bool SilenceExceeded();
+  Clock::Ms SilenceDeadline() const;
+  // Fails the exchange when a required reply is missing or negative.
+  bool TakeRequiredReply();
   // Waits up to ten seconds for a positive answer; no Esc.
   bool AwaitFinalReply();
   // Reads the waiting lines; true at the first positive one.
@@ -98,6 +138,14 @@ class SRecordLink {
   bool linkAborted_ = false;
   bool linkFailed_ = false;
   bool readComplete_ = false;
+  LinkFault linkFault_ = LinkFault::kNone;
+  std::size_t recordsSent_ = 0;
+  bool commandSent_ = false;
+  Clock::Ms silenceLimit_ = Clock::kForever;
+  bool watchingSilence_ = false;
+  std::uint64_t heardCount_ = 0;  // bytes heard when the count last started
+  Clock::Ms heardAt_ = 0;         // and when
+  bool escDuringFinalWaits_ = false;
   ProgressReport progress_;
   std::size_t bytesReceived_ = 0;  // programmed bytes of the current read
 };

@@ -132,7 +132,7 @@ void NcursesTerminal::UseUtf8Locale() {
 void NcursesTerminal::StartCurses() {
   screen_ = newterm(device_.type, device_.output, device_.input);
   const char* type = device_.type;
-  const std::string name = type && *type ? std::string("\"") + type + "\"" : "(TERM non défini)";
+  const std::string name = type && *type ? std::string("\"") + type + "\"" : "(TERM n'est pas défini)";
   if (!screen_) Stop(kExitNoTerminal, "le type de terminal " + name + " n'est pas connu de curses");
   undo_.Push([this] {
     endwin();
@@ -378,21 +378,21 @@ void NcursesTerminal::TerminalGone() {
   clock_.UnwatchFd(fileno(device_.input));
   if (stopping_) return;
   stopping_ = true;
-  Stop(128 + SIGHUP, "the terminal has gone away");
+  Stop(128 + SIGHUP, "le terminal a disparu");
 }
 
 void NcursesTerminal::HandleSignals() {
   if (!signals_) return;
   if (const int signo = signals_->TakeStopSignal(); signo != 0 && !stopping_) {
     stopping_ = true;
-    Stop(128 + signo, std::string("stopped by ") + SignalName(signo));
+    Stop(128 + signo, std::string("arrêté par ") + SignalName(signo));
   }
   if (signals_->TakeInterrupt()) {
     if (device_.interruptAsks) {
       interrupted_ = true;
     } else if (!stopping_) {
       stopping_ = true;
-      Stop(128 + SIGINT, std::string("stopped by ") + SignalName(SIGINT));
+      Stop(128 + SIGINT, std::string("arrêté par ") + SignalName(SIGINT));
     }
   }
   if (signals_->TakeSuspend()) Suspend();

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "radio/functionality_help.h"
-#include "radio/functionality_editor.h"
+#include "radio/functionality_screens.h"
 #include "radio/functionality_texts.h"
 #include "radio/panel_lines.h"
 #include "dialogs/value_dialogs.h"
@@ -45,7 +45,7 @@ constexpr std::array<SecretPreset, 5> kPresets = {{
 
 }  // namespace
 
-void FunctionalityEditor::RunCallControl(Point secrets) {
+void FunctionalityArea::RunCallControl(Point secrets) {
   Window panel(console_);
   OpenInfoPanel(panel, kCallControlPanel);
   ShowCallControl(panel);
@@ -58,7 +58,7 @@ void FunctionalityEditor::RunCallControl(Point secrets) {
   panel.Done();
 }
 
-bool FunctionalityEditor::CallControlItem(int item, Point at, Window& panel) {
+bool FunctionalityArea::CallControlItem(int item, Point at, Window& panel) {
   const auto [x, y] = at;
   if (item == kSimplified) {
     OptionList(
@@ -74,7 +74,7 @@ bool FunctionalityEditor::CallControlItem(int item, Point at, Window& panel) {
   return false;
 }
 
-bool FunctionalityEditor::PresetItem(int item, Window& panel) {
+bool FunctionalityArea::PresetItem(int item, Window& panel) {
   if (item < 1 || item > static_cast<int>(kPresets.size())) return false;
   const SecretPreset& p = kPresets[static_cast<std::size_t>(item - 1)];
   Functionalities& f = values_;
@@ -88,7 +88,7 @@ bool FunctionalityEditor::PresetItem(int item, Window& panel) {
   return true;
 }
 
-bool FunctionalityEditor::AdvancedItem(int item, Point at, Window& panel) {
+bool FunctionalityArea::AdvancedItem(int item, Point at, Window& panel) {
   const auto [x, y] = at;
   Functionalities& f = values_;
   switch (item) {
@@ -116,7 +116,7 @@ bool FunctionalityEditor::AdvancedItem(int item, Point at, Window& panel) {
   return false;
 }
 
-bool FunctionalityEditor::CallBackChoice(int choice, Point yes, Window& panel) {
+bool FunctionalityArea::CallBackChoice(int choice, Point yes, Window& panel) {
   values_.callBack = choice == kChoseYes;
   ShowCallControl(panel);
   if (choice != kChoseYes) return true;

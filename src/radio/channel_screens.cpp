@@ -85,7 +85,7 @@ std::vector<std::string> FieldMenuItems() {
 
 }  // namespace
 
-ChannelPlanScreens::ChannelPlanScreens(Console& console, EditorState& editor,
+ChannelArea::ChannelArea(Console& console, EditorState& editor,
                                        RadioConfig& config, const int& currentChannel)
     : console_(console),
       editor_(editor),
@@ -93,17 +93,17 @@ ChannelPlanScreens::ChannelPlanScreens(Console& console, EditorState& editor,
       currentChannel_(currentChannel),
       channelWindow_(console) {}
 
-ChannelRecord& ChannelPlanScreens::Current() {
+ChannelRecord& ChannelArea::Current() {
   const int n = std::clamp(currentChannel_, 1, kChannelCount);
   return config_.channelPlan.channels[static_cast<std::size_t>(n - 1)];
 }
 
-bool ChannelPlanScreens::ChannelPresent(int channel) const {
+bool ChannelArea::ChannelPresent(int channel) const {
   if (channel < 1 || channel > kChannelCount) return false;
   return config_.channelPlan.channels[static_cast<std::size_t>(channel - 1)].present;
 }
 
-bool ChannelPlanScreens::ChannelPresenceAction(int item, Point at, Window& panel) {
+bool ChannelArea::ChannelPresenceAction(int item, Point at, Window& panel) {
   const bool present = item == 1;
   Current().present = present;
   // The display's channel symbol and channelDigits follow at once, so they are
@@ -118,7 +118,7 @@ bool ChannelPlanScreens::ChannelPresenceAction(int item, Point at, Window& panel
   return false;
 }
 
-void ChannelPlanScreens::ShowPresenceList(Window& panel) {
+void ChannelArea::ShowPresenceList(Window& panel) {
   if (!panel.isOpen()) return;
   OutputKept kept(console_);
   panel.MakeCurrent();
@@ -129,7 +129,7 @@ void ChannelPlanScreens::ShowPresenceList(Window& panel) {
   }
 }
 
-void ChannelPlanScreens::ShowChannel() {
+void ChannelArea::ShowChannel() {
   if (!channelWindow_.isOpen()) return;
   OutputKept kept(console_);
   channelWindow_.MakeCurrent();
@@ -138,14 +138,14 @@ void ChannelPlanScreens::ShowChannel() {
     WriteLineAt(console_, line++, text);
 }
 
-void ChannelPlanScreens::RunFieldMenu(Point oui) {
+void ChannelArea::RunFieldMenu(Point oui) {
   OptionMenu menu(console_);
   menu.Init(oui.X - 17, kFieldMenuRow, FieldMenuItems(),
             [this, &menu](int item) { return FieldAction(item, menu.ItemPosition()); },
             MakeHelpAction(console_, help::kChannelFieldMenu), console_.palette().menuColours);
 }
 
-bool ChannelPlanScreens::FieldAction(int item, Point at) {
+bool ChannelArea::FieldAction(int item, Point at) {
   ChannelRecord& c = Current();
   const bool frequencyEntry = config_.typeAndCode.radioType < kFirstTypeWithoutFrequencyEntry;
   switch (item) {
@@ -166,7 +166,7 @@ bool ChannelPlanScreens::FieldAction(int item, Point at) {
   return false;
 }
 
-void ChannelPlanScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
+void ChannelArea::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
                                         std::uint16_t& remainder,
                                         std::optional<std::uint16_t>& tenHzWord) {
   const std::optional<ParsedFrequency> typed =
@@ -178,7 +178,7 @@ void ChannelPlanScreens::EnterFrequency(int x, int y, std::uint16_t& hundredKHz,
   ShowChannel();
 }
 
-void ChannelPlanScreens::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumber) {
+void ChannelArea::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumber) {
   SimpleMenu list(console_);
   list.Init(
       at.X + 3, at.Y + 2, YesNoItems(),
@@ -196,7 +196,7 @@ void ChannelPlanScreens::AskTone(Point at, bool& toneOn, std::uint8_t& toneNumbe
       console_.palette().menuColours);
 }
 
-void ChannelPlanScreens::AskPower(Point at) {
+void ChannelArea::AskPower(Point at) {
   OptionMenu list(console_);
   list.Init(
       at.X + 3, at.Y + 2, {"2,5 watts", "5   watts", "10  watts", "25  watts"},
@@ -208,7 +208,7 @@ void ChannelPlanScreens::AskPower(Point at) {
       SingleTopicHelp(console_, help::kPowerMenu), console_.palette().menuColours);
 }
 
-void ChannelPlanScreens::AskFlag(Point at, bool& flag) {
+void ChannelArea::AskFlag(Point at, bool& flag) {
   ApplyYesNo(AskYesNo(console_, at.X + 15, at.Y + 2), flag);
   ShowChannel();
 }

@@ -6,17 +6,17 @@
 #include <optional>
 
 #include "image/radio_config.h"
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/window.h"
 
 namespace px3 {
 
-class ChannelPlanScreens : public ChannelScreens {
+class ChannelArea : public ChannelScreens {
  public:
   // currentChannel (1..18) is the channel the menu tree last chose.
-  ChannelPlanScreens(Console& console, EditorState& editor, RadioConfig& config,
+  ChannelArea(Console& console, EditorState& editor, RadioConfig& config,
                      const int& currentChannel);
 
   // The 18 presence lines, in the panel beside the channel menu.

@@ -64,7 +64,11 @@ void ShowDisplayError(Console& console, Point at, const DisplayRefusal& refusal)
   ShowDisplayError(console, at.X, at.Y, refusal.first, refusal.second);
 }
 
-void DisplayEditor::ShowDisplay(Window& panel) {
+void DisplayArea::SetChannelSymbol(int highestChannel) {
+  px3::SetChannelSymbol(config_, highestChannel);
+}
+
+void DisplayArea::ShowDisplay(Window& panel) {
   const DisplayConfig& display = config_.display;
   panel.MakeCurrent();
   PanelColours(console_);
@@ -86,11 +90,11 @@ void DisplayEditor::ShowDisplay(Window& panel) {
   panel.MakeCurrent();
 }
 
-bool DisplayEditor::TelephoneModeUsed() const {
+bool DisplayArea::TelephoneModeUsed() const {
   return config_.selcall.decodeTelephoneMode || config_.selcall.telephoneModeCall;
 }
 
-void DisplayEditor::ShowConstruction(Window& window, std::string_view title) {
+void DisplayArea::ShowConstruction(Window& window, std::string_view title) {
   window.MakeCurrent();
   PanelColours(console_);
   window.SetTitle(title);
@@ -101,7 +105,7 @@ void DisplayEditor::ShowConstruction(Window& window, std::string_view title) {
   PanelColours(console_);
 }
 
-void DisplayEditor::ChooseChannelLength(Point at) {
+void DisplayArea::ChooseChannelLength(Point at) {
   std::uint8_t& length = SymbolOf(config_.display, kSymbolChannel).length;
   const std::uint8_t digits = config_.channelPlan.channelDigits;
   length = digits;
@@ -111,7 +115,7 @@ void DisplayEditor::ChooseChannelLength(Point at) {
   if (digits == 1) AskNumber(console_, editor_, at.X - 5, at.Y, "Nombre de C", "1", "2", length);
 }
 
-bool DisplayEditor::StandardChoice(int item, Point at, Window& window) {
+bool DisplayArea::StandardChoice(int item, Point at, Window& window) {
   if (item == kSymbolHorn + 1) {
     construction_.Finish();
     return true;
@@ -130,7 +134,7 @@ bool DisplayEditor::StandardChoice(int item, Point at, Window& window) {
   return construction_.done();
 }
 
-bool DisplayEditor::TelephoneChoice(int item, Point at, Window& window) {
+bool DisplayArea::TelephoneChoice(int item, Point at, Window& window) {
   if (item == 4) {
     construction_.Finish();
     return true;
@@ -143,7 +147,7 @@ bool DisplayEditor::TelephoneChoice(int item, Point at, Window& window) {
   return construction_.done();
 }
 
-void DisplayEditor::BuildStandardDisplay(Point at, Window& panel) {
+void DisplayArea::BuildStandardDisplay(Point at, Window& panel) {
   Window prompt(console_);
   prompt.Init(at.X - 5, at.Y + 2, at.X + 14, at.Y + 2, true, true, false, false, kLightGrey,
               kBlack);
@@ -174,7 +178,7 @@ void DisplayEditor::BuildStandardDisplay(Point at, Window& panel) {
   prompt.Done();
 }
 
-void DisplayEditor::BuildTelephoneDisplay(Point at, Window& panel) {
+void DisplayArea::BuildTelephoneDisplay(Point at, Window& panel) {
   if (!TelephoneModeUsed()) {
     ShowDisplayError(console_, at, refusal::kNoTelephoneMode);
     return;

@@ -4,6 +4,7 @@
 // The menu tree opens the panel and the mode menu.
 #include <string_view>
 
+#include "area_ports/config_screens.h"
 #include "image/radio_config.h"
 #include "radio/display_construction.h"
 #include "tui/console.h"
@@ -17,20 +18,21 @@ namespace px3 {
 void ShowDisplayError(Console& console, int x, int y, std::string_view t1, std::string_view t2);
 void ShowDisplayError(Console& console, Point at, const DisplayRefusal& refusal);
 
-class DisplayEditor {
+class DisplayArea : public DisplayScreens {
  public:
-  DisplayEditor(Console& console, EditorState& editor, RadioConfig& config)
+  DisplayArea(Console& console, EditorState& editor, RadioConfig& config)
       : console_(console), editor_(editor), config_(config), construction_(config.display) {}
-  DisplayEditor(const DisplayEditor&) = delete;
-  DisplayEditor& operator=(const DisplayEditor&) = delete;
+  DisplayArea(const DisplayArea&) = delete;
+  DisplayArea& operator=(const DisplayArea&) = delete;
 
   // Rewrites both layouts into the open panel (columns 53-72, rows 4-6).
-  void ShowDisplay(Window& panel);
+  void ShowDisplay(Window& panel) override;
   // The constructions of "Mode Normal" and "Mode Téléphone"; `at` is the
   // highlighted item of the mode menu. A finished construction replaces its
   // layout and rewrites the panel.
-  void BuildStandardDisplay(Point at, Window& panel);
-  void BuildTelephoneDisplay(Point at, Window& panel);
+  void BuildStandardDisplay(Point at, Window& panel) override;
+  void BuildTelephoneDisplay(Point at, Window& panel) override;
+  void SetChannelSymbol(int highestChannel) override;
 
  private:
   bool TelephoneModeUsed() const;

@@ -2,7 +2,7 @@
 // kind of scanning, behind "OUI" of "Scanning".
 #include "platform/cp437.h"
 #include "radio/functionality_help.h"
-#include "radio/functionality_editor.h"
+#include "radio/functionality_screens.h"
 #include "radio/functionality_texts.h"
 #include "radio/panel_lines.h"
 #include "dialogs/value_dialogs.h"
@@ -24,7 +24,7 @@ constexpr int kSelectiveCallItem = 2;
 
 }  // namespace
 
-void FunctionalityEditor::RunScanning(Point yes) {
+void FunctionalityArea::RunScanning(Point yes) {
   Window panel(console_);
   OpenInfoPanel(panel, kScanningPanel);
   ShowScanning(panel);
@@ -37,7 +37,7 @@ void FunctionalityEditor::RunScanning(Point yes) {
   panel.Done();
 }
 
-bool FunctionalityEditor::ScanningItem(int item, Point at, Window& panel) {
+bool FunctionalityArea::ScanningItem(int item, Point at, Window& panel) {
   const auto [x, y] = at;
   Functionalities& f = values_;
   switch (item) {

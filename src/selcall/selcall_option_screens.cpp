@@ -47,23 +47,23 @@ struct DigitEntry {
 
 }  // namespace
 
-SelectiveCallOptionEditor::SelectiveCallOptionEditor(Console& console, EditorState& editor,
+SelectiveCallArea::SelectiveCallArea(Console& console, EditorState& editor,
                                                      RadioConfig& config)
     : console_(console), editor_(editor), config_(config) {}
 
-void SelectiveCallOptionEditor::ShowSelectiveCallPresence(Window& panel) {
+void SelectiveCallArea::ShowSelectiveCallPresence(Window& panel) {
   WritePanelLines(console_, panel, {PresenceLine(config_.selcall)});
 }
 
-void SelectiveCallOptionEditor::ShowSelectiveCallOptions(Window& panel) {
+void SelectiveCallArea::ShowSelectiveCallOptions(Window& panel) {
   WritePanelLines(console_, panel, SelectiveCallOptionLines(config_.selcall));
 }
 
-void SelectiveCallOptionEditor::ShowCallMemory(Window& panel) {
+void SelectiveCallArea::ShowCallMemory(Window& panel) {
   WritePanelLines(console_, panel, CallMemoryLines(config_.selcall));
 }
 
-void SelectiveCallOptionEditor::ShowAbbreviatedNumbers(Window& panel) {
+void SelectiveCallArea::ShowAbbreviatedNumbers(Window& panel) {
   std::vector<std::string> lines;
   for (int n = 1; n <= kAbbreviatedNumberCount; ++n) {
     AbbreviatedNumber& number =
@@ -74,11 +74,11 @@ void SelectiveCallOptionEditor::ShowAbbreviatedNumbers(Window& panel) {
   WritePanelLines(console_, panel, lines);
 }
 
-void SelectiveCallOptionEditor::AskSwitch(int x, int y, bool& flag) {
+void SelectiveCallArea::AskSwitch(int x, int y, bool& flag) {
   ApplyYesNo(AskYesNo(console_, x, y), flag);
 }
 
-void SelectiveCallOptionEditor::OptionList(int x, int y, std::vector<std::string> items,
+void SelectiveCallArea::OptionList(int x, int y, std::vector<std::string> items,
                                            const ListAction& action, HelpAction help) {
   OptionMenu list(console_);
   list.Init(
@@ -86,7 +86,7 @@ void SelectiveCallOptionEditor::OptionList(int x, int y, std::vector<std::string
       std::move(help), console_.palette().menuColours);
 }
 
-bool SelectiveCallOptionEditor::SelectiveCallOptionAction(int item, Point at, Window& panel) {
+bool SelectiveCallArea::SelectiveCallOptionAction(int item, Point at, Window& panel) {
   const auto [x, y] = at;
   SelectiveCallOptions& o = config_.selcall;
   switch (item) {
@@ -153,12 +153,12 @@ bool SelectiveCallOptionEditor::SelectiveCallOptionAction(int item, Point at, Wi
   return false;
 }
 
-void SelectiveCallOptionEditor::AskTransfer(Point at) {
+void SelectiveCallArea::AskTransfer(Point at) {
   AskNumber(console_, editor_, at.X + 5, at.Y, "Nouveau numéro de canal"_cp, "1", "18",
             config_.selcall.transferChannel);
 }
 
-bool SelectiveCallOptionEditor::FleetsChoice(int choice, Point yes, Window& panel) {
+bool SelectiveCallArea::FleetsChoice(int choice, Point yes, Window& panel) {
   SelectiveCallOptions& o = config_.selcall;
   if (choice == kChoseYes) {
     o.fleetsInNetwork = true;
@@ -173,7 +173,7 @@ bool SelectiveCallOptionEditor::FleetsChoice(int choice, Point yes, Window& pane
   return true;
 }
 
-void SelectiveCallOptionEditor::RunFleets(Point yes) {
+void SelectiveCallArea::RunFleets(Point yes) {
   Window fleets(console_);
   fleets.Init(kFleetWindow.x1, kFleetWindow.y1, kFleetWindow.x2, kFleetWindow.y2, true, true, true,
               false, kLightGrey, kBlack);
@@ -187,7 +187,7 @@ void SelectiveCallOptionEditor::RunFleets(Point yes) {
   fleets.Done();
 }
 
-bool SelectiveCallOptionEditor::FleetItem(int item, Point at, Window& fleets) {
+bool SelectiveCallArea::FleetItem(int item, Point at, Window& fleets) {
   SelectiveCallOptions& o = config_.selcall;
   if (item == 1) {
     OptionList(
@@ -211,19 +211,19 @@ bool SelectiveCallOptionEditor::FleetItem(int item, Point at, Window& fleets) {
   return false;
 }
 
-bool SelectiveCallOptionEditor::CallMemoryAction(int item, Point at, Window& panel) {
+bool SelectiveCallArea::CallMemoryAction(int item, Point at, Window& panel) {
   if (item < 1 || item > kCallMemoryFlags) return false;
   AskSwitch(at.X + 25, at.Y + 2, config_.selcall.callMemory[static_cast<std::size_t>(item - 1)]);
   ShowCallMemory(panel);
   return false;
 }
 
-AbbreviatedNumber& SelectiveCallOptionEditor::CurrentNumber() {
+AbbreviatedNumber& SelectiveCallArea::CurrentNumber() {
   const int n = std::clamp(currentAbbreviatedNumber_, 1, kAbbreviatedNumberCount);
   return config_.selcall.abbreviatedNumbers[static_cast<std::size_t>(n - 1)];
 }
 
-bool SelectiveCallOptionEditor::AbbreviatedNumberAction(int item, Point at, Window& panel) {
+bool SelectiveCallArea::AbbreviatedNumberAction(int item, Point at, Window& panel) {
   if (item < 1 || item > kAbbreviatedNumberCount) return false;
   currentAbbreviatedNumber_ = item;
   SimpleMenu list(console_);
@@ -236,7 +236,7 @@ bool SelectiveCallOptionEditor::AbbreviatedNumberAction(int item, Point at, Wind
   return false;
 }
 
-bool SelectiveCallOptionEditor::NumberChoice(int choice, Point at, Window& panel) {
+bool SelectiveCallArea::NumberChoice(int choice, Point at, Window& panel) {
   if (choice == kChoseYes) {
     OptionList(
         at.X + 2, at.Y + 2, AbbreviatedNumberEditItems(),
@@ -251,7 +251,7 @@ bool SelectiveCallOptionEditor::NumberChoice(int choice, Point at, Window& panel
   return true;
 }
 
-bool SelectiveCallOptionEditor::NumberEdit(int item, Point at, Window& panel) {
+bool SelectiveCallArea::NumberEdit(int item, Point at, Window& panel) {
   AbbreviatedNumber& number = CurrentNumber();
   const ToneSequences& sequences = config_.toneSequences;
   const auto enter = [this, at](const DigitEntry& entry) {

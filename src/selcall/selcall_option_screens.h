@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "image/radio_config.h"
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/menu.h"
@@ -20,11 +20,11 @@ namespace px3 {
 // Inner area of the fleet window.
 inline constexpr Rect kFleetWindow{52, 12, 74, 23};
 
-class SelectiveCallOptionEditor : public SelectiveCallScreens {
+class SelectiveCallArea : public SelectiveCallScreens {
  public:
-  SelectiveCallOptionEditor(Console& console, EditorState& editor, RadioConfig& config);
-  SelectiveCallOptionEditor(const SelectiveCallOptionEditor&) = delete;
-  SelectiveCallOptionEditor& operator=(const SelectiveCallOptionEditor&) = delete;
+  SelectiveCallArea(Console& console, EditorState& editor, RadioConfig& config);
+  SelectiveCallArea(const SelectiveCallArea&) = delete;
+  SelectiveCallArea& operator=(const SelectiveCallArea&) = delete;
 
   void ShowSelectiveCallPresence(Window& panel) override;
   void ShowSelectiveCallOptions(Window& panel) override;

@@ -39,7 +39,7 @@ void WriteInColours(Console& console, const ToneColours& colours, std::string_vi
 
 }  // namespace
 
-void SequenceEditor::ShowRegularSequences(Window& panel) {
+void SequenceArea::ShowRegularSequences(Window& panel) {
   if (!panel.isOpen()) return;
   panel.MakeCurrent();
   console_.ClearRegion();
@@ -52,7 +52,7 @@ void SequenceEditor::ShowRegularSequences(Window& panel) {
   console_.Write(" : ton fixe ");
 }
 
-void SequenceEditor::ShowSpecialSequences(Window& panel) {
+void SequenceArea::ShowSpecialSequences(Window& panel) {
   if (!panel.isOpen()) return;
   panel.MakeCurrent();
   console_.ClearRegion();
@@ -60,19 +60,48 @@ void SequenceEditor::ShowSpecialSequences(Window& panel) {
     ShowSequence(console_, sequence, true);
 }
 
-void SequenceEditor::Redraw(int number, Window& panel) {
+bool SequenceArea::EditRegularSequence(SequenceEdit edit, Point at, Window& panel) {
+  return Edit(edit, currentSequence_, at, panel);
+}
+
+bool SequenceArea::EditSpecialSequence(SequenceEdit edit, Point at, Window& panel) {
+  return Edit(edit, kRegularSequenceCount + currentSpecial_, at, panel);
+}
+
+bool SequenceArea::Edit(SequenceEdit edit, int number, Point at, Window& panel) {
+  switch (edit) {
+    case SequenceEdit::kStandard:
+      ChooseStandard(number, at, panel);
+      break;
+    case SequenceEdit::kTones:
+      EnterTones(number, panel);
+      break;
+    case SequenceEdit::kDurations:
+      EnterDurations(number, panel);
+      break;
+    case SequenceEdit::kVariables:
+      EnterVariableTones(number, panel);
+      break;
+    case SequenceEdit::kDelete:
+      DeleteTones(number, panel);
+      break;
+  }
+  return false;
+}
+
+void SequenceArea::Redraw(int number, Window& panel) {
   if (IsRegular(number))
     ShowRegularSequences(panel);
   else
     ShowSpecialSequences(panel);
 }
 
-void SequenceEditor::EndCommonStandard() {
+void SequenceArea::EndCommonStandard() {
   config_.programmingMode.commonStandard = kMixedStandards;
   config_.programmingMode.commonToneDuration = 0;
 }
 
-void SequenceEditor::ChooseStandard(int number, Point at, Window& panel) {
+void SequenceArea::ChooseStandard(int number, Point at, Window& panel) {
   ToneSequence* sequence = SequenceByNumber(config_.toneSequences, number);
   if (sequence == nullptr) return;
   // The list closes before the panel is written again, so that the cells it
@@ -93,7 +122,7 @@ void SequenceEditor::ChooseStandard(int number, Point at, Window& panel) {
   EndCommonStandard();
 }
 
-void SequenceEditor::SetTonesOf(int number, const std::string& tones) {
+void SequenceArea::SetTonesOf(int number, const std::string& tones) {
   if (IsRegular(number)) {
     VariableToneSequence& sequence = RegularSequence(config_.toneSequences, number);
     SetTones(tones, sequence);
@@ -103,7 +132,7 @@ void SequenceEditor::SetTonesOf(int number, const std::string& tones) {
   }
 }
 
-void SequenceEditor::EnterTones(int number, Window& panel) {
+void SequenceArea::EnterTones(int number, Window& panel) {
   if (SequenceByNumber(config_.toneSequences, number) == nullptr) return;
   std::string tones;
   AskToneSequence(console_, editor_, kSequenceDialogAt.X, kSequenceDialogAt.Y, tones);
@@ -112,7 +141,7 @@ void SequenceEditor::EnterTones(int number, Window& panel) {
   Redraw(number, panel);
 }
 
-void SequenceEditor::EnterDurations(int number, Window& panel) {
+void SequenceArea::EnterDurations(int number, Window& panel) {
   ToneSequence* sequence = SequenceByNumber(config_.toneSequences, number);
   if (sequence == nullptr) return;
   ToneFlags changed{};
@@ -124,7 +153,7 @@ void SequenceEditor::EnterDurations(int number, Window& panel) {
   EndCommonStandard();
 }
 
-void SequenceEditor::EnterVariableTones(int number, Window& panel) {
+void SequenceArea::EnterVariableTones(int number, Window& panel) {
   if (!IsRegular(number)) return;
   VariableToneSequence& sequence = RegularSequence(config_.toneSequences, number);
   const ToneQuestion question =
@@ -138,7 +167,7 @@ void SequenceEditor::EnterVariableTones(int number, Window& panel) {
   Redraw(number, panel);
 }
 
-void SequenceEditor::DeleteTones(int number, Window& panel) {
+void SequenceArea::DeleteTones(int number, Window& panel) {
   if (SequenceByNumber(config_.toneSequences, number) == nullptr) return;
   SetTonesOf(number, "");
   Redraw(number, panel);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "image/radio_config.h"
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 

@@ -9,6 +9,7 @@
 #include "radio/panel_lines.h"
 #include "selcall/train_editor.h"
 #include "selcall/train_help.h"
+#include "selcall/train_texts.h"
 #include "selcall/train_view.h"
 #include "tui/menu.h"
 

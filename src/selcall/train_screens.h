@@ -2,7 +2,7 @@
 // The screens of "Interséquences", "Suites de séquences" (advanced
 // programming), "Temporisations" and "Retour d'appel".
 #include "image/radio_config.h"
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 

@@ -1,76 +1,31 @@
 #pragma once
-// The screens of each configuration area, as the menu tree reaches them.
+// The configuration areas the menu tree reaches, built once for a run: each
+// area implements its port of area_ports/config_screens.h in its own folder.
+#include "area_ports/config_screens.h"
 #include "image/radio_config.h"
 #include "radio/channel_screens.h"
 #include "radio/display_screens.h"
-#include "radio/display_symbols.h"
-#include "radio/functionality_editor.h"
-#include "radio/type_and_code_screen.h"
+#include "radio/functionality_screens.h"
+#include "radio/type_and_code_screens.h"
 #include "selcall/selcall_option_screens.h"
+#include "selcall/sequence_screens.h"
 #include "selcall/tone_standard_screens.h"
 #include "selcall/train_screens.h"
-#include "shell/config_screens.h"
 #include "shell/config_tree.h"
-#include "shell/sequence_area.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 
 namespace px3 {
 
-class RadioTypeArea : public RadioTypeScreens {
- public:
-  RadioTypeArea(Console& console, EditorState& editor, RadioConfig& config)
-      : screen_(console, editor, config.typeAndCode) {}
-  void ShowTypeAndCode(Window& panel) override { screen_.ShowTypeAndCode(panel); }
-  bool ChooseType(int item, Window& panel) override { return screen_.ChooseType(item, panel); }
-  void EnterAccessCode(Point at, Window& panel) override { screen_.EnterAccessCode(at, panel); }
-
- private:
-  TypeAndCodeScreen screen_;
-};
-
-class DisplayArea : public DisplayScreens {
- public:
-  DisplayArea(Console& console, EditorState& editor, RadioConfig& config)
-      : config_(config), editor_(console, editor, config) {}
-  void ShowDisplay(Window& panel) override { editor_.ShowDisplay(panel); }
-  void BuildStandardDisplay(Point at, Window& panel) override {
-    editor_.BuildStandardDisplay(at, panel);
-  }
-  void BuildTelephoneDisplay(Point at, Window& panel) override {
-    editor_.BuildTelephoneDisplay(at, panel);
-  }
-  void SetChannelSymbol(int highestChannel) override {
-    px3::SetChannelSymbol(config_, highestChannel);
-  }
-
- private:
-  RadioConfig& config_;
-  DisplayEditor editor_;
-};
-
-class FunctionalityArea : public FunctionalityScreens {
- public:
-  FunctionalityArea(Console& console, EditorState& editor, RadioConfig& config)
-      : editor_(console, editor, config.functionalities) {}
-  void ShowFunctionalities(Window& panel) override { editor_.ShowFunctionalities(panel); }
-  bool FunctionalityAction(int item, Point at, Window& panel) override {
-    return editor_.FunctionalityAction(item, at, panel);
-  }
-
- private:
-  FunctionalityEditor editor_;
-};
-
 class AreaScreens {
  public:
   AreaScreens(Console& console, EditorState& editor, RadioConfig& config, ConfigTreeState& tree)
-      : radioType_(console, editor, config),
+      : radioType_(console, editor, config.typeAndCode),
         channels_(console, editor, config, tree.currentChannel),
-        functionalities_(console, editor, config),
+        functionalities_(console, editor, config.functionalities),
         display_(console, editor, config),
         selectiveCalls_(console, editor, config),
-        sequences_(console, editor, config, tree),
+        sequences_(console, editor, config, tree.currentSequence, tree.currentSpecial),
         toneStandards_(console, editor, config),
         trains_(console, editor, config) {}
   AreaScreens(const AreaScreens&) = delete;
@@ -83,10 +38,10 @@ class AreaScreens {
 
  private:
   RadioTypeArea radioType_;
-  ChannelPlanScreens channels_;
+  ChannelArea channels_;
   FunctionalityArea functionalities_;
   DisplayArea display_;
-  SelectiveCallOptionEditor selectiveCalls_;
+  SelectiveCallArea selectiveCalls_;
   SequenceArea sequences_;
   ToneStandardArea toneStandards_;
   TrainArea trains_;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/radio_config.h"
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 #include "tui/console.h"
 #include "tui/menu.h"
 #include "tui/window.h"

@@ -52,19 +52,21 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       mainPullDown_(console),
       areaScreens_(console, editor_, config_, configState_),
       configTree_(console, config_, configState_, areaScreens_.screens()),
-      serialPort_(serialDevice ? std::make_unique<SerialPort>(*serialDevice, console.clock())
-                               : nullptr),
-      link_(serialPort_ ? std::make_unique<SRecordLink>(*serialPort_, image_,
-                                                        LinkKeyboard::Of(console))
-                        : nullptr),
+      conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
+                                       .device = *serialDevice,
+                                       .clock = console.clock(),
+                                       .deviceName = {},
+                                       .stopRequested = StopOnEscape(console)})
+                                 : nullptr),
       eepromMenu_(console,
                   EepromMenuContext{
                       image_, config_, files_.statusFileName,
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
                       [this] { return RunConsistencyChecks(console_, config_); },
                       [this] { kept_.Keep(); },
-                      [this](const EepromImage& read) { KeepReadCopy(read); }},
-                  link_.get(), std::move(serialProblem)),
+                      [this](const EepromImage& read) { return KeepReadCopy(read); },
+                      [this] { ShowDriveNotReady(console_); }},
+                  conversation_.get(), std::move(serialProblem)),
       printer_(ChoosePrinter(settings_.printer)) {}
 
 void Application::Startup() {
@@ -107,7 +109,7 @@ int Application::Run() {
   kept_.Keep();
   // From here on Ctrl-C asks first when it would lose the configuration.
   console_.SetInterruptHandler([this] {
-    if (MayQuit()) Stop(kExitInterrupted, "stopped by SIGINT");
+    if (MayQuit()) Stop(kExitInterrupted, "arrêté par SIGINT");
   });
   struct InterruptHandlerRemoved {
     Console& console;
@@ -206,11 +208,13 @@ bool Application::MayQuit() {
   return quit;
 }
 
-void Application::KeepReadCopy(const EepromImage& read) {
+set::CopyKept Application::KeepReadCopy(const EepromImage& read) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  if (!px3::KeepReadCopy(readCopiesFolder_, read, local)) ShowDriveNotReady(console_);
+  const auto kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
+  if (!kept) return {.problem = "lecteur non prêt"};
+  return {.name = kept->string()};
 }
 
 }  // namespace px3

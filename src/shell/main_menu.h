@@ -8,12 +8,11 @@
 #include "image/eeprom_image.h"
 #include "files/file_state.h"
 #include "image/radio_config.h"
-#include "link/eeprom_menu.h"
-#include "link/serial_port.h"
-#include "link/srecord_link.h"
+#include "eeprom/eeprom_menu.h"
 #include "platform/printer.h"
 #include "platform/serial_device.h"
 #include "platform/settings.h"
+#include "set/conversation.h"
 #include "files/status_field.h"
 #include "shell/area_screens.h"
 #include "shell/config_tree.h"
@@ -63,7 +62,7 @@ class Application {
   // True to end the program: nothing would be lost, or the user says so.
   bool MayQuit();
   // A copy of an image read from the set, in the folder of such copies.
-  void KeepReadCopy(const EepromImage& read);
+  set::CopyKept KeepReadCopy(const EepromImage& read);
 
   Console& console_;
   Settings settings_;
@@ -83,8 +82,8 @@ class Application {
   ConfigTreeState configState_;
   AreaScreens areaScreens_;
   ConfigTree configTree_;
-  std::unique_ptr<SerialPort> serialPort_;
-  std::unique_ptr<SRecordLink> link_;
+  // The conversation with the set on the line, for the whole run.
+  std::unique_ptr<set::Conversation> conversation_;
   EepromMenu eepromMenu_;
   // Where "Impression" prints (PX3_PRINTER).
   std::unique_ptr<Printer> printer_;

@@ -186,7 +186,7 @@ bool Console::InterruptPending() {
 void Console::HandleInterrupt() {
   interrupted_ = false;
   if (handlingInterrupt_) return;  // asked already
-  if (!interruptHandler_) Stop(kExitInterrupted, "stopped by SIGINT");
+  if (!interruptHandler_) Stop(kExitInterrupted, "arrêté par SIGINT");
   // The code that was waiting for its key goes on as though nothing happened.
   struct Kept {
     Console& c;

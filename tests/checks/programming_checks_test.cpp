@@ -8,7 +8,7 @@
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
-#include "link/eeprom_menu.h"
+#include "eeprom/eeprom_menu.h"
 #include "platform/cp437.h"
 #include "sim_link_fixture.h"
 
@@ -43,7 +43,7 @@ TEST(FactoryChecksTest, TheShippedFactoryConfigurationPassesEveryCheck) {
   ExpectAllChecksPass(image, config);
 }
 
-class ProgrammingChecksTest : public SimLinkFixture {
+class ProgrammingChecksTest : public SimSetFixture {
  protected:
   ProgrammingChecksTest() {
     console.SetScreenMode(console.currentMode());
@@ -56,7 +56,7 @@ class ProgrammingChecksTest : public SimLinkFixture {
         console,
         EepromMenuContext{image, config, statusFileName, [] {},
                           [this] { return RunConsistencyChecks(console, config); }},
-        link.get());
+        &Conversation());
   }
   std::string Screen() {
     console.Present();

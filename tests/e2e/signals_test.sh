@@ -1,7 +1,8 @@
-# Ctrl-\ (SIGQUIT) and the fatal signals end px3 at once with their default
-# action, and the terminal is given back as it was found (main screen,
-# cursor, cursor keys, the same stty settings); a quit leaves no core file in
-# the working directory even where core files are on.
+# Ctrl-\ (SIGQUIT), the faults and every other signal whose default action
+# ends a program end px3 at once with that action, and the terminal is given
+# back as it was found (main screen, cursor, cursor keys, the same stty
+# settings); a quit leaves no core file in the working directory even where
+# core files are on.
 # Run as: bash signals_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -24,7 +25,8 @@ cores=$(find "$E2E_WORK" -maxdepth 1 -name 'core*')
 [ -z "$cores" ] || e2e_fail "a quit left a core file: $cores"
 
 E2E_CORE_LIMIT=0
-for signal in SEGV BUS FPE ABRT; do
+for signal in SEGV BUS FPE ABRT ILL TRAP SYS USR1 USR2 ALRM XCPU VTALRM PROF PWR STKFLT IO \
+  PIPE RTMIN RTMAX; do
   start
   e2e_signal "$signal"
   e2e_expect_exit $((128 + $(kill -l "$signal")))

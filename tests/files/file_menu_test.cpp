@@ -16,6 +16,7 @@
 #include "image/default_config.h"
 #include "files/drive_probe.h"
 #include "scratch_dir.h"
+#include "tui/host_path.h"
 #include "tui/menu.h"
 #include "ui_fixture.h"
 #include "unprivileged.h"
@@ -397,6 +398,31 @@ TEST_F(FileMenuTest, AFailedSaveIsNotReportedAsSaved) {
   EXPECT_EQ(dir.ReadFile("ABC.PX3/keep"), "keep");
   for (const auto& e : fs::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().filename(), "ABC.PX3") << "no temporary file is left";
+}
+
+// Another user's link in a sticky folder everyone writes (/tmp) is not
+// followed: the alert names it and the file it points to is kept.
+TEST_F(FileMenuTest, ALinkOfAnotherUserInASharedFolderIsNamedAndNotFollowed) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "a link of another user needs root to make";
+  fs::create_directory("victim");
+  dir.WriteFile("victim/OWN.PX3", "old\r\n");
+  fs::permissions(dir.path(), fs::perms(01777));
+  fs::create_symlink(dir.path() / "victim/OWN.PX3", "ABC.PX3");
+  ASSERT_EQ(::lchown("ABC.PX3", testing::kNobodyUser, testing::kNobodyGroup), 0);
+  std::vector<std::string> title, name;
+  terminal.OnKeyWait([&] {
+    title.push_back(Slice(12, 5, 31));
+    name.push_back(Slice(13, 5, 31));
+  });
+  terminal.Type({Key::Plain('S'), Esc});
+  terminal.TypeText("ABC\rO ");
+  terminal.Type(Esc);
+  RunFileMenu();
+  EXPECT_THAT(title, Contains(::testing::HasSubstr("  lien symbolique refusé ")));
+  const std::string shown = ScreenText((dir.path() / "ABC.PX3").string());
+  EXPECT_THAT(name, Contains(::testing::HasSubstr(" " + shown.substr(0, 25))));
+  EXPECT_EQ(dir.ReadFile("victim/OWN.PX3"), "old\r\n");
+  EXPECT_EQ(StatusText(), " PROGDEF.PX3  ");
 }
 
 TEST_F(FileMenuTest, DriveProbeLeavesTheDirectoryAsItWas) {

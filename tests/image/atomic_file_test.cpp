@@ -69,6 +69,49 @@ TEST(AtomicFile, ASaveThroughALinkReplacesTheFileItPointsTo) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("LOOP.PX3")));
 }
 
+// A link planted in /tmp by one user must not make another's save replace
+// a file of theirs: in a sticky folder everyone may write, a link is
+// followed only when it is the saver's or the folder owner's, as the system
+// follows links there.
+TEST(AtomicFile, ALinkOfAnotherUserInAStickySharedFolderIsRefused) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "a link of another user needs root to make";
+  ScratchDir dir;
+  dir.WriteFile("VICTIM.PX3", "the victim's own");
+  fs::create_directory("shared");
+  fs::permissions("shared", fs::perms(01777));
+  const auto link = [&](const char* name, uid_t owner) {
+    fs::create_symlink(dir.path() / "VICTIM.PX3", dir.path() / "shared" / name);
+    ASSERT_EQ(::lchown((dir.path() / "shared" / name).c_str(), owner, owner), 0);
+  };
+  link("THEIRS.PX3", testing::kNobodyUser);
+  link("MINE.PX3", ::geteuid());
+
+  const FileWriteResult refused = WriteFileAtomically(dir.path() / "shared/THEIRS.PX3", "planted");
+  EXPECT_EQ(refused.status, FileWriteResult::kLinkRefused);
+  EXPECT_EQ(refused.refusedLink, dir.path() / "shared/THEIRS.PX3");
+  EXPECT_NE(refused.reason.find("lien symbolique refusé : " + (dir.path() / "shared/THEIRS.PX3").string()),
+            std::string::npos) << refused.reason;
+  EXPECT_EQ(dir.ReadFile("VICTIM.PX3"), "the victim's own");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("shared/THEIRS.PX3")));
+  // A link to a link is refused at the one that is not followed.
+  fs::create_symlink(dir.path() / "shared/THEIRS.PX3", "CHAIN.PX3");
+  EXPECT_EQ(WriteFileAtomically(dir.path() / "CHAIN.PX3", "planted").refusedLink,
+            dir.path() / "shared/THEIRS.PX3");
+
+  ASSERT_TRUE(WriteFileAtomically(dir.path() / "shared/MINE.PX3", "mine").ok());
+  EXPECT_EQ(dir.ReadFile("VICTIM.PX3"), "mine");
+  // The folder's owner's links are followed too, and any link in a folder
+  // that is not both shared and sticky.
+  ASSERT_EQ(::chown("shared", testing::kNobodyUser, testing::kNobodyGroup), 0);
+  ASSERT_TRUE(WriteFileAtomically(dir.path() / "shared/THEIRS.PX3", "owner's").ok());
+  EXPECT_EQ(dir.ReadFile("VICTIM.PX3"), "owner's");
+  ASSERT_EQ(::chown("shared", 0, 0), 0);
+  fs::permissions("shared", fs::perms(0777));
+  ASSERT_TRUE(WriteFileAtomically(dir.path() / "shared/THEIRS.PX3", "not sticky").ok());
+  EXPECT_EQ(dir.ReadFile("VICTIM.PX3"), "not sticky");
+  EXPECT_EQ(Names(dir.path() / "shared"), (std::vector<std::string>{"MINE.PX3", "THEIRS.PX3"}));
+}
+
 TEST(AtomicFile, TheTemporaryAKilledSaveLeftIsRemovedAtTheNextSave) {
   ScratchDir dir;
   const fs::path target = dir.path() / "A.PX3";

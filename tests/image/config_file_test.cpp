@@ -177,7 +177,7 @@ TEST(ConfigFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
     result = WriteConfigFile(dir.path() / "OLD.PX3", RandomImage(2));
   }
   EXPECT_EQ(result.status, FileWriteResult::kWriteFailed);
-  EXPECT_FALSE(result.reason.empty());
+  EXPECT_EQ(result.reason, "fichier trop grand (limite de taille des fichiers : 200 octets)");
   EXPECT_EQ(dir.ReadFile("OLD.PX3"), old);
   EXPECT_EQ(FileCount(dir), 1) << "the temporary file is removed";
 }

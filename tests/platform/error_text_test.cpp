@@ -20,11 +20,11 @@ TEST(SystemErrorTextTest, EveryErrorNumberIsSaidInFrench) {
     int error;
     const char* text;
   } cases[] = {
-      {EAGAIN, "occupé pour l'instant, réessayez"},
+      {EAGAIN, "ressource momentanément indisponible"},
       {ENOSPC, "plus de place sur le support"},
       {EACCES, "permission refusée"},
       {EPIPE, "liaison coupée"},
-      {4095, "erreur système 4095"},
+      {4095, "erreur du système n° 4095"},
   };
   for (const auto& c : cases) EXPECT_EQ(SystemErrorText(c.error), c.text) << c.error;
 }

@@ -11,7 +11,7 @@
 #include "image/band_table.h"
 #include "image/codec.h"
 #include "scratch_dir.h"
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 
 namespace px3 {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "image/radio_config.h"
 #include "shell/area_screens.h"
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 #include "shell/config_tree.h"
 #include "tests/dialogs/dialog_fixture.h"
 

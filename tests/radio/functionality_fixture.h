@@ -9,7 +9,7 @@
 #include "config_tree_fixture.h"
 #include "help/help_viewer.h"
 #include "image/codec.h"
-#include "radio/functionality_editor.h"
+#include "radio/functionality_screens.h"
 #include "scratch_dir.h"
 
 namespace px3::testing {

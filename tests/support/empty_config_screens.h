@@ -1,6 +1,6 @@
 #pragma once
 // A test double of every configuration area the menu tree reaches.
-#include "shell/config_screens.h"
+#include "area_ports/config_screens.h"
 
 namespace px3 {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The link against the simulated radio on the virtual clock, with a headless
-// console for Esc and a fresh directory for the radio's files.
+// The link, or a conversation, against the simulated radio on the virtual
+// clock, with a headless console for Esc and a fresh directory for the
+// radio's files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +12,12 @@
 #include "headless_terminal.h"
 #include "scratch_dir.h"
 #include "test_images.h"
+#include "eeprom/eeprom_menu.h"
 #include "image/eeprom_image.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
 #include "image/config_file.h"
+#include "set/conversation.h"
 #include "sim/simulated_radio.h"
 #include "tui/console.h"
 #include "virtual_clock.h"
@@ -22,22 +25,17 @@
 
 namespace px3::testing {
 
-class SimLinkFixture : public ::testing::Test {
+// The simulated radio on the virtual clock, with a headless console and a
+// fresh directory for the radio's files.
+class SimRadioFixture : public ::testing::Test {
  protected:
-  SimLinkFixture() { WriteConfigFile(files.factory, factory); }
+  SimRadioFixture() { WriteConfigFile(files.factory, factory); }
 
   sim::SimulatedRadio& Radio() {
-    if (!radio) {
+    if (!radio)
       radio = std::make_unique<sim::SimulatedRadio>(clock, std::make_unique<VirtualScheduler>(clock),
                                                     files);
-      port = std::make_unique<SerialPort>(*radio, clock);
-      link = std::make_unique<SRecordLink>(*port, image, LinkKeyboard::Of(console));
-    }
     return *radio;
-  }
-  SRecordLink& Link() {
-    Radio();
-    return *link;
   }
   // The PC lines the radio received, in order.
   std::vector<std::string> LinesFromPc() {
@@ -56,8 +54,40 @@ class SimLinkFixture : public ::testing::Test {
   HeadlessTerminal terminal{clock};
   Console console{terminal, clock};
   std::unique_ptr<sim::SimulatedRadio> radio;
+};
+
+// The link itself over that radio, Esc from the console.
+class SimLinkFixture : public SimRadioFixture {
+ protected:
+  sim::SimulatedRadio& Radio() {
+    SimRadioFixture::Radio();
+    if (!port) {
+      port = std::make_unique<SerialPort>(*radio, clock);
+      link = std::make_unique<SRecordLink>(*port, image, LinkKeyboard::Of(console));
+    }
+    return *radio;
+  }
+  SRecordLink& Link() {
+    Radio();
+    return *link;
+  }
+
   std::unique_ptr<SerialPort> port;
   std::unique_ptr<SRecordLink> link;
+};
+
+// A conversation with that radio as the screens hold it: Esc stops it.
+class SimSetFixture : public SimRadioFixture {
+ protected:
+  set::Conversation& Conversation() {
+    Radio();
+    if (!conversation)
+      conversation = std::make_unique<set::Conversation>(set::ConversationSetup{
+          .device = *radio, .clock = clock, .deviceName = "sim", .stopRequested = StopOnEscape(console)});
+    return *conversation;
+  }
+
+  std::unique_ptr<set::Conversation> conversation;
 };
 
 }  // namespace px3::testing

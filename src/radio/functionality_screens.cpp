@@ -1,4 +1,4 @@
-#include "radio/functionality_editor.h"
+#include "radio/functionality_screens.h"
 
 #include "platform/cp437.h"
 #include "radio/functionality_help.h"
@@ -30,25 +30,25 @@ enum MainItemNumber {
 
 }  // namespace
 
-FunctionalityEditor::FunctionalityEditor(Console& console, EditorState& editor,
+FunctionalityArea::FunctionalityArea(Console& console, EditorState& editor,
                                          Functionalities& values)
     : console_(console), editor_(editor), values_(values) {}
 
-void FunctionalityEditor::ShowFunctionalities(Window& panel) {
+void FunctionalityArea::ShowFunctionalities(Window& panel) {
   WritePanelLines(console_, panel, FunctionalitiesLines(values_));
 }
-void FunctionalityEditor::ShowScanning(Window& panel) {
+void FunctionalityArea::ShowScanning(Window& panel) {
   WritePanelLines(console_, panel, ScanningLines(values_));
 }
-void FunctionalityEditor::ShowCallControl(Window& panel) {
+void FunctionalityArea::ShowCallControl(Window& panel) {
   WritePanelLines(console_, panel, CallControlLines(values_));
 }
 
-void FunctionalityEditor::AskSwitch(int x, int y, bool& flag) {
+void FunctionalityArea::AskSwitch(int x, int y, bool& flag) {
   ApplyYesNo(AskYesNo(console_, x, y), flag);
 }
 
-void FunctionalityEditor::OptionList(int x, int y, std::vector<std::string> items,
+void FunctionalityArea::OptionList(int x, int y, std::vector<std::string> items,
                                      const ListAction& action, HelpAction help) {
   OptionMenu list(console_);
   list.Init(
@@ -56,14 +56,14 @@ void FunctionalityEditor::OptionList(int x, int y, std::vector<std::string> item
       std::move(help), console_.palette().menuColours);
 }
 
-void FunctionalityEditor::YesNoList(int x, int y, const ListAction& action) {
+void FunctionalityArea::YesNoList(int x, int y, const ListAction& action) {
   SimpleMenu list(console_);
   list.Init(
       x, y, YesNoItems(), [&list, &action](int item) { return action(list, item); },
       console_.palette().menuColours);
 }
 
-bool FunctionalityEditor::FunctionalityAction(int item, Point at, Window& panel) {
+bool FunctionalityArea::FunctionalityAction(int item, Point at, Window& panel) {
   const auto [x, y] = at;
   Functionalities& f = values_;
   // A numbered choice list: item k stores k, the panel follows, the list closes.
@@ -112,7 +112,7 @@ bool FunctionalityEditor::FunctionalityAction(int item, Point at, Window& panel)
   return false;
 }
 
-bool FunctionalityEditor::ScanningChoice(int choice, Point yes, Window& panel) {
+bool FunctionalityArea::ScanningChoice(int choice, Point yes, Window& panel) {
   values_.scanningEnabled = choice == kChoseYes;
   ShowFunctionalities(panel);
   if (choice != kChoseYes) return true;

@@ -1,4 +1,4 @@
-#include "radio/functionality_editor.h"
+#include "radio/functionality_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "link/eeprom_menu.h"
+#include "eeprom/eeprom_menu.h"
 
 #include <algorithm>
 
+#include "eeprom/transfer_progress.h"
 #include "image/codec.h"
-#include "link/programmed_bytes.h"
-#include "link/transfer_progress.h"
 #include "platform/cp437.h"
 #include "tui/alert.h"
+#include "tui/keys.h"
 
 namespace px3 {
 
@@ -20,18 +20,58 @@ std::string EscHint(std::string_view what) {
   return HintText().Key("Esc").Text(what).str();
 }
 
+// A transfer's window on one row from column x1 to x2, with its hint and
+// its text.
+class TransferWindow {
+ public:
+  TransferWindow(Console& console, int x1, int x2, int y, std::string_view hint,
+                 std::string_view text)
+      : console_(console), window_(console), hint_(console) {
+    window_.Init(x1, y, x2, y, true, true, true, false, kProgressBackground, kProgressForeground);
+    hint_.Init(hint);
+    window_.MakeCurrent();
+    console_.Write(text);
+  }
+  ~TransferWindow() { Close(); }
+  TransferWindow(const TransferWindow&) = delete;
+  TransferWindow& operator=(const TransferWindow&) = delete;
+
+  Window& window() { return window_; }
+  void CloseHint() { hint_.Done(); }
+  void Close() {
+    window_.Done();
+    hint_.Done();
+  }
+
+ private:
+  Console& console_;
+  Window window_;
+  HintLine hint_;
+};
+
 }  // namespace
 
-EepromMenu::EepromMenu(Console& console, EepromMenuContext context, SRecordLink* link,
+std::function<bool()> StopOnEscape(Console& console) {
+  return [&console] {
+    while (console.KeyPressed()) {
+      std::uint8_t key = console.ReadKey();
+      if (key == keys::kExtended) key = console.ReadKey();
+      if (key == keys::kEsc) return true;
+    }
+    return false;
+  };
+}
+
+EepromMenu::EepromMenu(Console& console, EepromMenuContext context, set::Conversation* conversation,
                        std::string deviceProblem)
     : console_(console),
       context_(std::move(context)),
-      link_(link),
+      conversation_(conversation),
       deviceProblem_(std::move(deviceProblem)) {}
 
 bool EepromMenu::ConnectRadio(int c, int r) {
   linkConnected_ = false;
-  if (!link_) {
+  if (!conversation_) {
     ShowDeviceProblem();
     return false;
   }
@@ -48,7 +88,7 @@ bool EepromMenu::ConnectRadio(int c, int r) {
   console_.Write("   Esc : abandon de la liaison");
   console_.Present();
   console_.Beep();
-  linkConnected_ = link_->IdentifyRadio();
+  linkConnected_ = conversation_->Connect().done();
   console_.FlushKeyboard();
   window.Done();
   hint.Done();
@@ -56,29 +96,30 @@ bool EepromMenu::ConnectRadio(int c, int r) {
 }
 
 bool EepromMenu::EepromMenuAction(int item, Point itemPosition) {
-  if (!link_) return false;
-  link_->ClearLinkFlags();
+  if (!conversation_) return false;
   const int c = itemPosition.X;
   const int r = itemPosition.Y;
+  set::Outcome outcome;
   switch (item) {
     case 1:
-      Program(c, r);
+      outcome = Program(c, r);
       break;
     case 2:
-      Read(c, r);
+      outcome = Read(c, r);
       break;
     case 3:
       EncodeImage(context_.config, context_.image);
-      VerifyRadio(c, r);
+      outcome = VerifyRadio(c, r);
       break;
     case 4:
-      RestoreFactoryProgramming(c, r);
+      outcome = RestoreFactoryProgramming(c, r);
       break;
     default:
       break;
   }
-  if (link_->linkAborted()) ShowLinkError(20, 5, kAborted);
-  if (link_->linkFailed()) ShowLinkError(17, 5, kFailed);
+  if (outcome.result == set::Result::kStopped) ShowLinkError(20, 5, kAborted);
+  if (outcome.result == set::Result::kFailed || outcome.result == set::Result::kTimedOut)
+    ShowLinkError(17, 5, kFailed);
   return false;
 }
 
@@ -95,126 +136,96 @@ void EepromMenu::OpenProgressWindow(Window& window, int x1, int y1, int x2, int 
   }
 }
 
-void EepromMenu::Program(int c, int r) {
-  if (!context_.runConsistencyChecks()) return;
-  bool confirmed = false;
-  {
-    Window window(console_);
-    HintLine hint(console_);
-    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
-                kProgressForeground);
-    hint.Init(EscHint(" : abandon de la programmation"));
-    window.MakeCurrent();
-    console_.Write(" programmation en cours");
-    TransferProgress progress(console_, window, *link_);  // presents the window
-    EncodeImage(context_.config, context_.image);
-    confirmed = link_->ProgramRadio();
-    window.Done();
-    hint.Done();
-  }
-  if (link_->linkAborted() || link_->linkFailed()) return;
-  if (!confirmed) {
-    // Every record was taken, but the set did not say it ended well: a
-    // verification tells.
-    ShowLinkError(10, 5, kEndNotConfirmed);
-    return;
-  }
-  if (context_.configurationKept) context_.configurationKept();
+void EepromMenu::ShowEnded(int c, int r, std::string_view text) {
   Window window(console_);
-  OpenProgressWindow(window, c - 5, r + 2, c + 18, r + 2, kProgrammingEnded);
+  OpenProgressWindow(window, c - 5, r + 2, c + 18, r + 2, text);
   console_.Delay(kVerifiedShown);
   window.Done();
 }
 
-bool EepromMenu::ReadIntoImage() {
-  EepromImage received = context_.image;
-  link_->ReadRadio(received);
-  if (link_->linkAborted() || link_->linkFailed()) return false;
-  context_.image = received;
+set::Outcome EepromMenu::Program(int c, int r) {
+  if (!context_.runConsistencyChecks()) return {};
+  set::Outcome outcome;
+  {
+    TransferWindow window(console_, c - 5, c + 18, r + 2, EscHint(" : abandon de la programmation"),
+                          " programmation en cours");
+    TransferProgress progress(console_, window.window());  // presents the window
+    EncodeImage(context_.config, context_.image);
+    outcome = conversation_->Program(
+        context_.image, {.file = context_.statusFileName, .progress = progress.Reporter()});
+  }
+  if (!outcome.done()) return outcome;
+  if (!outcome.endConfirmed) {
+    // Every record was taken, but the set did not say it ended well: a
+    // verification tells.
+    ShowLinkError(10, 5, kEndNotConfirmed);
+    return outcome;
+  }
+  if (context_.configurationKept) context_.configurationKept();
+  ShowEnded(c, r, kProgrammingEnded);
+  return outcome;
+}
+
+void EepromMenu::TakeRead(const set::Outcome& outcome) {
+  context_.image = *outcome.read;
   DecodeImage(context_.image, context_.config);
   context_.statusFileName.clear();
   context_.showStatusFileName();
-  return true;
-}
-
-void EepromMenu::KeepRead() {
   if (context_.configurationKept) context_.configurationKept();
-  if (context_.keepReadCopy) context_.keepReadCopy(context_.image);
+  if (!outcome.copyProblem.empty() && context_.showCopyNotKept) context_.showCopyNotKept();
 }
 
-void EepromMenu::Read(int c, int r) {
-  bool complete = false;
+set::Outcome EepromMenu::Read(int c, int r) {
+  set::Outcome outcome;
   {
-    Window window(console_);
-    HintLine hint(console_);
-    window.Init(c - 2, r + 2, c + 15, r + 2, true, true, true, false, kProgressBackground,
-                kProgressForeground);
-    hint.Init(EscHint(" : abandon de la lecture"));
-    window.MakeCurrent();
-    console_.Write(" lecture en cours");
-    TransferProgress progress(console_, window, *link_);
-    link_->port().ResetRing(link_->port().receiveRing());
-    complete = ReadIntoImage();
-    window.Done();
-    hint.Done();
+    TransferWindow window(console_, c - 2, c + 15, r + 2, EscHint(" : abandon de la lecture"),
+                          " lecture en cours");
+    TransferProgress progress(console_, window.window());
+    outcome = conversation_->Read({.progress = progress.Reporter(),
+                                   .keepCopy = context_.keepReadCopy,
+                                   .base = context_.image});
   }
-  if (complete) KeepRead();
+  if (outcome.done()) TakeRead(outcome);
+  return outcome;
 }
 
-void EepromMenu::RestoreFactoryProgramming(int c, int r) {
-  bool complete = false;
+set::Outcome EepromMenu::RestoreFactoryProgramming(int c, int r) {
+  set::Outcome outcome;
   {
-    Window window(console_);
-    HintLine hint(console_);
-    window.Init(c - 5, r + 2, c + 19, r + 2, true, true, true, false, kProgressBackground,
-                kProgressForeground);
-    hint.Init("Veuillez patienter");
-    window.MakeCurrent();
-    console_.Write(" programmation en cours");
-    // Up to ten seconds of waiting, then the read that the progress counts.
-    TransferProgress progress(console_, window, *link_);
-    const bool answered = link_->RequestFactoryProgramming();
-    hint.Done();
-    if (!link_->linkAborted()) {
-      if (answered) {
-        complete = ReadIntoImage();
-      } else {
-        link_->SetLinkFailed();  // no positive answer within the ten seconds
-      }
-    }
-    window.Done();
+    TransferWindow window(console_, c - 5, c + 19, r + 2, "Veuillez patienter",
+                          " programmation en cours");
+    // Up to ten seconds of waiting, then the read that the progress counts,
+    // without the hint.
+    TransferProgress progress(console_, window.window());
+    outcome = conversation_->RestoreFactory(
+        {.progress =
+             [&](const set::Progress& p) {
+               if (p.stage == set::Stage::kReading) window.CloseHint();
+               progress.Report(p);
+             },
+         .keepCopy = context_.keepReadCopy,
+         .base = context_.image});
   }
-  if (complete) KeepRead();
+  if (outcome.done()) TakeRead(outcome);
+  return outcome;
 }
 
-void EepromMenu::VerifyRadio(int c, int r) {
-  link_->port().ResetRing(link_->port().receiveRing());
+set::Outcome EepromMenu::VerifyRadio(int c, int r) {
+  set::Outcome outcome;
   {
-    Window window(console_);
-    HintLine hint(console_);
-    window.Init(c - 5, r + 2, c + 18, r + 2, true, true, true, false, kProgressBackground,
-                kProgressForeground);
-    hint.Init(EscHint(" : abandon de la vérification"_cp));
-    window.MakeCurrent();
-    console_.Write(" Vérification en cours"_cp);
-    TransferProgress progress(console_, window, *link_);
-    // Bytes this read does not bring must not pass for verified: they start
-    // as the complement of what they are compared with.
-    for (std::size_t i = 0; i < kImageSize; ++i)
-      verifyImage_[i] = static_cast<std::uint8_t>(~context_.image[i]);
-    link_->ReadRadio(verifyImage_);
-    window.Done();
-    hint.Done();
+    TransferWindow window(console_, c - 5, c + 18, r + 2,
+                          EscHint(" : abandon de la vérification"_cp), " Vérification en cours"_cp);
+    TransferProgress progress(console_, window.window());
+    outcome = conversation_->Verify(
+        context_.image, {.file = context_.statusFileName, .progress = progress.Reporter()});
   }
-  if (link_->linkAborted() || link_->linkFailed()) return;
-  if (ProgrammedBytesMatch(verifyImage_, context_.image)) {
-    Window window(console_);
-    OpenProgressWindow(window, c - 5, r + 2, c + 18, r + 2, "  vérification réussie"_cp);
-    console_.Delay(kVerifiedShown);
-    window.Done();
+  if (!outcome.done()) return outcome;
+  if (outcome.matches) {
+    ShowEnded(c, r, "  vérification réussie"_cp);
   } else {
     ShowLinkError(15, 10, " Mauvaise programmation  Recommencez");
   }
+  return outcome;
 }
 
 void EepromMenu::ShowLinkError(int x, int y, std::string_view text) {

@@ -1,14 +1,14 @@
 #pragma once
 // How far a transfer has come, shown as a percentage in the bottom line of
-// its progress window's frame. The records of the exchange drive it, and it
+// its progress window's frame. The conversation's progress drives it, and it
 // is drawn a few times a second at most, so that a slow terminal line is
 // not flooded.
 #include <cstddef>
 #include <optional>
 #include <string>
 
-#include "link/srecord_link.h"
 #include "platform/clock.h"
+#include "set/outcome.h"
 #include "tui/console.h"
 #include "tui/window.h"
 
@@ -25,23 +25,27 @@ bool ProgressDue(std::optional<int> shown, int percent, Clock::Ms sinceShown, Cl
 // The percentage text of the frame: "42 %".
 std::string ProgressText(int percent);
 
-// Shows the progress of the link's exchanges in `window` (framed and open)
-// while it lives: 0 % at once, then as the link reports.
+// Shows the progress of a conversation's operation in `window` (framed and
+// open): 0 % at once, then as the operation reports.
 class TransferProgress {
  public:
   static constexpr Clock::Ms kInterval = 250;
 
-  TransferProgress(Console& console, Window& window, SRecordLink& link);
-  ~TransferProgress();
+  TransferProgress(Console& console, Window& window);
   TransferProgress(const TransferProgress&) = delete;
   TransferProgress& operator=(const TransferProgress&) = delete;
 
-  void Report(std::size_t bytesDone);
+  void Report(const set::Progress& progress);
+  // What the operation reports to, while this lives.
+  set::ProgressReport Reporter() {
+    return [this](const set::Progress& progress) { Report(progress); };
+  }
 
  private:
+  void Show(int percent);
+
   Console& console_;
   Window& window_;
-  SRecordLink& link_;
   std::optional<int> shown_;
   Clock::Ms shownAt_ = 0;
 };

@@ -1,5 +1,5 @@
 // The percentage of a transfer and when it is drawn.
-#include "link/transfer_progress.h"
+#include "eeprom/transfer_progress.h"
 
 #include <gtest/gtest.h>
 

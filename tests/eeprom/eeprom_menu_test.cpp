@@ -1,7 +1,7 @@
 // Screen tests of the connection dialogue and the EEPROM menu's items, with
 // the simulated radio on the virtual clock.
-#include "link/eeprom_menu.h"
-#include "link/transfer_progress.h"
+#include "eeprom/eeprom_menu.h"
+#include "eeprom/transfer_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 constexpr Point kItem{30, 3};  // the EEPROM menu's item position
 constexpr Clock::Ms kLate = 100'000;  // after any exchange here has ended
 
-class EepromMenuTest : public SimLinkFixture {
+class EepromMenuTest : public SimSetFixture {
  protected:
   EepromMenuTest() {
     console.SetScreenMode(console.currentMode());
@@ -37,8 +37,11 @@ class EepromMenuTest : public SimLinkFixture {
           console,
           EepromMenuContext{image, config, statusFileName, [this] { ++statusShown; },
                             [this] { return checksPass; }, [this] { ++configurationKept; },
-                            [this](const EepromImage& read) { copies.push_back(read); }},
-          link.get());
+                            [this](const EepromImage& read) {
+                              copies.push_back(read);
+                              return set::CopyKept{.name = "copie"};
+                            }},
+          &Conversation());
     return *menu;
   }
   // The screen at a moment of the coming exchange.

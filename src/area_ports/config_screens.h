@@ -4,6 +4,11 @@
 // leaf items of its menus. The tree owns the menus and the panels; an area
 // owns the values it shows and edits.
 //
+// Each port is implemented by one class of the area's own folder, named
+// after the port: RadioTypeScreens by RadioTypeArea, ChannelScreens by
+// ChannelArea, and so on. The ports sit below the areas and the tree, so
+// neither reaches the other.
+//
 // Conventions for every operation below:
 // - `panel` is the information panel open beside the running menu (for the
 //   sequence editing menus, the sequence panel they were opened from); it is
@@ -89,7 +94,7 @@ class ToneStandardScreens {
 // What a sequence editing menu item does to the sequence being edited.
 enum class SequenceEdit { kStandard, kTones, kDurations, kVariables, kDelete };
 
-// Sequences (currentSequence and currentSpecial say which one is edited).
+// Sequences (the regular or special sequence the tree last chose is edited).
 class SequenceScreens {
  public:
   virtual ~SequenceScreens() = default;

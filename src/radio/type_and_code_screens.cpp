@@ -1,4 +1,4 @@
-#include "radio/type_and_code_screen.h"
+#include "radio/type_and_code_screens.h"
 
 #include "image/band_table.h"
 #include "platform/cp437.h"
@@ -12,11 +12,11 @@ constexpr std::uint8_t kDialogForeground = 0;
 
 }  // namespace
 
-TypeAndCodeScreen::TypeAndCodeScreen(Console& console, EditorState& editor,
+RadioTypeArea::RadioTypeArea(Console& console, EditorState& editor,
                                      TypeAndCode& typeAndCode)
     : console_(console), editor_(editor), typeAndCode_(typeAndCode) {}
 
-void TypeAndCodeScreen::ShowTypeAndCode(Window& panel) {
+void RadioTypeArea::ShowTypeAndCode(Window& panel) {
   const auto lines = TypeAndCodeLines(typeAndCode_);
   panel.MakeCurrent();
   console_.GoToXY(1, 1);
@@ -31,13 +31,13 @@ void TypeAndCodeScreen::ShowTypeAndCode(Window& panel) {
   console_.PokeText(std::string_view(lines[1]).substr(label));
 }
 
-bool TypeAndCodeScreen::ChooseType(int item, Window& panel) {
+bool RadioTypeArea::ChooseType(int item, Window& panel) {
   SelectRadioType(item, typeAndCode_);
   ShowTypeAndCode(panel);
   return true;
 }
 
-void TypeAndCodeScreen::EnterAccessCode(Point at, Window& panel) {
+void RadioTypeArea::EnterAccessCode(Point at, Window& panel) {
   const int x = at.X, y = at.Y;
   Window window(console_);
   HintLine hint(console_);

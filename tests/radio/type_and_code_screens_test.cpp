@@ -1,4 +1,4 @@
-#include "radio/type_and_code_screen.h"
+#include "radio/type_and_code_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,11 @@
-#include "link/transfer_progress.h"
+#include "eeprom/transfer_progress.h"
 
 #include <string>
-
-#include "link/programmed_bytes.h"
 
 namespace px3 {
 
 int TransferPercent(std::size_t done, std::size_t total) {
-  if (total == 0 || done >= total) return 100;
-  return static_cast<int>(done * 100 / total);
+  return set::Progress{set::Stage::kReading, done, total}.percent();
 }
 
 bool ProgressDue(std::optional<int> shown, int percent, Clock::Ms sinceShown, Clock::Ms interval) {
@@ -19,16 +16,14 @@ bool ProgressDue(std::optional<int> shown, int percent, Clock::Ms sinceShown, Cl
 
 std::string ProgressText(int percent) { return std::to_string(percent) + " %"; }
 
-TransferProgress::TransferProgress(Console& console, Window& window, SRecordLink& link)
-    : console_(console), window_(window), link_(link) {
-  Report(0);
-  link_.SetProgressReport([this](std::size_t done) { Report(done); });
+TransferProgress::TransferProgress(Console& console, Window& window)
+    : console_(console), window_(window) {
+  Show(0);
 }
 
-TransferProgress::~TransferProgress() { link_.SetProgressReport({}); }
+void TransferProgress::Report(const set::Progress& progress) { Show(progress.percent()); }
 
-void TransferProgress::Report(std::size_t bytesDone) {
-  const int percent = TransferPercent(bytesDone, kProgrammedByteCount);
+void TransferProgress::Show(int percent) {
   const Clock::Ms now = console_.clock().Now();
   if (!ProgressDue(shown_, percent, now - shownAt_, kInterval)) return;
   window_.SetBottomTitle(ProgressText(percent));

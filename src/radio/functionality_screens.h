@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "area_ports/config_screens.h"
 #include "image/area_functionalities.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
@@ -21,17 +22,17 @@ namespace px3 {
 inline constexpr Rect kScanningPanel{42, 7, 78, 13};
 inline constexpr Rect kCallControlPanel{41, 6, 78, 11};
 
-class FunctionalityEditor {
+class FunctionalityArea : public FunctionalityScreens {
  public:
-  FunctionalityEditor(Console& console, EditorState& editor, Functionalities& values);
-  FunctionalityEditor(const FunctionalityEditor&) = delete;
-  FunctionalityEditor& operator=(const FunctionalityEditor&) = delete;
+  FunctionalityArea(Console& console, EditorState& editor, Functionalities& values);
+  FunctionalityArea(const FunctionalityArea&) = delete;
+  FunctionalityArea& operator=(const FunctionalityArea&) = delete;
 
   // Writes the 15 lines into the open main panel.
-  void ShowFunctionalities(Window& panel);
+  void ShowFunctionalities(Window& panel) override;
   // The item action of the 15-item menu, `at` being its highlighted item and
   // `panel` the main panel. Always false: the menu stays open.
-  bool FunctionalityAction(int item, Point at, Window& panel);
+  bool FunctionalityAction(int item, Point at, Window& panel) override;
 
  private:
   using ListAction = std::function<bool(Menu& list, int item)>;

@@ -4,7 +4,9 @@
 // and the alerts that report an abandoned or failed exchange.
 //
 // A read fills the image only once it has completed: an abandoned or failed
-// read leaves the image and the configuration as they were.
+// read leaves the image and the configuration as they were. The exchanges
+// themselves are the conversation's (set/); this is their windows and
+// alerts.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,8 +14,8 @@
 
 #include "image/eeprom_image.h"
 #include "image/radio_config.h"
-#include "link/srecord_link.h"
 #include "platform/cp437.h"
+#include "set/conversation.h"
 #include "tui/console.h"
 #include "tui/window.h"
 
@@ -30,10 +32,16 @@ struct EepromMenuContext {
   // Told when the configuration is the one the set holds: after a complete
   // read, and after a programming whose end the set confirmed. May be empty.
   std::function<void()> configurationKept = {};
-  // Keeps a copy of each image read completely from the set (a "Lecture" or
-  // a "Prog. défaut"), reporting its own failure. May be empty.
-  std::function<void(const EepromImage&)> keepReadCopy = {};
+  // Writes a copy of each image read completely from the set (a "Lecture" or
+  // a "Prog. défaut") and says where, or why not. May be empty.
+  set::KeepCopy keepReadCopy = {};
+  // Shows that such a copy could not be written. May be empty.
+  std::function<void()> showCopyNotKept = {};
 };
+
+// The stop of a conversation on the screens: Esc among the keys typed, the
+// others dropped (an extended key is taken whole).
+std::function<bool()> StopOnEscape(Console& console);
 
 class EepromMenu {
  public:
@@ -45,9 +53,10 @@ class EepromMenu {
   static constexpr std::string_view kEndNotConfirmed =
       " Fin de programmation non confirmée  Vérification conseillée"_cp;
 
-  // `link` is null when no serial device could be opened; `deviceProblem`
-  // then says why, and is shown when the user chooses "EEPROM".
-  EepromMenu(Console& console, EepromMenuContext context, SRecordLink* link,
+  // `conversation` is null when no serial device could be opened;
+  // `deviceProblem` then says why, and is shown when the user chooses
+  // "EEPROM".
+  EepromMenu(Console& console, EepromMenuContext context, set::Conversation* conversation,
              std::string deviceProblem = {});
 
   // The connection dialogue, at the column and row the main bar gives (its
@@ -61,34 +70,30 @@ class EepromMenu {
   // menu stays open: always false.
   bool EepromMenuAction(int item, Point itemPosition);
 
-  void VerifyRadio(int column, int row);
+  set::Outcome VerifyRadio(int column, int row);
   void ShowLinkError(int x, int y, std::string_view text);
   // The alert of ShowLinkError with several lines, one a row.
   void ShowLinkErrorLines(int x, int y, std::vector<std::string_view> lines);
 
-  const EepromImage& verifyImage() const { return verifyImage_; }
-
  private:
   // The alert of a line that could not be opened, on two lines when long.
   void ShowDeviceProblem();
-  void Program(int c, int r);
-  void Read(int c, int r);
-  void RestoreFactoryProgramming(int c, int r);
-  // Reads the radio; only a complete read replaces the image, which is then
-  // decoded, and the status field cleared. True for a complete read.
-  bool ReadIntoImage();
-  // After a complete read: the copy of what was read, and the news that
-  // the configuration is the set's.
-  void KeepRead();
-  // One of the two progress windows, with its text.
+  set::Outcome Program(int c, int r);
+  set::Outcome Read(int c, int r);
+  set::Outcome RestoreFactoryProgramming(int c, int r);
+  // After a complete read: the image read replaces the configuration, the
+  // status field is cleared, and a copy that could not be kept is said.
+  void TakeRead(const set::Outcome& outcome);
+  // The window that shows an operation in progress, with its text.
   void OpenProgressWindow(Window& window, int x1, int y1, int x2, int y2, std::string_view text);
+  // The window that shows for two seconds how an operation ended.
+  void ShowEnded(int c, int r, std::string_view text);
 
   Console& console_;
   EepromMenuContext context_;
-  SRecordLink* link_;
+  set::Conversation* conversation_;
   std::string deviceProblem_;
   bool linkConnected_ = false;
-  EepromImage verifyImage_{};
 };
 
 }  // namespace px3
