@@ -2,12 +2,11 @@
 // The consistency checks run before a set is programmed: combinations of the
 // configuration that the set cannot work with. The checks run in a fixed
 // order and the first failure is the one reported, so the technician sees at
-// most one problem per attempt.
+// most one problem per attempt. No screens: check_alert.h shows the failure.
 #include <optional>
 #include <string_view>
 
 #include "image/radio_config.h"
-#include "tui/console.h"
 
 namespace px3 {
 
@@ -39,14 +38,5 @@ bool SequenceHasTones(const RadioConfig& config, int number);
 // where a's tone is fixed and, unless onlyFirst, b's tone is fixed too; true
 // when some compared position differs.
 bool FixedTonesDiffer(const RadioConfig& config, int a, int b, bool onlyFirst);
-
-// The alert of a failed check, its inner area from (x - 5, y + 2) over two
-// rows, as wide as the longer line; closes on a key.
-void ShowCheckError(Console& console, int x, int y, std::string_view line1,
-                    std::string_view line2);
-
-// Runs the checks and shows the first failure at (10, 10); the result is
-// checksPassed: programming may start only when it is true.
-bool RunConsistencyChecks(Console& console, const RadioConfig& config);
 
 }  // namespace px3

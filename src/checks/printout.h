@@ -24,7 +24,8 @@ struct PrintSource {
 
 enum class PrintOutcome {
   kPrinted,
-  kAbandoned,  // Esc while the printer was not ready: nothing printed
+  kAbandoned,  // Esc while the printer was not ready, or while it was being
+               // asked or sent the printout: nothing printed
   kFailed,     // the printer failed; the alert has been shown
 };
 
@@ -34,7 +35,9 @@ std::string AskSerialNumber(Console& console, EditorState& editor);
 // How often a printer that is not ready is asked again.
 inline constexpr Clock::Ms kPrinterPollMs = 500;
 
-// The whole printout: serial number, readiness, header and tables.
+// The whole printout: serial number, readiness, header and tables. A
+// printer set up wrongly is said at once; Esc while the printer is asked or
+// sent the printout gives up within a second, with "impression abandonnée".
 PrintOutcome PrintConfiguration(Console& console, EditorState& editor, Printer& printer,
                                 const PrintSource& source);
 

@@ -25,6 +25,10 @@ bool IsSerialNumber(std::string_view text) {
 }
 
 int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
+  if (const std::string refusal = printer.Refusal(); !refusal.empty()) {
+    streams.err << "px3 : " << refusal << "\n";
+    return kUnreadable;
+  }
   if (!printer.IsReady()) {
     streams.err << Wrapped(
         "px3 : imprimante non prête. PX3_PRINTER choisit l'imprimante (lp : celle du système par "

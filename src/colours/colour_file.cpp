@@ -10,6 +10,8 @@ namespace {
 // a longer line is not a number we wrote, and more lines are not our file.
 constexpr std::size_t kLineKeep = 16;
 constexpr std::size_t kLinesRead = kColourSchemeSize + 16;
+// Far more than those lines can take: a larger file is not read at all.
+constexpr std::uintmax_t kColourFileMaxBytes = 4096;
 
 std::string_view Trimmed(std::string_view line) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -84,7 +86,7 @@ std::optional<ColourScheme> ParseColourText(std::string_view text) {
 }
 
 void LoadColours(const std::filesystem::path& directory, Palette& palette) {
-  RegularFileReader file(FindNameIgnoringCase(directory, kColourFileName));
+  RegularFileReader file(FindNameIgnoringCase(directory, kColourFileName), kColourFileMaxBytes);
   if (!file.isOpen()) return;
   // The lines are read cut short and joined again, so the parse sees a
   // bounded text; a line as long as the cut, or any line past the few empty

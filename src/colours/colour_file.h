@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "tui/console.h"
 #include "tui/palette.h"
 
 namespace px3 {
@@ -34,11 +33,7 @@ std::optional<ColourScheme> ParseColourText(std::string_view text);
 
 // Replaces the colour constants with those of the colour file in
 // `directory`; a file missing, not a regular file or malformed leaves them
-// as they are.
+// as they are. Saving, with its alert, is in colour_save.h.
 void LoadColours(const std::filesystem::path& directory, Palette& palette);
-// Saves the current colour constants to the colour file of `directory`
-// (replacing it atomically); a failure shows the "lecteur non pret" alert
-// and keeps the old file. True when saved.
-bool SaveColours(Console& console, const std::filesystem::path& directory);
 
 }  // namespace px3

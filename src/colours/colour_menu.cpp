@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "colours/colour_file.h"
+#include "colours/colour_save.h"
 #include "colours/colour_picker.h"
 #include "platform/cp437.h"
 
@@ -46,8 +47,10 @@ struct PreviewFrame {
 void PrepareWindow(Console& c, Window& preview, const PreviewFrame& f, Colours window,
                    bool& firstCall) {
   if (firstCall) {
-    preview.Init(f.x1, f.y1, f.x2, f.y2, true, true, f.doubleLine, f.shadow, window.background,
-                 window.foreground);
+    preview.Init(
+        f.x1, f.y1, f.x2, f.y2,
+        {.saveUnder = true, .framed = true, .doubleLine = f.doubleLine, .shadow = f.shadow},
+        window.background, window.foreground);
     firstCall = false;
   } else {
     Use(c, window);

@@ -69,7 +69,7 @@ void ColourPicker::ShowCandidate(PickerCell cell) {
   Console& c = console();
   const int x = kLeft + SampleColumn(cell.foreground) - 1;
   const int y = kTop + SampleRow(cell.background) - 1;
-  cursorBox_.Init(x, y, x, y, true, true, false, false, 0, 15);
+  cursorBox_.Init(x, y, x, y, {.saveUnder = true, .framed = true}, 0, 15);
   c.SetBackground(static_cast<std::uint8_t>(cell.background));
   c.SetForeground(static_cast<std::uint8_t>(cell.foreground));
   c.ClearRegion();
@@ -80,7 +80,8 @@ bool ColourPicker::Init(const ColourPreview& preview, std::uint8_t& attribute,
                         std::string_view bottomTitle) {
   Console& c = console();
   hint_.Init(PickerHint());
-  Window::Init(kLeft, kTop, kRight, kBottom, true, true, true, true, 0, 3);
+  Window::Init(kLeft, kTop, kRight, kBottom,
+               {.saveUnder = true, .framed = true, .doubleLine = true, .shadow = true}, 0, 3);
   SetTitle("Couleurs disponibles");
   c.SetForeground(11);
   SetBottomTitle(bottomTitle);

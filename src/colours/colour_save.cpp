@@ -1,5 +1,5 @@
-// Saving the colour file, apart from its reading so that the reading needs
-// no screen (the colour-file fuzz target builds it alone).
+#include "colours/colour_save.h"
+
 #include "colours/colour_file.h"
 #include "files/file_dialogs.h"
 #include "image/atomic_file.h"

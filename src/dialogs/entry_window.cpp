@@ -13,13 +13,10 @@ constexpr std::uint8_t kEntryForeground = 0;
 
 EntryWindow::EntryWindow(Console& console, int x1, int x2, int y, std::string_view hint)
     : console_(console),
-      callerRegion_(console.region()),
-      callerX_(console.WhereX()),
-      callerY_(console.WhereY()),
-      callerAttribute_(console.attribute()),
+      callerOutput_(console),
       window_(console),
       hint_(console) {
-  window_.Init(x1, y + 2, x2, y + 2, true, true, false, false, kEntryBackground,
+  window_.Init(x1, y + 2, x2, y + 2, {.saveUnder = true, .framed = true}, kEntryBackground,
                kEntryForeground);
   hint_.Init(hint);
   console_.ShowCursor();
@@ -30,10 +27,6 @@ EntryWindow::~EntryWindow() {
   console_.HideCursor();
   hint_.Done();
   window_.Done();
-  const Rect& r = callerRegion_;
-  console_.SetOutputRegion(r.x1, r.y1, r.x2, r.y2);
-  console_.GoToXY(callerX_, callerY_);
-  console_.SetAttribute(callerAttribute_);
 }
 
 void EntryWindow::Prompt(std::string_view prompt, std::string_view unit) {

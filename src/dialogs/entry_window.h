@@ -10,6 +10,7 @@
 
 #include "tui/console.h"
 #include "tui/line_editor.h"
+#include "tui/scope_guards.h"
 #include "tui/window.h"
 
 namespace px3 {
@@ -36,9 +37,7 @@ class EntryWindow {
 
  private:
   Console& console_;
-  Rect callerRegion_;
-  int callerX_, callerY_;
-  std::uint8_t callerAttribute_;
+  OutputKept callerOutput_;  // destroyed last: the caller's output comes back after the window
   Window window_;
   HintLine hint_;
 };

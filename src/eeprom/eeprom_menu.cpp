@@ -27,7 +27,8 @@ class TransferWindow {
   TransferWindow(Console& console, int x1, int x2, int y, std::string_view hint,
                  std::string_view text)
       : console_(console), window_(console), hint_(console) {
-    window_.Init(x1, y, x2, y, true, true, true, false, kProgressBackground, kProgressForeground);
+    window_.Init(x1, y, x2, y, {.saveUnder = true, .framed = true, .doubleLine = true},
+                 kProgressBackground, kProgressForeground);
     hint_.Init(hint);
     window_.MakeCurrent();
     console_.Write(text);
@@ -79,8 +80,8 @@ bool EepromMenu::ConnectRadio(int c, int r) {
   hint.Init("liaison avec la eeprom");
   const AlertColours& colours = console_.palette().alertColours;
   Window window(console_);
-  window.Init(c - 3, r + 2, c + 29, r + 5, true, true, true, false, colours.background,
-              colours.foreground);
+  window.Init(c - 3, r + 2, c + 29, r + 5, {.saveUnder = true, .framed = true, .doubleLine = true},
+              colours.background, colours.foreground);
   window.SetTitle("connexion");
   console_.WriteLine("      Eteignez le poste");
   console_.WriteLine(" Entrez en mode personnalisation");
@@ -125,7 +126,8 @@ bool EepromMenu::EepromMenuAction(int item, Point itemPosition) {
 
 void EepromMenu::OpenProgressWindow(Window& window, int x1, int y1, int x2, int y2,
                                     std::string_view text) {
-  window.Init(x1, y1, x2, y2, true, true, true, false, kProgressBackground, kProgressForeground);
+  window.Init(x1, y1, x2, y2, {.saveUnder = true, .framed = true, .doubleLine = true},
+              kProgressBackground, kProgressForeground);
   window.MakeCurrent();
   // A text as wide as the window would scroll itself away once written:
   // its cells are filled without moving the cursor.
@@ -245,8 +247,9 @@ void EepromMenu::ShowLinkErrorLines(int x, int y, std::vector<std::string_view> 
     width = std::max(width, line.size());
   }
   const int rows = static_cast<int>(lines.size());
-  window.Init(x - 5, y + 2, x - 5 + static_cast<int>(width), y + 1 + rows, true, true, true, false,
-              colours.background, colours.foreground);
+  window.Init(x - 5, y + 2, x - 5 + static_cast<int>(width), y + 1 + rows,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, colours.background,
+              colours.foreground);
   window.SetTitle("erreur");
   for (int row = 0; row < rows; ++row) {
     console_.GoToXY(1, row + 1);

@@ -156,7 +156,8 @@ void FileMenu::SaveConfigFile() {
 
 std::string FileMenu::AskFileName() {
   Window window(console_);
-  window.Init(kNameLeft, kNameRow, kNameRight, kNameRow, true, true, true, false, kNameBackground,
+  window.Init(kNameLeft, kNameRow, kNameRight, kNameRow,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, kNameBackground,
               kNameForeground);
   window.SetTitle("sauvegarde dans");
   window.SetBottomTitle(FitTitle(ScreenText(files_.currentDirectory.string()), kNameTitleWidth));

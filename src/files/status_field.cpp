@@ -17,8 +17,8 @@ constexpr std::size_t kNameCells = kFieldLastColumn - 1;
 }  // namespace
 
 void StatusField::Open() {
-  window_.Init(1, kFieldRow, kFieldLastColumn, kFieldRow, true, false, false, false,
-               kFieldBackground, kFieldForeground);
+  window_.Init(1, kFieldRow, kFieldLastColumn, kFieldRow, {.saveUnder = true}, kFieldBackground,
+               kFieldForeground);
 }
 
 void StatusField::ShowStatusFileName(std::string_view statusFileName) {

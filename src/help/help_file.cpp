@@ -7,7 +7,7 @@ namespace px3 {
 
 HelpText ReadHelpLines(const std::string& path, int first, int last) {
   HelpText text;
-  RegularFileReader file(path);
+  RegularFileReader file(path, kHelpFileMaxBytes);
   if (!file.isOpen()) {
     text.reason = file.reason();
     return text;

@@ -12,7 +12,7 @@ namespace px3 {
 // from a FAT medium may be PX3AIDE.HLP).
 std::filesystem::path HelpFilePath() { return FindNameIgnoringCase(".", kHelpFileName); }
 
-bool HelpFileOpens() { return RegularFileReader(HelpFilePath()).isOpen(); }
+bool HelpFileOpens() { return RegularFileReader(HelpFilePath(), kHelpFileMaxBytes).isOpen(); }
 
 void ShowHelpLines(Console& console, int first, int last) {
   // The window holds 13 lines; a longer range would scroll it.
@@ -32,7 +32,7 @@ void ShowHelpLines(Console& console, int first, int last) {
   HintLine hint(console);
   hint.Init("Appuyez sur une touche"_cp);
   Window window(console);
-  window.Init(20, 8, 64, 20, true, true, true, false, 15, 0);
+  window.Init(20, 8, 64, 20, {.saveUnder = true, .framed = true, .doubleLine = true}, 15, 0);
   window.SetTitle("AIDE"_cp);
   // One column more to the right, so a full 45-character line does not wrap
   // onto the next row (the cursor may rest on the frame column; nothing is

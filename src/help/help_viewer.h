@@ -1,6 +1,7 @@
 #pragma once
 // The help viewer: a fixed range of lines of the help file in a window
 // titled "AIDE", shown until a key is pressed.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ namespace px3 {
 inline constexpr const char* kHelpFileName = "px3aide.hlp";
 inline constexpr int kHelpLineWidth = 45;
 inline constexpr int kHelpWindowLines = 13;
+// No help file is larger (the shipped one holds some 32 KB): a larger one is
+// refused at once rather than read through.
+inline constexpr std::uintmax_t kHelpFileMaxBytes = 1 << 20;
 
 struct HelpRange {
   int first = 0;
@@ -27,7 +31,8 @@ struct HelpText {
 
 // Reads lines first..last of the help file (each cut at 45 characters, the
 // rest of a line skipped; lines past the end of the file are empty). Only a
-// regular file is read, and the open never waits.
+// regular file of at most kHelpFileMaxBytes is read, and the open never
+// waits.
 HelpText ReadHelpLines(const std::string& path, int first, int last);
 
 // Whether the help file of the current directory can be opened for reading

@@ -33,4 +33,14 @@ class Clock {
   }
 };
 
+// What a long wait on a device or a program watches besides it: the clock
+// the wait goes through, whose waits answer the screen's keys and the
+// signals (null: a plain wait on the device alone), and the caller's wish to
+// give up (Esc), looked at whenever that clock wakes.
+struct WaitWatch {
+  Clock* clock = nullptr;
+  std::function<bool()> stop = {};
+  bool Stopped() const { return stop && stop(); }
+};
+
 }  // namespace px3

@@ -10,6 +10,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/error_text.h"
 #include "platform/sigpipe_guard.h"
@@ -61,29 +64,23 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   return pointers;
 }
 
-int RemainingMs(SteadyClock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
 // Feeds the input and drains both outputs until the program closes them or
-// the deadline passes; false at the deadline.
-bool Exchange(Pipe& in, Pipe& out, Pipe& err, const std::string& input, CommandResult& result,
-              SteadyClock::time_point deadline) {
+// `cancel` becomes readable (the caller gave up: whatever still holds the
+// pipes, a grandchild for instance, is not waited for).
+void Exchange(Pipe& in, Pipe& out, Pipe& err, int cancel, const std::string& input,
+              CommandResult& result) {
+  SigpipeGuard guard;  // a program that stops reading gives EPIPE, not SIGPIPE
   std::size_t sent = 0;
   if (input.empty()) in.CloseEnd(1);
   if (in.ends[1] >= 0) ::fcntl(in.ends[1], F_SETFL, O_NONBLOCK);
   while (in.ends[1] >= 0 || out.ends[0] >= 0 || err.ends[0] >= 0) {
-    std::array<pollfd, 3> fds{{{in.ends[1], POLLOUT, 0},
+    std::array<pollfd, 4> fds{{{in.ends[1], POLLOUT, 0},
                                {out.ends[0], POLLIN, 0},
-                               {err.ends[0], POLLIN, 0}}};
-    const int left = RemainingMs(deadline);
-    if (left == 0) return false;
-    const int n = ::poll(fds.data(), fds.size(), left);
+                               {err.ends[0], POLLIN, 0},
+                               {cancel, POLLIN, 0}}};
+    const int n = ::poll(fds.data(), fds.size(), -1);
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0) return false;
-    if (n < 0) return true;
+    if (n < 0 || fds[3].revents != 0) return;
     if (fds[0].revents != 0) {
       const ssize_t w = ::write(in.ends[1], input.data() + sent, input.size() - sent);
       if (w > 0) sent += static_cast<std::size_t>(w);
@@ -99,23 +96,103 @@ bool Exchange(Pipe& in, Pipe& out, Pipe& err, const std::string& input, CommandR
     drain(out, fds[1].revents, result.output);
     drain(err, fds[2].revents, result.errors);
   }
-  return true;
 }
 
-// Waits for the program's end until the deadline, a little at a time.
-bool WaitForExit(pid_t pid, int& status, SteadyClock::time_point deadline) {
-  for (;;) {
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return true;
-    if (r < 0 && errno != EINTR) return true;
-    if (RemainingMs(deadline) == 0) return false;
-    ::poll(nullptr, 0, 10);
+// A started program and the thread that talks with it. The thread waits for
+// the program's end without reaping it, so its process id stays its own
+// until the destructor reaps it: a signal sent meanwhile cannot reach
+// another process.
+class RunningProgram {
+ public:
+  RunningProgram(pid_t pid, Pipe& in, Pipe& out, Pipe& err, const std::string& input,
+                 CommandResult& result, Clock* clock)
+      : pid_(pid), clock_(clock) {
+    worker_ = std::thread([&, this] {
+      Exchange(in, out, err, cancel_.ends[0], input, result);
+      siginfo_t info{};
+      while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) != 0 &&
+             errno == EINTR) {
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        exited_ = true;
+      }
+      exitedChanged_.notify_all();
+      if (clock_) clock_->Notify();
+    });
   }
-}
+
+  // Ends the program if it still runs (a stop unwinding through the wait),
+  // and reaps it.
+  ~RunningProgram() {
+    if (!Exited()) ::kill(pid_, SIGKILL);
+    Cancel();
+    worker_.join();
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  bool Exited() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return exited_;
+  }
+
+  // Waits until the program has ended, `stop` says so or the deadline
+  // passes; true when it has ended.
+  bool WaitForEnd(SteadyClock::time_point deadline, const std::function<bool()>& stop) {
+    if (clock_) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+      return clock_->WaitUntil(clock_->Now() + std::max<Clock::Ms>(left.count(), 0),
+                               [&] { return Exited() || (stop && stop()); }) &&
+             Exited();
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    return exitedChanged_.wait_until(lock, deadline, [this] { return exited_; });
+  }
+
+  // Asks the program to end, and kills it when it has not within the grace.
+  void End() {
+    if (Exited()) return;
+    ::kill(pid_, SIGTERM);
+    if (!WaitForEnd(SteadyClock::now() + std::chrono::milliseconds(kCommandEndGraceMs), {}))
+      ::kill(pid_, SIGKILL);
+    Cancel();
+  }
+
+  // The program's status, once it has ended.
+  int Status() {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_code != CLD_EXITED)
+      return -1;
+    return info.si_status;
+  }
+
+ private:
+  void Cancel() {
+    if (cancel_.ends[1] >= 0) {
+      const char byte = 0;
+      (void)!::write(cancel_.ends[1], &byte, 1);
+      cancel_.CloseEnd(1);
+    }
+  }
+
+  pid_t pid_;
+  Clock* clock_;
+  Pipe cancel_;
+  std::mutex mutex_;
+  std::condition_variable exitedChanged_;
+  bool exited_ = false;
+  std::thread worker_;
+};
 
 }  // namespace
 
-CommandResult RunCommand(const std::vector<std::string>& argv, const CommandOptions& options) {
+CommandResult RunCommand(const std::vector<std::string>& argv, const CommandOptions& options,
+                         const WaitWatch& watch) {
   CommandResult result;
   if (argv.empty()) return result;
   Pipe in, out, err;
@@ -156,16 +233,19 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const CommandOpti
   err.CloseEnd(1);
 
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(options.timeLimitMs);
-  SigpipeGuard guard;
-  int status = 0;
-  const bool exchanged = Exchange(in, out, err, options.input, result, deadline);
-  if (!exchanged || !WaitForExit(pid, status, deadline)) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    result.timedOut = true;
-    return result;
+  bool stopped = false;
+  int status = -1;
+  {
+    RunningProgram program(pid, in, out, err, options.input, result, watch.clock);
+    const auto stop = [&] { return stopped = stopped || watch.Stopped(); };
+    if (!program.WaitForEnd(deadline, stop)) {
+      program.End();
+      result.stopped = stopped;
+      result.timedOut = !stopped;
+    }
+    if (program.Exited()) status = program.Status();
   }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (!result.stopped && !result.timedOut) result.exitCode = status;
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <linux/lp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,13 +19,29 @@ namespace {
 
 constexpr int kRetryMs = 20;
 
-int OpenForWriting(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Opens the device without waiting for it. A regular file found there (made
+// since the setting was checked) is closed again unwritten: -1, `isFile` set.
+int OpenForWriting(const std::string& path, bool& isFile) {
+  isFile = false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    ::close(fd);
+    isFile = true;
+    return -1;
+  }
+  return fd;
 }
 
 class DeviceJob : public PrintJob {
  public:
-  DeviceJob(int fd, int stallLimitMs) : fd_(fd), stallLimitMs_(stallLimitMs) {}
+  DeviceJob(int fd, int stallLimitMs, WaitWatch watch)
+      : fd_(fd), stallLimitMs_(stallLimitMs), watch_(std::move(watch)) {}
   ~DeviceJob() override { ::close(fd_); }
   DeviceJob(const DeviceJob&) = delete;
   DeviceJob& operator=(const DeviceJob&) = delete;
@@ -52,10 +69,18 @@ class DeviceJob : public PrintJob {
         return false;
       }
       // Some drivers say a busy printer is writable: the poll then returns
-      // at once and the pause keeps the retries slow.
+      // at once and the pause keeps the retries slow. The pause goes
+      // through the screens' clock, when there is one, so Esc ends it.
       pollfd p{fd_, POLLOUT, 0};
       ::poll(&p, 1, kRetryMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+      if (watch_.clock) {
+        if (watch_.clock->WaitFor(kRetryMs, [this] { return watch_.Stopped(); })) {
+          problem_ = "impression abandonnée";
+          return false;
+        }
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+      }
       waitedMs += 2 * kRetryMs;
     }
     return true;
@@ -66,6 +91,7 @@ class DeviceJob : public PrintJob {
  private:
   int fd_;
   int stallLimitMs_;
+  WaitWatch watch_;
 };
 
 }  // namespace
@@ -73,8 +99,13 @@ class DeviceJob : public PrintJob {
 DevicePrinter::DevicePrinter(std::string path, int stallLimitMs)
     : path_(std::move(path)), stallLimitMs_(stallLimitMs) {}
 
+std::string DevicePrinter::Refusal() {
+  return IsRegularFile(path_) ? std::string(kPrinterIsAFile) : std::string();
+}
+
 bool DevicePrinter::IsReady() {
-  const int fd = OpenForWriting(path_);
+  bool isFile = false;
+  const int fd = OpenForWriting(path_, isFile);
   if (fd < 0) return false;
   int status = 0;
   const bool hasStatus = ::ioctl(fd, LPGETSTATUS, &status) == 0;
@@ -83,12 +114,13 @@ bool DevicePrinter::IsReady() {
 }
 
 std::unique_ptr<PrintJob> DevicePrinter::Start(std::string& problem) {
-  const int fd = OpenForWriting(path_);
+  bool isFile = false;
+  const int fd = OpenForWriting(path_, isFile);
   if (fd < 0) {
-    problem = path_ + " : " + SystemErrorText(errno);
+    problem = isFile ? std::string(kPrinterIsAFile) : path_ + " : " + SystemErrorText(errno);
     return nullptr;
   }
-  return std::make_unique<DeviceJob>(fd, stallLimitMs_);
+  return std::make_unique<DeviceJob>(fd, stallLimitMs_, watch_);
 }
 
 }  // namespace px3

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace px3 {
 
 // One printout on its way. A job destroyed before Finish is dropped: nothing
@@ -26,10 +28,20 @@ class PrintJob {
 class Printer {
  public:
   virtual ~Printer() = default;
+  // What the printer's waits (for the spooler, for a device that takes no
+  // more) watch from now on: the screens' clock and Esc. A wait given up
+  // ends within a second; the call that waited then fails.
+  void Watch(WaitWatch watch) { watch_ = std::move(watch); }
+  // Why this printer can never print as it is set up: a setting to correct
+  // (French); empty when it may print. Asked before anything else.
+  virtual std::string Refusal() { return {}; }
   // Ready to take a printout: switched on, not busy, accepting jobs.
   virtual bool IsReady() = 0;
   // Starts a printout; null when that is impossible, with `problem` saying why.
   virtual std::unique_ptr<PrintJob> Start(std::string& problem) = 0;
+
+ protected:
+  WaitWatch watch_;
 };
 
 // The printout as text for a spooler: UTF-8, LF line ends, form feeds kept.

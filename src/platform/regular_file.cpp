@@ -25,11 +25,12 @@ std::string OpenedFile::Reason() const {
   switch (outcome) {
     case kOpened: return {};
     case kNotRegular: return "ce n'est pas un fichier ordinaire";
+    case kTooLarge: return "fichier trop grand : plus de " + std::to_string(limit) + " octets";
     default: return SystemErrorText(error);
   }
 }
 
-OpenedFile OpenRegularFileForReading(const std::filesystem::path& path) {
+OpenedFile OpenRegularFileForReading(const std::filesystem::path& path, std::uintmax_t maxBytes) {
   OpenedFile opened;
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
@@ -48,6 +49,11 @@ OpenedFile OpenRegularFileForReading(const std::filesystem::path& path) {
     opened.outcome = OpenedFile::kNotRegular;
     return opened;
   }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    opened.outcome = OpenedFile::kTooLarge;
+    opened.limit = maxBytes;
+    return opened;
+  }
   // Reads of a regular file never wait; the flag only guarded the open.
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -56,8 +62,8 @@ OpenedFile OpenRegularFileForReading(const std::filesystem::path& path) {
   return opened;
 }
 
-RegularFileReader::RegularFileReader(const std::filesystem::path& path) {
-  OpenedFile opened = OpenRegularFileForReading(path);
+RegularFileReader::RegularFileReader(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  OpenedFile opened = OpenRegularFileForReading(path, maxBytes);
   if (!opened.ok()) {
     reason_ = opened.Reason();
     return;

@@ -5,7 +5,9 @@
 // writer would wait for one for ever), and only a regular file is kept, never
 // a FIFO, a device such as /dev/zero, a socket or a directory.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/error_text.h"
@@ -41,22 +43,29 @@ struct OpenedFile {
     kMissing,     // no such file
     kForbidden,   // no permission
     kNotRegular,  // a FIFO, a device, a socket or a directory
+    kTooLarge,    // larger than any file of its kind
     kFailed,      // any other error of the system
   };
   Outcome outcome = kFailed;
   FileDescriptor file;  // open for reading, blocking reads, when kOpened
   int error = 0;        // the system's error number, otherwise
+  std::uintmax_t limit = 0;  // kTooLarge: the most bytes such a file has
   bool ok() const { return outcome == kOpened; }
   // Why it was refused, in French, for messages on standard error.
   std::string Reason() const;
 };
 
-OpenedFile OpenRegularFileForReading(const std::filesystem::path& path);
+inline constexpr std::uintmax_t kAnySize = std::numeric_limits<std::uintmax_t>::max();
+
+// `maxBytes`: a file larger than that is refused at once (kTooLarge),
+// without a byte of it read.
+OpenedFile OpenRegularFileForReading(const std::filesystem::path& path,
+                                     std::uintmax_t maxBytes = kAnySize);
 
 // A regular file read line by line with bounded memory.
 class RegularFileReader {
  public:
-  explicit RegularFileReader(const std::filesystem::path& path);
+  explicit RegularFileReader(const std::filesystem::path& path, std::uintmax_t maxBytes = kAnySize);
   RegularFileReader(const RegularFileReader&) = delete;
   RegularFileReader& operator=(const RegularFileReader&) = delete;
 

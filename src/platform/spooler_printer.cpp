@@ -27,7 +27,8 @@ std::string FirstLine(std::string_view text) {
 // The text collected, handed to lp in one job when finished.
 class SpoolerJob : public PrintJob {
  public:
-  explicit SpoolerJob(std::string destination) : destination_(std::move(destination)) {}
+  SpoolerJob(std::string destination, WaitWatch watch)
+      : destination_(std::move(destination)), watch_(std::move(watch)) {}
 
   bool Write(std::string_view cp437) override {
     text_ += cp437;
@@ -37,9 +38,12 @@ class SpoolerJob : public PrintJob {
   bool Finish() override {
     const CommandOptions options = WithCLocale(PrintoutAsUtf8(text_), kSubmitLimitMs);
     const CommandResult r = RunCommand(
-        {"lp", "-d", destination_, "-t", "px3", "-o", "document-format=text/plain"}, options);
+        {"lp", "-d", destination_, "-t", "px3", "-o", "document-format=text/plain"}, options,
+        watch_);
     if (r.ok()) return true;
-    if (!r.started)
+    if (r.stopped)
+      problem_ = "impression abandonnée";
+    else if (!r.started)
       problem_ = "lp : " + r.errors;
     else if (r.timedOut)
       problem_ = "lp ne répond pas";
@@ -50,6 +54,7 @@ class SpoolerJob : public PrintJob {
 
  private:
   std::string destination_;
+  WaitWatch watch_;
   std::string text_;
 };
 
@@ -79,10 +84,10 @@ bool DestinationAccepts(std::string_view lpstatOutput, std::string_view destinat
 }
 
 bool SpoolerPrinter::IsReady() {
-  const CommandResult d = RunCommand({"lpstat", "-d"}, Query());
+  const CommandResult d = RunCommand({"lpstat", "-d"}, Query(), watch_);
   destination_ = d.ok() ? DefaultDestination(d.output) : "";
   if (destination_.empty()) return false;
-  const CommandResult a = RunCommand({"lpstat", "-a", destination_}, Query());
+  const CommandResult a = RunCommand({"lpstat", "-a", destination_}, Query(), watch_);
   return a.ok() && DestinationAccepts(a.output, destination_);
 }
 
@@ -91,7 +96,7 @@ std::unique_ptr<PrintJob> SpoolerPrinter::Start(std::string& problem) {
     problem = "aucune imprimante par défaut";
     return nullptr;
   }
-  return std::make_unique<SpoolerJob>(destination_);
+  return std::make_unique<SpoolerJob>(destination_, watch_);
 }
 
 }  // namespace px3

@@ -14,6 +14,7 @@
 #include "radio/frequency_dialog.h"
 #include "dialogs/value_dialogs.h"
 #include "tui/menu.h"
+#include "tui/scope_guards.h"
 
 namespace px3 {
 namespace {
@@ -28,47 +29,10 @@ constexpr int kFieldMenuRow = 8;
 constexpr std::uint8_t kFirstTypeWithoutFrequencyEntry = 5;
 
 void OpenChannelWindow(Window& window, const Rect& area) {
-  window.Init(area.x1, area.y1, area.x2, area.y2, true, true, true, false, kPanelBackground,
+  window.Init(area.x1, area.y1, area.x2, area.y2,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, kPanelBackground,
               kPanelForeground);
 }
-
-// Writing into a panel from inside a menu or a dialog leaves the caller's
-// output region, cursor and colours as they were.
-class OutputKept {
- public:
-  explicit OutputKept(Console& console)
-      : console_(console),
-        region_(console.region()),
-        x_(console.WhereX()),
-        y_(console.WhereY()),
-        attribute_(console.attribute()) {}
-  ~OutputKept() {
-    console_.SetOutputRegion(region_.x1, region_.y1, region_.x2, region_.y2);
-    console_.GoToXY(x_, y_);
-    console_.SetAttribute(attribute_);
-  }
-  OutputKept(const OutputKept&) = delete;
-  OutputKept& operator=(const OutputKept&) = delete;
-
- private:
-  Console& console_;
-  Rect region_;
-  int x_, y_;
-  std::uint8_t attribute_;
-};
-
-// Closes a window however the scope ends, so that a stop unwinding through a
-// menu leaves nothing drawn.
-class ClosedAtExit {
- public:
-  explicit ClosedAtExit(Window& window) : window_(window) {}
-  ~ClosedAtExit() { window_.Done(); }
-  ClosedAtExit(const ClosedAtExit&) = delete;
-  ClosedAtExit& operator=(const ClosedAtExit&) = delete;
-
- private:
-  Window& window_;
-};
 
 void WriteLineAt(Console& console, int line, std::string_view text) {
   console.GoToXY(1, line);

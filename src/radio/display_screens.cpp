@@ -45,7 +45,8 @@ void ShowDisplayError(Console& console, int x, int y, std::string_view t1, std::
   const int longer = static_cast<int>(std::max(t1.size(), t2.size()));
   const AlertColours& colours = console.palette().alertColours;
   Window window(console);
-  window.Init(x - 5, y + 2, x + longer - 5, y + 3, true, true, true, false, colours.background,
+  window.Init(x - 5, y + 2, x + longer - 5, y + 3,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, colours.background,
               colours.foreground);
   window.SetTitle("erreur"_cp);
   console.GoToXY(1, 1);
@@ -149,14 +150,14 @@ bool DisplayArea::TelephoneChoice(int item, Point at, Window& window) {
 
 void DisplayArea::BuildStandardDisplay(Point at, Window& panel) {
   Window prompt(console_);
-  prompt.Init(at.X - 5, at.Y + 2, at.X + 14, at.Y + 2, true, true, false, false, kLightGrey,
-              kBlack);
+  prompt.Init(at.X - 5, at.Y + 2, at.X + 14, at.Y + 2, {.saveUnder = true, .framed = true},
+              kLightGrey, kBlack);
   console_.Write("Nouveau symbole :");
   construction_.StartStandard();
 
   Window window(console_);
-  window.Init(kPanelArea.x1, kConstructionRow, kPanelArea.x2, kConstructionRow, true, true, true,
-              false, kLightGrey, kBlack);
+  window.Init(kPanelArea.x1, kConstructionRow, kPanelArea.x2, kConstructionRow,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, kLightGrey, kBlack);
   ShowConstruction(window, "Affichage standard");
 
   std::vector<std::string> items;
@@ -184,14 +185,14 @@ void DisplayArea::BuildTelephoneDisplay(Point at, Window& panel) {
     return;
   }
   Window prompt(console_);
-  prompt.Init(at.X - 5, at.Y + 2, at.X + 14, at.Y + 2, true, true, false, false, kLightGrey,
-              kBlack);
+  prompt.Init(at.X - 5, at.Y + 2, at.X + 14, at.Y + 2, {.saveUnder = true, .framed = true},
+              kLightGrey, kBlack);
   construction_.StartTelephone();
   console_.Write("Nouveau symbole :");
 
   Window window(console_);
-  window.Init(kPanelArea.x1, kConstructionRow, kPanelArea.x2, kConstructionRow, true, true, true,
-              false, kLightGrey, kBlack);
+  window.Init(kPanelArea.x1, kConstructionRow, kPanelArea.x2, kConstructionRow,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, kLightGrey, kBlack);
   ShowConstruction(window, "Affichage téléphone"_cp);
 
   std::vector<std::string> items = {SymbolItemText(kSymbolSpace), SymbolItemText(kSymbolInterface),

@@ -10,7 +10,8 @@ constexpr std::uint8_t kPanelForeground = 0;
 }  // namespace
 
 void OpenInfoPanel(Window& panel, const Rect& area) {
-  panel.Init(area.x1, area.y1, area.x2, area.y2, true, true, true, false, kPanelBackground,
+  panel.Init(area.x1, area.y1, area.x2, area.y2,
+             {.saveUnder = true, .framed = true, .doubleLine = true}, kPanelBackground,
              kPanelForeground);
 }
 

@@ -41,7 +41,7 @@ void RadioTypeArea::EnterAccessCode(Point at, Window& panel) {
   const int x = at.X, y = at.Y;
   Window window(console_);
   HintLine hint(console_);
-  window.Init(x - 5, y + 2, x + 17, y + 2, true, true, false, false, kDialogBackground,
+  window.Init(x - 5, y + 2, x + 17, y + 2, {.saveUnder = true, .framed = true}, kDialogBackground,
               kDialogForeground);
   hint.Init("Entrez votre nouveau code à 8 chiffres"_cp);
   window.MakeCurrent();

@@ -175,8 +175,8 @@ bool SelectiveCallArea::FleetsChoice(int choice, Point yes, Window& panel) {
 
 void SelectiveCallArea::RunFleets(Point yes) {
   Window fleets(console_);
-  fleets.Init(kFleetWindow.x1, kFleetWindow.y1, kFleetWindow.x2, kFleetWindow.y2, true, true, true,
-              false, kLightGrey, kBlack);
+  fleets.Init(kFleetWindow.x1, kFleetWindow.y1, kFleetWindow.x2, kFleetWindow.y2,
+              {.saveUnder = true, .framed = true, .doubleLine = true}, kLightGrey, kBlack);
   WritePanelLines(console_, fleets, FleetLines(config_.selcall));
   OptionList(
       yes.X + 4, yes.Y + 1, FleetMenuItems(),

@@ -45,7 +45,8 @@ class QuestionWindow {
  public:
   QuestionWindow(Console& console, int x1, int x2, int y, std::string_view text)
       : window_(console) {
-    window_.Init(x1, y, x2, y, true, true, false, false, kWindowBackground, kWindowForeground);
+    window_.Init(x1, y, x2, y, {.saveUnder = true, .framed = true}, kWindowBackground,
+                 kWindowForeground);
     console.Write(text);
   }
 
@@ -274,7 +275,8 @@ void ToneStandardArea::Telephone(Point at, Window& panel) {
           HintLine hint(console_);
           hint.Init("Appuyez sur une touche");
           Window notice(console_);
-          notice.Init(x - 3, y + 2, x + 38, y + 5, true, true, true, false, kWindowBackground,
+          notice.Init(x - 3, y + 2, x + 38, y + 5,
+                      {.saveUnder = true, .framed = true, .doubleLine = true}, kWindowBackground,
                       kWindowForeground);
           const std::array<std::string_view, 4> lines = {
               "Revenez  à  la  programmation  avancée"_cp,

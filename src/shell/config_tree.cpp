@@ -13,7 +13,8 @@ namespace {
 class OpenPanel {
  public:
   OpenPanel(Window& panel, const Rect& area) : panel_(panel) {
-    panel.Init(area.x1, area.y1, area.x2, area.y2, true, true, true, false, 15, 0);
+    panel.Init(area.x1, area.y1, area.x2, area.y2,
+               {.saveUnder = true, .framed = true, .doubleLine = true}, 15, 0);
   }
   ~OpenPanel() { panel_.Done(); }
   OpenPanel(const OpenPanel&) = delete;

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "checks/consistency_checks.h"
+#include "checks/check_alert.h"
 #include "checks/printers.h"
 #include "checks/printout.h"
 #include "colours/colour_file.h"
@@ -118,7 +118,7 @@ int Application::Run() {
   console_.HideCursor();
   // Only a regular file: a FIFO would hold the start in open() for good.
   const std::filesystem::path helpPath = FindNameIgnoringCase(files_.currentDirectory, kHelpFileName);
-  const OpenedFile help = OpenRegularFileForReading(helpPath);
+  const OpenedFile help = OpenRegularFileForReading(helpPath, kHelpFileMaxBytes);
   if (!help.ok()) {
     if (!files_.startupFailed) startupProblem_ = StartupProblem(helpPath, help.Reason());
     files_.startupFailed = true;

@@ -15,7 +15,8 @@ void WaitForKeyPress(Console& console) {
 void ShowAlert(Console& console, int x1, int y1, int x2, int y2, std::string_view text) {
   const AlertColours& colours = console.palette().alertColours;
   Window window(console);
-  window.Init(x1, y1, x2, y2, true, true, true, false, colours.background, colours.foreground);
+  window.Init(x1, y1, x2, y2, {.saveUnder = true, .framed = true, .doubleLine = true},
+              colours.background, colours.foreground);
   window.SetTitle("erreur"_cp);
   console.Write(text);
   HintLine hint(console);
@@ -31,7 +32,7 @@ bool AskOneLineQuestion(Console& console, int x1, int y, int x2, std::string_vie
   HintLine hint(console);
   hint.Init("Tapez O ou N");
   Window window(console);
-  window.Init(x1, y, x2, y, true, true, false, false, kBackground, kForeground);
+  window.Init(x1, y, x2, y, {.saveUnder = true, .framed = true}, kBackground, kForeground);
   const std::uint16_t shape = console.cursorShape();
   console.ShowCursor();
   console.Write(question);

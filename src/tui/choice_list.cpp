@@ -73,8 +73,9 @@ ChoiceList::Choice ChoiceList::Choose(int x, int y, std::string_view mask,
   const FileListColours& colours = c.palette().fileListColours;
   c.HideCursor();
   hintLine_.Init(dirsOnly ? PickDirectoryHint() : PickFileHint());
-  Window::Init(x, y, LastCell(x, kInnerWidth), LastCell(y, kRows), true, true, true, false,
-               colours.windowBackground, colours.windowForeground);
+  Window::Init(x, y, LastCell(x, kInnerWidth), LastCell(y, kRows),
+               {.saveUnder = true, .framed = true, .doubleLine = true}, colours.windowBackground,
+               colours.windowForeground);
 
   std::string dir(directory);
   if (!dir.empty() && dir.back() != '/') dir += '/';

@@ -145,8 +145,9 @@ void VerticalMenu::Open(int x, int y, std::vector<std::string> items, ItemAction
   const int n = static_cast<int>(items.size());
   Prepare(std::move(items), std::move(help), colours);
   hintLine_.Init(hint);
-  Window::Init(x, y, LastCell(x, longest_), LastCell(y, n), true, true, false, shadow,
-               colours.normalBackground, colours.normalForeground);
+  Window::Init(x, y, LastCell(x, longest_), LastCell(y, n),
+               {.saveUnder = true, .framed = true, .shadow = shadow}, colours.normalBackground,
+               colours.normalForeground);
   action_ = std::move(action);
   Run();
 }
@@ -185,8 +186,8 @@ void MenuBar::Init(std::vector<std::string> items, ItemAction action, HelpAction
   Prepare(std::move(items), std::move(help), colours);
   spacing_ = n > 0 ? (console().screenColumns() - totalLength_) / n : 0;
   hintLine_.Init(MenuBarHint());
-  Window::Init(1, 1, console().screenColumns(), 1, false, false, false, false,
-               colours.normalBackground, colours.normalForeground);
+  Window::Init(1, 1, console().screenColumns(), 1, WindowStyle{}, colours.normalBackground,
+               colours.normalForeground);
   action_ = std::move(action);
   console().FlushKeyboard();
   Run();

@@ -16,8 +16,9 @@ constexpr std::uint8_t kShade = 176;
 
 }  // namespace
 
-void Window::Init(int x1, int y1, int x2, int y2, bool saveUnder, bool framed, bool doubleLine,
-                  bool shadow, std::uint8_t background, std::uint8_t foreground) {
+void Window::Init(int x1, int y1, int x2, int y2, WindowStyle style, std::uint8_t background,
+                  std::uint8_t foreground) {
+  const auto [saveUnder, framed, doubleLine, shadow] = style;
   Console& c = console_;
   const int cols = c.screenColumns();
   const int rows = c.screenRows();
@@ -167,8 +168,8 @@ HintText& HintText::Text(std::string_view text) {
 void HintLine::Init(std::string_view text) {
   text_ = text;
   const HintColours& h = console().palette().hintColours;
-  Window::Init(1, console().screenRows(), console().screenColumns(), console().screenRows(), true,
-               false, false, false, h.normalBackground, h.normalForeground);
+  Window::Init(1, console().screenRows(), console().screenColumns(), console().screenRows(),
+               {.saveUnder = true}, h.normalBackground, h.normalForeground);
 }
 
 void HintLine::Draw() {

@@ -31,6 +31,15 @@ constexpr int LastCell(int first, int count) {
   return static_cast<int>(last);
 }
 
+// How a window looks and what it keeps, named at the call:
+// window.Init(x1, y1, x2, y2, {.saveUnder = true, .framed = true}, bg, fg).
+struct WindowStyle {
+  bool saveUnder = false;   // the cells it covers are put back when it closes
+  bool framed = false;      // a frame around the inner area
+  bool doubleLine = false;  // the frame in double lines
+  bool shadow = false;      // a shadow right of and below the frame
+};
+
 class Window {
  public:
   explicit Window(Console& console) : console_(console) {}
@@ -41,8 +50,8 @@ class Window {
   // Opens and draws the window over the inner area (x1, y1)-(x2, y2), and
   // leaves it as the output region with its colours current. Geometry that
   // does not fit the screen stops the program (exit code 200).
-  void Init(int x1, int y1, int x2, int y2, bool saveUnder, bool framed, bool doubleLine,
-            bool shadow, std::uint8_t background, std::uint8_t foreground);
+  void Init(int x1, int y1, int x2, int y2, WindowStyle style, std::uint8_t background,
+            std::uint8_t foreground);
   virtual void Done() { CloseWindow(); }
   // The inner area becomes the output region, the cursor its top-left cell.
   virtual void Activate();

@@ -142,5 +142,41 @@ TEST_F(PrintoutTest, APrinterFailingMidwayShowsAnAlertAndReturns) {
   }
 }
 
+// A spooler that does not answer, when it is asked whether it takes jobs or
+// when it is handed the printout: Esc ends the wait, other keys do not, and
+// "impression abandonnée" says so; nothing is printed, the screen is back.
+TEST_F(PrintoutTest, EscEndsAWaitForASpoolerThatDoesNotAnswer) {
+  for (const bool atFinish : {false, true}) {
+    SCOPED_TRACE(atFinish ? "handing the printout over" : "asking for readiness");
+    printer = FakePrinter{};
+    printer.hangWhenAsked = !atFinish;
+    printer.hangAtFinish = atFinish;
+    const std::string before = Screen();
+    terminal.Type(key::Esc);  // no serial number
+    terminal.TypeAt(clock.Now() + 5'000, Key('x'));
+    terminal.TypeAt(clock.Now() + 6'000, key::Esc);
+    std::string alert;
+    terminal.OnKeyWait([&] { alert = terminal.Text(); });
+    terminal.Type(key::Enter);  // closes the alert
+    EXPECT_EQ(Print(), PrintOutcome::kAbandoned);
+    EXPECT_NE(alert.find("║  impression abandonnée ║"), std::string::npos) << alert;
+    EXPECT_TRUE(printer.received.empty());
+    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(terminal.keysLeft(), 0u);
+  }
+}
+
+TEST_F(PrintoutTest, APrinterSetUpWronglyIsSaidBeforeTheSerialNumberIsAsked) {
+  printer.refusal = "PX3_PRINTER désigne un fichier : écrivez file:CHEMIN";
+  CaptureFirstWait();
+  terminal.Type(key::Enter);  // closes the alert
+  EXPECT_EQ(Print(), PrintOutcome::kFailed);
+  EXPECT_TRUE(Shown("  erreur d'impression")) << firstWait;
+  EXPECT_TRUE(Shown(" PX3_PRINTER désigne un fichier : écrivez file:CHEMIN"));
+  EXPECT_FALSE(Shown("Numéro de série"));
+  EXPECT_EQ(printer.statusReads, 0);
+  EXPECT_EQ(printer.starts, 0);
+}
+
 }  // namespace
 }  // namespace px3::testing

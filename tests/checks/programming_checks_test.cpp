@@ -3,6 +3,7 @@
 // "Programmation" sends nothing to the set while a check fails.
 #include <gtest/gtest.h>
 
+#include "checks/check_alert.h"
 #include "checks/consistency_checks.h"
 #include "image/byte_ops.h"
 #include "image/codec.h"

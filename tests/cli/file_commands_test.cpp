@@ -121,6 +121,14 @@ TEST_F(FileCommandsTest, PrintWritesThePrintoutToAFileOrStandardOutput) {
   // It says how a printer is chosen.
   for (const char* said : {"imprimante non prête", "PX3_PRINTER", "lpstat -d", "-o SORTIE"})
     EXPECT_NE(err.str().find(said), std::string::npos) << err.str();
+
+  // PX3_PRINTER naming a regular file: refused, the file left as it was.
+  scratch.WriteFile("notes.txt", "notes");
+  PrintTarget regularFile{(scratch.path() / "notes.txt").string(), nullptr, false};
+  EXPECT_EQ(Run([&](CommandStreams s) { return PrintCommand("PROGDEF.PX3", "", regularFile, s); }),
+            kUnreadable);
+  EXPECT_EQ(err.str(), "px3 : PX3_PRINTER désigne un fichier : écrivez file:CHEMIN\n");
+  EXPECT_EQ(scratch.ReadFile("notes.txt"), "notes");
 }
 
 TEST_F(FileCommandsTest, DiffNamesTheFieldsThatDifferThenTheBytesNoFieldShows) {

@@ -1,8 +1,10 @@
 #include "colours/colour_file.h"
+#include "colours/colour_save.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 
 #include "scratch_dir.h"
@@ -93,6 +95,28 @@ TEST_F(ColourFileTest, ABadFileOrNoFileKeepsTheDefaults) {
     LoadColours(dir.path(), palette);
     EXPECT_EQ(palette, Palette::Defaults());
   }
+}
+
+// What this process has read so far, in bytes (the kernel's count).
+std::uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  std::uint64_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return 0;
+}
+
+// A colour file of 4 GB (sparse, so the test costs no disk) is refused at
+// once, not read through, however valid its start.
+TEST_F(ColourFileTest, AHugeFileIsRefusedWithoutBeingRead) {
+  dir.WriteFile(kColourFileName, Lines(22));
+  std::filesystem::resize_file(dir.path() / kColourFileName, std::uintmax_t{4} << 30);
+  const std::uint64_t before = BytesRead();
+  Palette palette;
+  LoadColours(dir.path(), palette);
+  EXPECT_EQ(palette, Palette::Defaults());
+  EXPECT_LT(BytesRead() - before, 1u << 20);
 }
 
 TEST_F(ColourFileTest, AFailedSaveSaysDriveNotReady) {

@@ -21,17 +21,22 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_SESSION=px3
 E2E_DIR=
 E2E_EXIT_CODE=
+# Each start gets a tmux server on a socket of its own: a server told to end
+# may still be going away when the next start comes, and a new session on
+# its socket would fail.
+E2E_STARTS=0
+E2E_SOCKET=
 
 e2e_log() { printf '%s\n' "$*" >&2; }
 
-e2e_tmux() { LANG=C.UTF-8 tmux -S "$E2E_DIR/tmux.sock" -f /dev/null "$@"; }
+e2e_tmux() { LANG=C.UTF-8 tmux -S "$E2E_SOCKET" -f /dev/null "$@"; }
 
 # The screen as text.
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION" 2>/dev/null; }
 
 e2e_fail() {
   e2e_log "FAIL: $*"
-  if [ -n "$E2E_DIR" ] && [ -S "$E2E_DIR/tmux.sock" ]; then
+  if [ -n "$E2E_SOCKET" ] && [ -S "$E2E_SOCKET" ]; then
     e2e_log "---- screen ----"
     e2e_screen | sed 's/^/|/' >&2
     e2e_log "----------------"
@@ -46,7 +51,10 @@ e2e_pass() {
 
 e2e_cleanup() {
   [ -n "$E2E_DIR" ] || return 0
-  if [ -S "$E2E_DIR/tmux.sock" ]; then e2e_tmux kill-server >/dev/null 2>&1; fi
+  local socket
+  for socket in "$E2E_DIR"/tmux-*.sock; do
+    if [ -S "$socket" ]; then LANG=C.UTF-8 tmux -S "$socket" kill-server >/dev/null 2>&1; fi
+  done
   if [ -z "${E2E_KEEP:-}" ]; then rm -rf -- "$E2E_DIR"; else e2e_log "kept $E2E_DIR"; fi
 }
 
@@ -66,6 +74,7 @@ e2e_init() {
   mkdir "$E2E_DIR/work"
   if [ $# -ge 2 ]; then cp -R "$2/." "$E2E_DIR/work/" || e2e_fail "cannot copy $2"; fi
   E2E_WORK="$E2E_DIR/work"
+  E2E_SOCKET="$E2E_DIR/tmux-0.sock"
 }
 
 # e2e_start [COLUMNS ROWS]: starts the program in a detached tmux session.
@@ -96,6 +105,8 @@ echo "\$rc" > "$E2E_DIR/exit_code"
 echo "E2E-EXITED \$rc"
 exec sleep 3600
 WRAPPER
+  E2E_STARTS=$((E2E_STARTS + 1))
+  E2E_SOCKET="$E2E_DIR/tmux-$E2E_STARTS.sock"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x "$columns" -y "$rows" "bash $E2E_DIR/run.sh" ||
     e2e_fail "tmux could not start"
 }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 
 #include "scratch_dir.h"
@@ -68,6 +69,12 @@ TEST_F(HelpViewerTest, HelpFileGoneOrOddGivesTheAlertAndGoesOn) {
       [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },  // would block an ordinary open
       [&] { std::filesystem::create_symlink("/dev/zero", file); },
       [&] { std::filesystem::create_directory(file); },
+      // 4 GB without a line end (sparse): larger than any help file, so
+      // refused at once rather than read through for its first line.
+      [&] {
+        std::ofstream(file).put('y');
+        std::filesystem::resize_file(file, std::uintmax_t{4} << 30);
+      },
   };
   for (const auto& replace : replacements) {
     std::filesystem::remove_all(file);
@@ -91,6 +98,16 @@ TEST_F(HelpViewerTest, AFileWithoutLineEndsKeepsFortyFiveCharacters) {
   const HelpText text = ReadHelpLines(kHelpFileName, 1, 3);
   ASSERT_TRUE(text.ok);
   EXPECT_EQ(text.lines, (std::vector<std::string>{std::string(45, 'y'), "", ""}));
+}
+
+TEST_F(HelpViewerTest, AFileLargerThanAnyHelpFileIsRefusedWithItsReason) {
+  dir.WriteFile(kHelpFileName, "ligne 1\r\n");
+  std::filesystem::resize_file(kHelpFileName, kHelpFileMaxBytes + 1);
+  const HelpText text = ReadHelpLines(kHelpFileName, 1, 1);
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.reason, "fichier trop grand : plus de 1048576 octets");
+  std::filesystem::resize_file(kHelpFileName, kHelpFileMaxBytes);
+  EXPECT_TRUE(ReadHelpLines(kHelpFileName, 1, 1).ok);
 }
 
 TEST_F(HelpViewerTest, HelpActionsShowTheirItemsRange) {

@@ -10,11 +10,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <atomic>
+#include <csignal>
 #include <thread>
 
 #include "platform/command_runner.h"
 #include "platform/cp437.h"
 #include "platform/device_printer.h"
+#include "platform/real_clock.h"
 #include "platform/spooler_printer.h"
 #include "scratch_dir.h"
 
@@ -73,6 +76,25 @@ TEST_F(DevicePrinterTest, AMissingOrUnwritableDeviceIsNotReady) {
   EXPECT_EQ(DevicePrinter((scratch.path() / "lp0").string()).Start(problem), nullptr);
   // The reason is shown in an alert, in French like the screens.
   EXPECT_NE(problem.find("lp0 : fichier ou dossier absent"), std::string::npos) << problem;
+}
+
+// A device path that names a regular file would overwrite its start: the
+// setting is refused, pointing to file:, and the file is left alone, also
+// when it appears after the setting was looked at.
+TEST_F(DevicePrinterTest, ARegularFileIsRefusedAndLeftAlone) {
+  scratch.WriteFile("notes.txt", "someone's notes");
+  std::filesystem::create_symlink("notes.txt", "link.txt");
+  for (const char* name : {"notes.txt", "link.txt"}) {
+    DevicePrinter printer((scratch.path() / name).string());
+    EXPECT_EQ(printer.Refusal(), kPrinterIsAFile) << name;
+    EXPECT_FALSE(printer.IsReady()) << name;
+    std::string problem;
+    EXPECT_EQ(printer.Start(problem), nullptr) << name;
+    EXPECT_EQ(problem, kPrinterIsAFile) << name;
+  }
+  EXPECT_EQ(scratch.ReadFile("notes.txt"), "someone's notes");
+  for (const std::string& device : {std::string("/dev/null"), (scratch.path() / "lp0").string()})
+    EXPECT_EQ(DevicePrinter(device).Refusal(), "") << device;
 }
 
 TEST_F(DevicePrinterTest, AFullDeviceSaysSoInFrench) {
@@ -182,6 +204,45 @@ TEST(CommandRunnerTest, AProgramThatHangsIsKilledAtTheTimeLimit) {
   EXPECT_TRUE(r.started);
   EXPECT_TRUE(r.timedOut);
   EXPECT_FALSE(r.ok());
+}
+
+// The screens wait for the program on their clock; Esc (here a flag and
+// the clock's wake-up, as a key would give) ends the wait, and the program
+// is ended and reaped before RunCommand returns, even when a child of its
+// own still holds its output open.
+TEST(CommandRunnerTest, AWatchedWaitGivenUpEndsAndReapsTheProgram) {
+  ScratchDir scratch;
+  struct Case {
+    const char* what;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"a program that sleeps", "echo $$ >pid; exec sleep 20"},
+      {"one that ignores SIGTERM", "trap '' TERM; echo $$ >pid; while :; do sleep 1; done"},
+      {"one whose child holds its output", "sleep 20 & echo $! >child; echo $$ >pid; wait"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RealClock clock;
+    std::atomic<bool> escape{false};
+    std::thread user([&] {
+      while (!std::filesystem::exists("pid")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      escape = true;
+      clock.Notify();
+    });
+    const CommandResult r = RunCommand({"sh", "-c", c.script}, Options("", 30'000),
+                                       {&clock, [&] { return escape.load(); }});
+    user.join();
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_FALSE(r.ok());
+    const pid_t pid = std::stoi(scratch.ReadFile("pid"));
+    EXPECT_NE(::kill(pid, 0), 0) << "the program is still there, or not reaped";
+    if (std::filesystem::exists("child")) ::kill(std::stoi(scratch.ReadFile("child")), SIGKILL);
+    std::filesystem::remove("pid");
+    std::filesystem::remove("child");
+  }
 }
 
 TEST(CommandRunnerTest, AProgramThatStopsReadingDoesNotEndUs) {

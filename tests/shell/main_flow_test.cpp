@@ -75,6 +75,16 @@ TEST_F(MainFlowTest, MissingFilesEndWithoutTheMenuAndSayWhy) {
   EXPECT_EQ(app.startupProblem(), "impossible d'ouvrir " + (dir.path() / "px3aide.hlp").string() +
                                       " (ce n'est pas un fichier ordinaire)");
   EXPECT_EQ(terminal.screens().size(), 1u);
+
+  // 4 GB without a line end (sparse) is no help file: refused at once.
+  std::filesystem::remove(dir.path() / "px3aide.hlp");
+  dir.WriteFile("px3aide.hlp", "y");
+  std::filesystem::resize_file(dir.path() / "px3aide.hlp", std::uintmax_t{4} << 30);
+  Application huge(console);
+  EXPECT_EQ(huge.Run(), Application::kExitStartupFailed);
+  EXPECT_EQ(huge.startupProblem(), "impossible d'ouvrir " + (dir.path() / "px3aide.hlp").string() +
+                                       " (fichier trop grand : plus de 1048576 octets)");
+  EXPECT_EQ(terminal.screens().size(), 1u);
 }
 
 TEST_F(MainFlowTest, StartFilesAreFoundWhateverTheLetterCaseOfTheirNames) {

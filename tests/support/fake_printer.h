@@ -24,6 +24,12 @@ class FakePrinter : public Printer {
   int failAtWrite = 0;  // the n-th write fails (1-based); 0 never
   bool failFinish = false;
   std::string problem = "Input/output error";
+  // A setting to correct, said before anything is asked.
+  std::string refusal;
+  // A spooler that does not answer: the status read, or the end of the
+  // printout, waits on the watched clock until the watch gives up.
+  bool hangWhenAsked = false;
+  bool hangAtFinish = false;
 
   // Called at each status read, before the answer.
   std::function<void(int statusRead)> onStatusRead;
@@ -32,7 +38,20 @@ class FakePrinter : public Printer {
   int statusReads = 0;
   int starts = 0;
 
+  std::string Refusal() override { return refusal; }
+
+  // Waits as a spooler that does not answer: until the watch gives up.
+  bool Hang() {
+    if (!watch_.clock) {
+      ADD_FAILURE() << "a wait of the printer that nothing watches";
+      return false;
+    }
+    watch_.clock->WaitUntil(Clock::kForever, [this] { return watch_.Stopped(); });
+    return false;
+  }
+
   bool IsReady() override {
+    if (hangWhenAsked) return Hang();
     ++statusReads;
     if (onStatusRead) onStatusRead(statusReads);
     if (statusReads > kMostStatusReads) {
@@ -67,6 +86,11 @@ class FakePrinter : public Printer {
       return true;
     }
     bool Finish() override {
+      if (printer_.hangAtFinish) {
+        printer_.Hang();
+        problem_ = "impression abandonnée";
+        return false;
+      }
       if (printer_.failFinish) {
         problem_ = printer_.problem;
         return false;

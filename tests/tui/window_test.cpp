@@ -17,7 +17,7 @@ class WindowTest : public testing::UiFixture {
   int OpenStops(int x1, int y1, int x2, int y2, bool framed, bool shadow) {
     try {
       Window w(console);
-      w.Init(x1, y1, x2, y2, true, framed, false, shadow, 1, 14);
+      w.Init(x1, y1, x2, y2, {.saveUnder = true, .framed = framed, .shadow = shadow}, 1, 14);
       return 0;
     } catch (const ProgramStop& stop) {
       return stop.exitCode();
@@ -60,7 +60,8 @@ TEST(LastCellTest, SaturatesAtTheIntRange) {
 
 TEST_F(WindowTest, FrameShadowAndTitles) {
   Window w(console);
-  w.Init(3, 3, 10, 4, true, true, true, true, 1, 14);
+  w.Init(3, 3, 10, 4, {.saveUnder = true, .framed = true, .doubleLine = true, .shadow = true}, 1,
+         14);
   console.SetForeground(15);
   w.SetTitle("Titre");
   w.SetBottomTitle("bas");
@@ -78,14 +79,14 @@ TEST_F(WindowTest, FrameShadowAndTitles) {
   w.SetTitle("un titre bien long");
   EXPECT_EQ(Slice(2, 1, 16), "titre bien long ");
   Window right(console);
-  right.Init(30, 10, 37, 11, true, true, false, false, 1, 14);
+  right.Init(30, 10, 37, 11, {.saveUnder = true, .framed = true}, 1, 14);
   right.SetTitle("un titre bien long");
   EXPECT_EQ(Slice(9, 23, 44), "  un titre bien long  ");
 }
 
 TEST_F(WindowTest, TitleOnAnUnframedWindowStops) {
   Window w(console);
-  w.Init(3, 3, 10, 4, false, false, false, false, 1, 14);
+  w.Init(3, 3, 10, 4, WindowStyle{}, 1, 14);
   EXPECT_THROW(w.SetTitle("x"), ProgramStop);
 }
 
@@ -94,13 +95,13 @@ TEST_F(WindowTest, ClosingPutsBackWhatWasUnderUnlessNotSaved) {
   const std::string before = Screen();
   {
     Window saved(console);
-    saved.Init(3, 2, 8, 3, true, true, false, true, 2, 15);
+    saved.Init(3, 2, 8, 3, {.saveUnder = true, .framed = true, .shadow = true}, 2, 15);
     console.Write("inside");
     EXPECT_EQ(Slice(2, 3, 8), "inside");
   }  // closed by its destructor
   EXPECT_EQ(Screen(), before);
   Window unsaved(console);
-  unsaved.Init(3, 2, 8, 3, false, true, false, false, 2, 15);
+  unsaved.Init(3, 2, 8, 3, {.framed = true}, 2, 15);
   unsaved.Done();
   EXPECT_EQ(Slice(1, 2, 9), "┌──────┐");  // its image stays on the screen
 }
