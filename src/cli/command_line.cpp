@@ -139,8 +139,9 @@ int WithoutWaits(const std::function<int()>& work) {
 // FIFO waits here for its reader, when nothing is yet lost.
 bool OutputOpened(const OutputFile& out, std::string_view command, CommandStreams streams) {
   if (out.ok()) return true;
-  streams.err << "px3 " << command << " : impossible d'ouvrir " << out.Name() << " : "
-              << out.problem() << "\n";
+  streams.err << Wrapped("px3 " + std::string(command) + " : impossible d'ouvrir " + out.Name() +
+                             " : " + out.problem(),
+                         kTextColumns, 6);
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "checks/consistency_checks.h"
+#include "cli/arguments.h"
 #include "image/codec.h"
 #include "platform/cp437.h"
 #include "image/config_file.h"
@@ -25,7 +26,8 @@ bool ReadConfigArgument(const std::filesystem::path& file, EepromImage& image,
     read.reason = "pas d'entrée standard";
   }
   if (read.ok()) return true;
-  streams.err << "px3 : fichier illisible " << InputName(file) << " : " << read.Describe() << "\n";
+  streams.err << Wrapped("px3 : fichier illisible " + InputName(file) + " : " + read.Describe(),
+                         kTextColumns, 6);
   return false;
 }
 
@@ -53,10 +55,11 @@ bool ChecksPass(const LoadedConfig& loaded, CommandStreams streams) {
   std::string second = Trimmed(failure->line2);
   if (const auto channel = ChannelOfFailedCheck(loaded.config, failure->number))
     second += (second.empty() ? "" : " ") + std::string("(canal ") + std::to_string(*channel) + ")";
-  streams.err << "px3 : contrôle " << failure->number << " non passé : " << Trimmed(failure->line1)
-              << "\n";
+  streams.err << Wrapped("px3 : contrôle " + std::to_string(failure->number) + " non passé : " +
+                             Trimmed(failure->line1),
+                         kTextColumns, 6);
   // A check of one line has nothing more to say.
-  if (!second.empty()) streams.err << "      " << second << "\n";
+  if (!second.empty()) streams.err << Wrapped("      " + second, kTextColumns, 6);
   return false;
 }
 

@@ -26,7 +26,7 @@ bool IsSerialNumber(std::string_view text) {
 
 int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
   if (const std::string refusal = printer.Refusal(); !refusal.empty()) {
-    streams.err << "px3 : " << refusal << "\n";
+    streams.err << Wrapped("px3 : " + refusal, kTextColumns, 6);
     return kUnreadable;
   }
   if (!printer.IsReady()) {
@@ -40,7 +40,8 @@ int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams str
   std::string problem;
   std::unique_ptr<PrintJob> job = printer.Start(problem);
   if (job && job->Write(text) && job->Finish()) return kSuccess;
-  streams.err << "px3 : erreur d'impression : " << (job ? job->problem() : problem) << "\n";
+  streams.err << Wrapped("px3 : erreur d'impression : " + (job ? job->problem() : problem),
+                         kTextColumns, 6);
   return kUnreadable;
 }
 
@@ -138,8 +139,9 @@ int PrintCommand(const std::filesystem::path& file, const std::string& serialNum
     return PrintToPrinter(*printer, text, streams);
   }
   if (target.output->Write(target.utf8 ? PrintoutAsUtf8(text) : text)) return kSuccess;
-  streams.err << "px3 : écriture impossible de " << target.output->Name() << " : "
-              << target.output->problem() << "\n";
+  streams.err << Wrapped("px3 : écriture impossible de " + target.output->Name() + " : " +
+                             target.output->problem(),
+                         kTextColumns, 6);
   return kUnreadable;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/arguments.h"
 #include "help/help_viewer.h"
 #include "image/default_config.h"
 #include "platform/error_text.h"
@@ -68,8 +69,9 @@ int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::
     if (std::filesystem::create_directory(folder, error))
       streams.out << "px3 init : dossier " << folder.string() << " créé\n";
     if (error) {
-      streams.err << "px3 init : impossible de créer le dossier " << folder.string() << " : "
-                  << SystemErrorText(error.value()) << "\n";
+      streams.err << Wrapped("px3 init : impossible de créer le dossier " + folder.string() +
+                                 " : " + SystemErrorText(error.value()),
+                             kTextColumns, 6);
       return kUnreadable;
     }
   }
@@ -86,8 +88,8 @@ int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::
         streams.out << "px3 init : " << target.string() << " existe déjà, laissé tel quel\n";
         break;
       case CopyOutcome::kFailed:
-        streams.err << "px3 init : impossible de créer " << target.string() << " : " << reason
-                    << "\n";
+        streams.err << Wrapped("px3 init : impossible de créer " + target.string() + " : " + reason,
+                               kTextColumns, 6);
         status = kUnreadable;
         break;
     }

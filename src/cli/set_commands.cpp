@@ -136,7 +136,8 @@ class StagedProgress {
 
 int SaveImage(OutputFile& out, const EepromImage& image, CommandStreams streams) {
   if (out.Write(FormatConfigText(image))) return kSuccess;
-  streams.err << "px3 : écriture impossible de " << out.Name() << " : " << out.problem() << "\n";
+  streams.err << Wrapped("px3 : écriture impossible de " + out.Name() + " : " + out.problem(),
+                         kTextColumns, 6);
   return kUnreadable;
 }
 
@@ -173,8 +174,8 @@ int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,
   if (status != kSuccess) return status;
   status = SaveImage(out, *read.read, streams);
   if (status == kSuccess)
-    streams.err << (out.isStandardOutput() ? "poste lu sur " : "poste lu dans ") << out.Name()
-                << "\n";
+    streams.err << Wrapped((out.isStandardOutput() ? "poste lu sur " : "poste lu dans ") + out.Name(),
+                           kTextColumns, 6);
   return status;
 }
 
@@ -208,7 +209,7 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
       localtime_r(&now, &local);
       const auto kept = KeepReadCopy(options.backupFolder, held, local);
       if (!kept) return {.problem = "sauvegarde impossible"};
-      streams.err << "poste sauvegardé dans " << kept->string() << "\n";
+      streams.err << Wrapped("poste sauvegardé dans " + kept->string(), kTextColumns, 6);
       return {.name = kept->string()};
     };
   StagedProgress progress(options, streams,
@@ -218,8 +219,9 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
       loaded.image,
       {.file = file.string(), .progress = progress.Reporter(), .backupFirst = backup});
   if (programmed.failure == set::Failure::kCopyNotKept) {
-    streams.err << "px3 : sauvegarde du poste impossible dans " << options.backupFolder.string()
-                << " ; rien n'a été programmé\n";
+    streams.err << Wrapped("px3 : sauvegarde du poste impossible dans " +
+                               options.backupFolder.string() + " ; rien n'a été programmé",
+                           kTextColumns, 6);
     return kUnreadable;
   }
   status = Report(programmed, options, streams);
