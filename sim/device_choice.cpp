@@ -18,6 +18,7 @@ std::string DeviceProblemText(const std::string& message, const char* setting) {
 ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* faultSetting) {
   const std::string name = setting && *setting ? setting : kDefaultSerialDevice;
   ChosenDevice chosen;
+  chosen.name = name;
   if (name == kSimulatedDeviceName) {
     const FaultSetting faults = ParseFaultSetting(faultSetting ? faultSetting : "");
     if (!faults.error.empty()) {

@@ -19,6 +19,7 @@ inline constexpr const char* kDefaultSerialDevice = "/dev/ttyS0";
 inline constexpr const char* kChooseWithSetting = " (PX3_SERIAL choisit le port)";
 
 struct ChosenDevice {
+  std::string name;                      // "sim" or the device path, as tried
   std::unique_ptr<SerialDevice> device;  // null when it could not be opened
   std::string problem;                   // then the alert text (CP437), naming the device
   std::string reason;                    // and the device and the reason (French, UTF-8)

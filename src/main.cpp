@@ -19,6 +19,7 @@
 #include "platform/settings.h"
 #include "platform/signal_watch.h"
 #include "platform/stop.h"
+#include "set/serial_line.h"
 #include "shell/main_menu.h"
 #include "sim/device_choice.h"
 #include "tui/console.h"
@@ -36,6 +37,10 @@ px3::sim::ChosenDevice OpenSerial(px3::Clock& clock, const px3::Settings& settin
   return px3::sim::OpenChosenDevice(settings.serial.c_str(), clock, settings.simFaults.c_str());
 }
 
+px3::set::OpenedDevice Opened(px3::sim::ChosenDevice chosen) {
+  return {std::move(chosen.device), std::move(chosen.problem), std::move(chosen.reason)};
+}
+
 RunEnd Run(const px3::Settings& settings) {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
@@ -44,22 +49,26 @@ RunEnd Run(const px3::Settings& settings) {
   // read is answered like any other, and a fatal one gives the terminal back.
   px3::SignalWatch signals(clock.notifyFd());
   // The serial line (or the simulated set) lives from before the screen is
-  // taken until after it is given back.
-  px3::sim::ChosenDevice serial = OpenSerial(clock, settings);
-  if (!serial.settingProblem.empty()) return {2, serial.settingProblem};
+  // taken until after it is given back; one busy or missing now is tried
+  // again at each visit of "EEPROM".
+  px3::sim::ChosenDevice first = OpenSerial(clock, settings);
+  if (!first.settingProblem.empty()) return {2, first.settingProblem};
+  const std::string deviceName = first.name;
+  px3::set::SerialLine serial(Opened(std::move(first)),
+                              [&clock, &settings] { return Opened(OpenSerial(clock, settings)); });
   // Ctrl-C asks before an edited configuration is lost (see Application).
   px3::NcursesTerminal terminal(
       clock, {.type = settings.term.empty() ? nullptr : settings.term.c_str(),
               .signals = &signals,
               .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial.device.get(), serial.problem, settings);
+  px3::Application application(console, serial, deviceName, settings);
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM"; the reason is
   // left here for the technician after the screen is gone.
-  if (!serial.device && !serial.reason.empty()) {
+  if (!serial.reason().empty()) {
     if (!end.message.empty()) end.message += "\npx3 : ";
-    end.message += serial.reason;
+    end.message += serial.reason();
   }
   return end;
 }

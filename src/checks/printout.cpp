@@ -118,6 +118,7 @@ PrintOutcome PrintConfiguration(Console& console, EditorState& editor, Printer& 
     return PrintOutcome::kFailed;
   }
   const std::string serial = AskSerialNumber(console, editor);
+  if (source.serialTyped) source.serialTyped(serial);
   const PrinterWaitsWatched watched(console, printer);
   const bool ready = WaitUntilReady(console, printer, watched);
   bool printed = false;

@@ -3,6 +3,7 @@
 // ready printer, and the printout sent to it. A printer that fails while
 // printing is reported in an alert and the program goes on: nothing of the
 // configuration is lost.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ struct PrintSource {
   const EepromImage& image;
   const DisplayConfig& display;
   std::string_view fileName;
+  // Told the serial number typed (empty after Esc). May be empty.
+  std::function<void(const std::string&)> serialTyped = {};
 };
 
 enum class PrintOutcome {

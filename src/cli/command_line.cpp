@@ -8,22 +8,25 @@
 #include <ostream>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "cli/arguments.h"
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
+#include "cli/journal_command.h"
 #include "cli/output_file.h"
 #include "cli/ports_command.h"
+#include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
 #include "files/read_copies.h"
+#include "journal/conversation_journal.h"
+#include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/error_text.h"
 #include "platform/output_stream.h"
 #include "platform/real_clock.h"
 #include "platform/serial_ports.h"
 #include "platform/signal_watch.h"
+#include "platform/standard_streams.h"
 #include "sim/device_choice.h"
 
 #ifndef PX3_VERSION
@@ -44,6 +47,8 @@ struct Command {
 constexpr OptionSpec kWaitOption{"--attente", "", "S",
                                  "attend le poste S secondes au plus (de 1 à 86400 ; 60 par "
                                  "défaut)"};
+constexpr OptionSpec kSerialOption{"--serie", "", "N",
+                                   "le numéro de série à 6 chiffres du poste, pour le journal"};
 constexpr OptionSpec kPortOption{"--port", "-p", "PORT",
                                  "le port série du poste, sim pour le poste simulé (px3 ports "
                                  "les liste) ; par défaut celui de PX3_SERIAL, sinon /dev/ttyS0"};
@@ -58,7 +63,7 @@ std::optional<long> WholeNumber(std::string_view text) {
 std::optional<TransferOptions> TransferOptionsOf(const ParsedArguments& parsed,
                                                  CommandStreams streams) {
   TransferOptions options;
-  options.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
+  options.progressOnTerminal = StandardErrorIsTerminal();
   if (const auto wait = parsed.Value("--attente")) {
     const auto seconds = WholeNumber(*wait);
     if (!seconds || *seconds < 1 || *seconds > 86'400) {
@@ -66,6 +71,13 @@ std::optional<TransferOptions> TransferOptionsOf(const ParsedArguments& parsed,
       return std::nullopt;
     }
     options.connectTimeout = *seconds * 1000;
+  }
+  if (const auto serial = parsed.Value("--serie")) {
+    if (!IsSerialNumber(*serial)) {
+      streams.err << "px3 : --serie attend un numéro de 6 chiffres\n";
+      return std::nullopt;
+    }
+    options.serial = *serial;
   }
   if (const auto port = parsed.Value("--port"); port && port->empty()) {
     streams.err << "px3 : --port attend un port série (px3 ports les liste) ou sim\n";
@@ -95,17 +107,31 @@ std::string DeviceProblem(const sim::ChosenDevice& chosen, const std::string& de
   return text;
 }
 
+// The backups folder beside `file` (PX3_BACKUP_DIR when set), which holds
+// the journal; the standard input's, or none, is the working folder's.
+std::filesystem::path BackupFolderBeside(const std::optional<std::filesystem::path>& file,
+                                         const Settings& settings) {
+  const std::filesystem::path folder = file && *file != "-"
+                                           ? std::filesystem::absolute(*file).parent_path()
+                                           : std::filesystem::current_path();
+  return ReadCopiesFolder(settings.backupDir.c_str(), folder);
+}
+
 // Runs `work` on the line --port names, or else PX3_SERIAL, on the real
 // clock; Ctrl-C (and SIGTERM, SIGHUP) end the exchange as Esc does on the
 // screens, and the line is given back as the command returns. The signals
 // are watched before the line is opened. The simulated set makes the faults
 // of PX3_SIM_FAULTS, as for the screens; a setting it does not understand
 // ends the command before anything is done.
-int WithSetLine(const ParsedArguments& args, const Settings& settings, CommandStreams streams,
-                const std::function<int(SetLine&)>& work) {
+//
+// The conversation is recorded in the journal of `backupFolder`; a journal
+// that cannot be written is said in one line, and the work goes on.
+int WithSetLine(const ParsedArguments& args, const Settings& settings,
+                const TransferOptions& options, const std::filesystem::path& backupFolder,
+                CommandStreams streams,
+                const std::function<int(SetLine&, const TransferOptions&)>& work) {
   const std::optional<std::string> port = args.Value("--port");
   const std::string setting = port.value_or(settings.serial);
-  const std::string device = setting.empty() ? sim::kDefaultSerialDevice : setting;
   RealClock clock;
   SignalWatch signals(clock.notifyFd());
   sim::ChosenDevice chosen = sim::OpenChosenDevice(setting.c_str(), clock, settings.simFaults.c_str());
@@ -113,9 +139,17 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings, CommandSt
     streams.err << Wrapped("px3 : " + chosen.settingProblem, kTextColumns, 6);
     return kUnreadable;
   }
+  journal::Journal journal(
+      {.file = backupFolder / journal::kJournalFileName,
+       .report = [&streams](const journal::JournalProblem& problem) {
+         streams.err << Wrapped("px3 : " + problem.Text(), kTextColumns, 6);
+       }},
+      journal::RunSource(chosen.name));
+  journal::ConversationJournal recorder(journal);
+  recorder.SetSerial(options.serial);
   bool stopped = false;
   SetLine line{chosen.device.get(),
-               chosen.device ? std::string() : DeviceProblem(chosen, device, !setting.empty()),
+               chosen.device ? std::string() : DeviceProblem(chosen, chosen.name, !setting.empty()),
                clock,
                [&] {
                  // Ctrl-Z suspends the command as it would any other.
@@ -123,8 +157,9 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings, CommandSt
                  if (!stopped) stopped = signals.TakeStopSignal() != 0;
                  return stopped;
                },
-               device};
-  return work(line);
+               chosen.name,
+               &recorder};
+  return work(line, options);
 }
 
 // The file commands have no wait at which to look at a signal: a stop ends
@@ -161,16 +196,20 @@ int Read(const ParsedArguments& args, CommandStreams streams, const Settings& se
   if (!options) return kUnreadable;
   OutputFile out(args.positional[0], streams.out);
   if (!OutputOpened(out, "read", streams)) return kUnreadable;
-  return WithSetLine(args, settings, streams,
-                     [&](SetLine& line) { return ReadCommand(line, out, *options, streams); });
+  return WithSetLine(args, settings, *options, BackupFolderBeside(args.positional[0], settings),
+                     streams, [&](SetLine& line, const TransferOptions& o) {
+                       return ReadCommand(line, out, o, streams);
+                     });
 }
 
 int Verify(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
-  return WithSetLine(args, settings, streams, [&](SetLine& line) {
-    return VerifyCommand(line, args.positional[0], *options, streams);
-  });
+  const std::filesystem::path file = args.positional[0];
+  return WithSetLine(args, settings, *options, BackupFolderBeside(file, settings), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return VerifyCommand(line, file, o, streams);
+                     });
 }
 
 int Program(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
@@ -178,24 +217,37 @@ int Program(const ParsedArguments& args, CommandStreams streams, const Settings&
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
-  // Beside the file; the standard input's backups go to the working folder.
-  options->backupFolder = ReadCopiesFolder(settings.backupDir.c_str(),
-                                           std::filesystem::absolute(file).parent_path());
-  return WithSetLine(args, settings, streams,
-                     [&](SetLine& line) { return ProgramCommand(line, file, *options, streams); });
+  options->backupFolder = BackupFolderBeside(file, settings);
+  return WithSetLine(args, settings, *options, options->backupFolder, streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return ProgramCommand(line, file, o, streams);
+                     });
 }
 
 int Factory(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   std::optional<OutputFile> out;
+  std::optional<std::filesystem::path> named;
   if (!args.positional.empty()) {
+    named = args.positional[0];
     out.emplace(args.positional[0], streams.out);
     if (!OutputOpened(*out, "factory", streams)) return kUnreadable;
   }
-  return WithSetLine(args, settings, streams, [&](SetLine& line) {
-    return FactoryCommand(line, out ? &*out : nullptr, *options, streams);
-  });
+  return WithSetLine(args, settings, *options, BackupFolderBeside(named, settings), streams,
+                     [&](SetLine& line, const TransferOptions& o) {
+                       return FactoryCommand(line, out ? &*out : nullptr, o, streams);
+                     });
+}
+
+int Journal(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
+  const std::filesystem::path folder = BackupFolderBeside(std::nullopt, settings);
+  return JournalCommand({.file = folder / journal::kJournalFileName,
+                         .serial = args.Value("--serie").value_or(""),
+                         .since = args.Value("--depuis").value_or(""),
+                         .fileName = args.Value("--fichier").value_or(""),
+                         .csv = args.Has("--csv")},
+                        streams);
 }
 
 int Check(const ParsedArguments& args, CommandStreams streams, const Settings&) {
@@ -221,7 +273,7 @@ int PrintFromArguments(const ParsedArguments& args, CommandStreams streams,
     if (!OutputOpened(*out, "print", streams)) return kUnreadable;
   }
   // By default a terminal gets UTF-8 text, anything else code page 437.
-  const bool toTerminal = out && out->isStandardOutput() && ::isatty(STDOUT_FILENO) == 1;
+  const bool toTerminal = out && out->isStandardOutput() && StandardOutputIsTerminal();
   const PrintTarget target{settings.printer, out ? &*out : nullptr, utf8 || (toTerminal && !cp437)};
   return PrintCommand(args.positional[0], args.Value("--serie").value_or(""), target, streams);
 }
@@ -288,7 +340,7 @@ const std::array kCommands = {
              .minArguments = 1,
              .maxArguments = 1,
              .summary = "Lit le poste et enregistre sa personnalisation dans le fichier SORTIE.",
-             .options = {kWaitOption, kPortOption},
+             .options = {kSerialOption, kWaitOption, kPortOption},
              .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
                       "écrit directement ; un fichier ordinaire est remplacé en entier une fois "
                       "la lecture complète.",
@@ -303,6 +355,7 @@ const std::array kCommands = {
                         "de FICHIER (ou dans PX3_BACKUP_DIR), programme le poste et le vérifie "
                         "en le relisant.",
              .options = {{"--sans-sauvegarde", "", "", "ne lit pas le poste avant de le programmer"},
+                         kSerialOption,
                          kWaitOption,
                          kPortOption},
              .notes = "FICHIER « - » : l'entrée standard (sauvegardes/ est alors dans le dossier "
@@ -317,7 +370,7 @@ const std::array kCommands = {
              .minArguments = 1,
              .maxArguments = 1,
              .summary = "Relit le poste et le compare à FICHIER sur les octets programmés.",
-             .options = {kWaitOption, kPortOption},
+             .options = {kSerialOption, kWaitOption, kPortOption},
              .notes = "FICHIER « - » : l'entrée standard.",
              .exits = "0 poste identique au fichier, 2 fichier illisible, PX3_SIM_FAULTS "
                       "incorrect ou ligne de commande incorrecte, 3 liaison en échec ou "
@@ -329,7 +382,7 @@ const std::array kCommands = {
              .maxArguments = 1,
              .summary = "Fait reprendre au poste sa programmation d'usine, puis le relit (dans "
                         "SORTIE quand il est donné).",
-             .options = {kWaitOption, kPortOption},
+             .options = {kSerialOption, kWaitOption, kPortOption},
              .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
                       "écrit directement ; un fichier ordinaire est remplacé en entier une fois "
                       "la lecture complète.",
@@ -337,6 +390,19 @@ const std::array kCommands = {
                       "PX3_SIM_FAULTS incorrect ou ligne de commande incorrecte, 3 liaison en "
                       "échec ou abandonnée"},
             Factory},
+    Command{{.name = "journal",
+             .summary = "Les opérations notées dans le journal du dossier des sauvegardes, les "
+                        "plus récentes d'abord.",
+             .options = {{"--serie", "", "N", "celles du poste de ce numéro de série"},
+                         {"--depuis", "", "AAAA-MM-JJ", "celles à partir de ce jour"},
+                         {"--fichier", "", "NOM",
+                          "celles dont le fichier ou la copie porte ce nom"},
+                         {"--csv", "", "", "tous les champs, pour un tableur"}},
+             .notes = "Le journal est journal.sqlite du dossier des sauvegardes (sauvegardes/ "
+                      "du dossier courant, ou PX3_BACKUP_DIR).",
+             .exits = "0 opérations données, 1 aucune ne correspond, 2 journal illisible ou "
+                      "ligne de commande incorrecte"},
+            Journal},
     Command{{.name = "init",
              .arguments = "[DOSSIER]",
              .minArguments = 0,
@@ -371,7 +437,8 @@ void PrintUsage(std::ostream& os) {
       "l'attend 60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, 1 "
       "contrôles non passés, fichiers différents ou aucun port, 2 fichier illisible ou "
       "ligne de commande incorrecte, 3 liaison en échec ou abandonnée, 4 poste différent du "
-      "fichier. Voir man px3.");
+      "fichier. Chaque opération sur le poste est notée dans le journal du dossier des "
+      "sauvegardes (px3 journal). Voir man px3.");
 }
 
 // Reports a standard output that could not take what was written: a full

@@ -5,24 +5,20 @@
 #include <ostream>
 #include <tuple>
 
-#include "checks/printers.h"
 #include "checks/printout_text.h"
 #include "cli/arguments.h"
 #include "cli/config_loading.h"
 #include "cli/config_text.h"
+#include "cli/serial_number.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
 #include "platform/cp437.h"
 #include "platform/printer.h"
+#include "platform/printers.h"
 
 namespace px3::cli {
 namespace {
-
-bool IsSerialNumber(std::string_view text) {
-  return text.size() == kSerialNumberLength &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
   if (const std::string refusal = printer.Refusal(); !refusal.empty()) {

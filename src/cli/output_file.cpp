@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "image/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/error_text.h"
 #include "platform/output_stream.h"
 

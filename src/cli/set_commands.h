@@ -31,6 +31,7 @@ struct TransferOptions {
   bool backupFirst = true;                  // program: read the set into a backup first
   std::filesystem::path backupFolder;       // program: where backups go
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  std::string serial = {};  // --serie: the set's serial number, for the journal
 };
 
 int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,

@@ -2,7 +2,7 @@
 
 #include "colours/colour_file.h"
 #include "files/file_dialogs.h"
-#include "image/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/name_case.h"
 
 namespace px3 {

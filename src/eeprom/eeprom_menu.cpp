@@ -72,7 +72,8 @@ EepromMenu::EepromMenu(Console& console, EepromMenuContext context, set::Convers
 
 bool EepromMenu::ConnectRadio(int c, int r) {
   linkConnected_ = false;
-  if (!conversation_) {
+  if (context_.lineProblem) deviceProblem_ = context_.lineProblem();
+  if (!conversation_ || !deviceProblem_.empty()) {
     ShowDeviceProblem();
     return false;
   }

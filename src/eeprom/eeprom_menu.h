@@ -37,6 +37,9 @@ struct EepromMenuContext {
   set::KeepCopy keepReadCopy = {};
   // Shows that such a copy could not be written. May be empty.
   std::function<void()> showCopyNotKept = {};
+  // Why the line cannot be used now (the alert), empty when it can; asked
+  // at each connection. May be empty: the line is as given to the menu.
+  std::function<std::string()> lineProblem = {};
 };
 
 // The stop of a conversation on the screens: Esc among the keys typed, the

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/file_dialogs.h"
 #include "help/help_topics.h"
 #include "help/help_viewer.h"
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "files/drive_probe.h"
-#include "files/file_dialogs.h"
 #include "platform/cp437.h"
+#include "platform/drive_probe.h"
 #include "platform/name_case.h"
 #include "tui/file_picker.h"
 #include "tui/host_path.h"

@@ -1,7 +1,5 @@
 #include "image/config_file.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <istream>
@@ -128,20 +126,10 @@ ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& 
     refused.reason = opened.Reason();
     return refused;
   }
-  const int fd = opened.file.get();
   ConfigTextParser parser;
-  std::array<char, 4096> buffer;
-  ConfigReadResult failure;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failure = SystemFailure(ConfigReadResult::kIoError, errno);
-      break;
-    }
-    if (n == 0 || !parser.Feed({buffer.data(), static_cast<std::size_t>(n)})) break;
-  }
-  if (!failure.ok()) return failure;
+  const int error =
+      ReadChunks(opened.file, [&](std::string_view chunk) { return parser.Feed(chunk); });
+  if (error != 0) return SystemFailure(ConfigReadResult::kIoError, error);
   return parser.Finish(image);
 }
 

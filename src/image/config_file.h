@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "image/atomic_file.h"
 #include "image/eeprom_image.h"
+#include "platform/atomic_file.h"
 
 namespace px3 {
 

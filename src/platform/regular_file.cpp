@@ -71,6 +71,16 @@ RegularFileReader::RegularFileReader(const std::filesystem::path& path, std::uin
   file_ = std::move(opened.file);
 }
 
+int ReadChunks(const FileDescriptor& file, const std::function<bool(std::string_view)>& take) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0 || !take({buffer, static_cast<std::size_t>(n)})) return 0;
+  }
+}
+
 bool RegularFileReader::Fill() {
   if (atEnd_ || failed_ || !file_.valid()) return false;
   for (;;) {

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/error_text.h"
 
@@ -61,6 +63,11 @@ inline constexpr std::uintmax_t kAnySize = std::numeric_limits<std::uintmax_t>::
 // without a byte of it read.
 OpenedFile OpenRegularFileForReading(const std::filesystem::path& path,
                                      std::uintmax_t maxBytes = kAnySize);
+
+// Reads `file` from where it stands to its end in chunks, each handed to
+// `take` until it returns false. 0, or the system's error number when a
+// read failed.
+int ReadChunks(const FileDescriptor& file, const std::function<bool(std::string_view)>& take);
 
 // A regular file read line by line with bounded memory.
 class RegularFileReader {

@@ -151,6 +151,7 @@ bool Conversation::BackUp(const KeepCopy& keep, Outcome& outcome) {
     return false;
   }
   outcome.backup = kept.name;
+  if (setup_.observer) setup_.observer->CopyKept(kept.name, held);
   return true;
 }
 
@@ -159,6 +160,7 @@ void Conversation::KeepAfter(const KeepCopy& keep, const EepromImage& image, Out
   const CopyKept kept = keep(image);
   if (kept.ok()) {
     outcome.copy = kept.name;
+    if (setup_.observer) setup_.observer->CopyKept(kept.name, image);
   } else {
     outcome.copyProblem = kept.problem;
   }

@@ -24,6 +24,11 @@ class ConversationObserver {
   virtual ~ConversationObserver() = default;
   virtual void OperationStarted(Operation /*operation*/, std::string_view /*device*/,
                                 std::string_view /*file*/) {}
+  // A copy of what the set held was written during the operation under
+  // way (the backup before the set is changed, or the copy of a complete
+  // read): told at once, so that a record of it survives a crash that
+  // follows.
+  virtual void CopyKept(std::string_view /*name*/, const EepromImage& /*held*/) {}
   virtual void OperationEnded(const OperationRecord& record) = 0;
 };
 

@@ -1,25 +1,30 @@
 #include "shell/main_menu.h"
 
+#include <optional>
+
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "checks/check_alert.h"
-#include "checks/printers.h"
 #include "checks/printout.h"
 #include "colours/colour_file.h"
 #include "colours/colour_menu.h"
-#include "help/help_topics.h"
-#include "image/codec.h"
-#include "image/default_config.h"
 #include "files/file_dialogs.h"
 #include "files/file_menu.h"
 #include "files/read_copies.h"
+#include "help/help_topics.h"
 #include "help/help_viewer.h"
+#include "image/codec.h"
+#include "image/default_config.h"
 #include "platform/cp437.h"
 #include "platform/name_case.h"
+#include "platform/printers.h"
 #include "platform/regular_file.h"
 #include "platform/stop.h"
+#include "journal/sqlite_journal.h"
+#include "shell/journal_alert.h"
 #include "shell/quit_question.h"
 
 namespace px3 {
@@ -44,7 +49,7 @@ class ScreenRestorer {
 }  // namespace
 
 Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem,
-                         Settings settings)
+                         std::string deviceName, Settings settings)
     : console_(console),
       settings_(std::move(settings)),
       statusField_(console),
@@ -52,11 +57,16 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       mainPullDown_(console),
       areaScreens_(console, editor_, config_, configState_),
       configTree_(console, config_, configState_, areaScreens_.screens()),
+      journal_({.report = [this](const journal::JournalProblem& problem) {
+                  journalProblem_ = problem;
+                }},
+               journal::RunSource(deviceName)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
                                        .clock = console.clock(),
-                                       .deviceName = {},
-                                       .stopRequested = StopOnEscape(console)})
+                                       .deviceName = deviceName,
+                                       .stopRequested = StopOnEscape(console),
+                                       .observer = &journalRecorder_})
                                  : nullptr),
       eepromMenu_(console,
                   EepromMenuContext{
@@ -65,9 +75,19 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                       [this] { return RunConsistencyChecks(console_, config_); },
                       [this] { kept_.Keep(); },
                       [this](const EepromImage& read) { return KeepReadCopy(read); },
-                      [this] { ShowDriveNotReady(console_); }},
-                  conversation_.get(), std::move(serialProblem)),
+                      [this] { ShowDriveNotReady(console_); },
+                      [this, serialProblem] {
+                        if (!line_) return serialProblem;
+                        return line_->isOpen() ? std::string() : line_->problem();
+                      }},
+                  conversation_.get(), serialProblem),
       printer_(ChoosePrinter(settings_.printer)) {}
+
+Application::Application(Console& console, set::SerialLine& line, std::string deviceName,
+                         Settings settings)
+    : Application(console, &line, {}, std::move(deviceName), std::move(settings)) {
+  line_ = &line;
+}
 
 void Application::Startup() {
   // The console was found at construction; resetting it records the screen
@@ -82,6 +102,7 @@ void Application::Startup() {
   LoadDefaultConfig();
   LoadColours(files_.currentDirectory, console_.palette());
   readCopiesFolder_ = ReadCopiesFolder(settings_.backupDir.c_str(), files_.currentDirectory);
+  journal_.SetFile(readCopiesFolder_ / journal::kJournalFileName);
 }
 
 void Application::LoadDefaultConfig() {
@@ -163,7 +184,10 @@ bool Application::MainMenuAction(int item) {
     case 2: {
       FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [this] {
         PrintConfiguration(console_, editor_, *printer_,
-                           {image_, config_.display, files_.statusFileName});
+                           {.image = image_,
+                            .display = config_.display,
+                            .fileName = files_.statusFileName,
+                            .serialTyped = [this](const std::string& s) { typedSerial_ = s; }});
       });
       fileMenu.OnConfigurationKept([this] { kept_.Keep(); });
       OpenPullDown(
@@ -172,16 +196,14 @@ bool Application::MainMenuAction(int item) {
           MakeHelpAction(console_, help::kFileMenu));
       return false;
     }
-    case 3:
-      if (eepromMenu_.ConnectRadio(p.X - 4, p.Y))
-        OpenPullDown(p.X, p.Y + 2,
-                     {"Programmation", "Lecture", std::string("Vérification"_cp),
-                      std::string("Prog. défaut"_cp)},
-                     [this](int i) {
-                       return eepromMenu_.EepromMenuAction(i, mainPullDown_.ItemPosition());
-                     },
-                     MakeHelpAction(console_, help::kEepromMenu));
+    case 3: {
+      // A line busy or missing until now is tried again, and given back
+      // once the menu closes.
+      std::optional<set::SerialLine::Use> lineInUse;
+      if (line_) lineInUse.emplace(*line_);
+      OpenEepromMenu(p);
       return false;
+    }
     case 4: {
       // The working directory, where the next start looks for the colour
       // file (the file operations move currentDirectory elsewhere).
@@ -206,6 +228,23 @@ bool Application::MayQuit() {
   const bool quit = AskQuitUnsaved(console_);
   askingToQuit_ = false;
   return quit;
+}
+
+void Application::OpenEepromMenu(Point p) {
+  if (!eepromMenu_.ConnectRadio(p.X - 4, p.Y)) return;
+  // A set has answered: the serial number typed for its printout is the
+  // one of this set; the next set connected needs its own.
+  journalRecorder_.SetSerial(std::exchange(typedSerial_, {}));
+  OpenPullDown(p.X, p.Y + 2,
+               {"Programmation", "Lecture", std::string("Vérification"_cp),
+                std::string("Prog. défaut"_cp)},
+               [this](int i) {
+                 journalRecorder_.SetFileFolder(files_.currentDirectory);
+                 const bool leave = eepromMenu_.EepromMenuAction(i, mainPullDown_.ItemPosition());
+                 if (journalProblem_) ShowJournalAlert(console_, *std::exchange(journalProblem_, {}));
+                 return leave;
+               },
+               MakeHelpAction(console_, help::kEepromMenu));
 }
 
 set::CopyKept Application::KeepReadCopy(const EepromImage& read) {

@@ -3,15 +3,19 @@
 // menu bar until "Sortie", and the screen put back at the end.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "image/eeprom_image.h"
 #include "files/file_state.h"
 #include "image/radio_config.h"
+#include "journal/conversation_journal.h"
+#include "journal/journal.h"
 #include "eeprom/eeprom_menu.h"
 #include "platform/printer.h"
 #include "platform/serial_device.h"
 #include "platform/settings.h"
+#include "set/serial_line.h"
 #include "set/conversation.h"
 #include "files/status_field.h"
 #include "shell/area_screens.h"
@@ -28,10 +32,17 @@ namespace px3 {
 class Application {
  public:
   // `serialDevice` is the line to the radio set, or null when it could not
-  // be opened; `serialProblem` then says why (shown on "EEPROM"). `settings`
-  // choose the printer, the drives and the folder of the copies of sets read.
+  // be opened; `serialProblem` then says why (shown on "EEPROM").
+  // `deviceName` names the line ("sim" or the device path) in the journal.
+  // `settings` choose the printer, the drives and the folder of the copies
+  // of sets read.
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
-                       std::string serialProblem = {}, Settings settings = {});
+                       std::string serialProblem = {}, std::string deviceName = {},
+                       Settings settings = {});
+  // On a line that is opened for each visit of "EEPROM" when it is not open
+  // (see set::SerialLine): a port freed after the start works.
+  Application(Console& console, set::SerialLine& line, std::string deviceName = {},
+              Settings settings = {});
 
   // Exit code of a start that found no factory file or no help file.
   static constexpr int kExitStartupFailed = 1;
@@ -63,6 +74,8 @@ class Application {
   bool MayQuit();
   // A copy of an image read from the set, in the folder of such copies.
   set::CopyKept KeepReadCopy(const EepromImage& read);
+  // The "EEPROM" item of the main bar: the connection, then the menu.
+  void OpenEepromMenu(Point p);
 
   Console& console_;
   Settings settings_;
@@ -82,7 +95,16 @@ class Application {
   ConfigTreeState configState_;
   AreaScreens areaScreens_;
   ConfigTree configTree_;
+  // The journal of the backups folder, which records every operation of
+  // the conversation; a problem with it is shown after the operation.
+  std::optional<journal::JournalProblem> journalProblem_;
+  journal::Journal journal_;
+  journal::ConversationJournal journalRecorder_{journal_};
+  // The serial number typed for the last printout, for the operations of
+  // the next connection to a set.
+  std::string typedSerial_;
   // The conversation with the set on the line, for the whole run.
+  set::SerialLine* line_ = nullptr;  // when the line is opened on demand
   std::unique_ptr<set::Conversation> conversation_;
   EepromMenu eepromMenu_;
   // Where "Impression" prints (PX3_PRINTER).

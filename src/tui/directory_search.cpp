@@ -1,11 +1,8 @@
 #include "tui/directory_search.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <memory>
+#include <optional>
+#include <utility>
 
 #include "tui/host_path.h"
 
@@ -14,26 +11,13 @@ namespace {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
 }  // namespace
 
 std::vector<DirectoryEntry> SearchDirectory(std::string_view directory) {
-  std::vector<DirectoryEntry> entries;
   const std::string where = directory.empty() ? std::string(".") : std::string(directory);
-  std::unique_ptr<DIR, DirCloser> dir(opendir(where.c_str()));
-  if (!dir) return entries;
-  const int fd = dirfd(dir.get());
-  while (const dirent* d = readdir(dir.get())) {
-    const std::string name = d->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    struct stat st{};
-    if (fstatat(fd, name.c_str(), &st, 0) != 0) continue;  // follows links
-    if (S_ISREG(st.st_mode)) entries.push_back({name, DirectoryEntry::Type::kFile});
-    else if (S_ISDIR(st.st_mode)) entries.push_back({name, DirectoryEntry::Type::kDirectory});
-  }
+  std::optional<std::vector<DirectoryEntry>> listed = ListDirectory(where);
+  if (!listed) return {};
+  std::vector<DirectoryEntry> entries = std::move(*listed);
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   if (DirectoryPath(where) != "/")

@@ -5,14 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace px3 {
+#include "platform/directory_listing.h"
 
-struct DirectoryEntry {
-  enum class Type { kFile, kDirectory };
-  std::string name;  // host bytes, no "/"
-  Type type;
-  friend bool operator==(const DirectoryEntry&, const DirectoryEntry&) = default;
-};
+namespace px3 {
 
 // The entries of directory ("" is the current directory): the parent ".."
 // first (none at the root "/"), then every entry whose name does not start

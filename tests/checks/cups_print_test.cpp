@@ -3,7 +3,6 @@
 // socket, with a PDF printer writing into that folder. Where no such server
 // can be started, the test says so and is skipped.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -15,12 +14,12 @@
 #include <fstream>
 #include <thread>
 
-#include "checks/printers.h"
 #include "checks/printout_text.h"
 #include "image/codec.h"
 #include "image/default_config.h"
 #include "platform/command_runner.h"
 #include "platform/printer.h"
+#include "platform/printers.h"
 #include "scratch_dir.h"
 
 extern char** environ;

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "image/config_file.h"
+#include "journal/conversation_journal.h"
+#include "journal/sqlite_journal.h"
 #include "link/programmed_bytes.h"
 #include "scratch_dir.h"
 #include "sim/simulated_radio.h"
@@ -14,6 +16,13 @@
 
 namespace px3::cli {
 namespace {
+
+// A read into the file `path`.
+int ReadInto(SetLine& line, const std::filesystem::path& path, const TransferOptions& options,
+             CommandStreams streams) {
+  OutputFile out(path.string(), streams.out);
+  return ReadCommand(line, out, options, streams);
+}
 
 // The commands against the simulated set on the virtual clock. The set's
 // factory programming is a pattern image; the file programmed is the
@@ -27,7 +36,7 @@ class SetCommandsTest : public ::testing::Test {
   }
 
   int Run(const std::function<int(SetLine&, CommandStreams)>& command) {
-    SetLine line{&radio, {}, clock, [this] { return stop; }};
+    SetLine line{&radio, {}, clock, [this] { return stop; }, "sim", observer};
     err.str({});
     return command(line, {out, err});
   }
@@ -47,6 +56,7 @@ class SetCommandsTest : public ::testing::Test {
   sim::SimulatedRadio radio{clock, std::make_unique<testing::VirtualScheduler>(clock), files};
   TransferOptions options;
   bool stop = false;
+  set::ConversationObserver* observer = nullptr;
   std::ostringstream out, err;
 };
 
@@ -141,6 +151,167 @@ TEST_F(SetCommandsTest, AnUnreadableFileIsRefusedBeforeTheSetIsTouched) {
             kUnreadable);
   EXPECT_NE(err.str().find("fichier illisible"), std::string::npos);
   EXPECT_TRUE(radio.stats().log.empty());
+}
+
+// Every operation leaves its record: which operation, how it ended, which
+// file and image, the backup, the set's type and serial number.
+class SetCommandsJournalTest : public SetCommandsTest {
+ protected:
+  SetCommandsJournalTest() {
+    observer = &recorder;
+    recorder.SetSerial("123456");
+  }
+  std::vector<journal::JournalRecord> Records() {
+    journal::SqliteJournalStore store(journalFile, journal::JournalAccess::kList);
+    return store.Find({});
+  }
+  // The newest record of `operation`.
+  journal::JournalRecord Newest(journal::Operation operation) {
+    for (const journal::JournalRecord& r : Records())
+      if (r.operation == operation) return r;
+    ADD_FAILURE() << "no record of " << journal::OperationText(operation);
+    return {};
+  }
+
+  std::filesystem::path journalFile = scratch.path() / "sauvegardes" / journal::kJournalFileName;
+  std::vector<std::string> problems;
+  journal::Journal journal{
+      {.file = journalFile,
+       .report = [this](const journal::JournalProblem& p) { problems.push_back(p.Text()); },
+       .now = [] { return std::time_t{1'766'400'000}; }},
+      {.device = "sim", .deviceById = "", .version = "1.0.0", .login = "tech", .host = "etabli"}};
+  journal::ConversationJournal recorder{journal};
+};
+
+TEST_F(SetCommandsJournalTest, EachOperationAndOutcomeIsRecorded) {
+  const auto program = [&](SetLine& l, CommandStreams s) {
+    return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+  };
+  const auto verify = [&](SetLine& l, CommandStreams s) {
+    return VerifyCommand(l, File("PROGDEF.PX3"), options, s);
+  };
+  const auto read = [&](SetLine& l, CommandStreams s) {
+    OutputFile readOut(File("LU.PX3"), s.out);
+    return ReadCommand(l, readOut, options, s);
+  };
+  const auto factory = [&](SetLine& l, CommandStreams s) {
+    OutputFile factoryOut(File("USINE_LU.PX3"), s.out);
+    return FactoryCommand(l, &factoryOut, options, s);
+  };
+  using journal::Operation;
+  using journal::Outcome;
+  struct Case {
+    const char* what;
+    std::function<int(SetLine&, CommandStreams)> command;
+    std::vector<sim::Fault> faults;
+    bool stop;
+    Operation operation;
+    Outcome outcome;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"verify before programming", verify, {}, false, Operation::kVerify,
+       Outcome::kVerifyDifferent, ""},
+      {"program", program, {}, false, Operation::kProgram, Outcome::kSucceeded, ""},
+      {"the verification after it", program, {}, false, Operation::kVerify, Outcome::kSucceeded,
+       ""},
+      {"verify", verify, {}, false, Operation::kVerify, Outcome::kSucceeded, ""},
+      {"read", read, {}, false, Operation::kRead, Outcome::kSucceeded, ""},
+      {"factory", factory, {}, false, Operation::kFactory, Outcome::kSucceeded, ""},
+      {"PROG refused", program,
+       {{.kind = sim::FaultKind::kNegativeAnswer, .line = sim::LineKind::kProgram}}, false,
+       Operation::kProgram, Outcome::kFailed, "le poste a refusé la demande"},
+      {"end of programming unanswered", program,
+       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kEndOfProgramming}}, false,
+       Operation::kProgram, Outcome::kEndNotConfirmed, ""},
+      {"a read that never ends", read,
+       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kRead}}, false,
+       Operation::kRead, Outcome::kFailed, "le poste n'a pas répondu"},
+      {"a factory request unanswered", factory,
+       {{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kFactory}}, false,
+       Operation::kFactory, Outcome::kFailed, "le poste n'a pas répondu"},
+  };
+  for (const Case& c : cases) {
+    radio.ClearFaults();
+    for (const sim::Fault& f : c.faults) radio.AddFault(f);
+    Run(c.command);
+    const journal::JournalRecord r = Newest(c.operation);
+    EXPECT_EQ(r.outcome, c.outcome) << c.what << " " << err.str();
+    EXPECT_EQ(r.reason, c.reason) << c.what;
+    EXPECT_EQ(r.serial, "123456") << c.what;
+    EXPECT_EQ(r.device, "sim") << c.what;
+    EXPECT_EQ(r.started, "2025-12-22T10:40:00Z") << c.what;
+    EXPECT_EQ(r.ended, "2025-12-22T10:40:00Z") << c.what;
+  }
+  EXPECT_TRUE(problems.empty());
+}
+
+// Esc or Ctrl-C once the set answered is an abandoned operation; a set
+// that never answers the connection was asked nothing, and nothing is
+// recorded.
+TEST_F(SetCommandsJournalTest, AStopIsAbandonedAndAnUnansweredConnectionIsNotRecorded) {
+  // The stop comes once the read has begun.
+  struct StopAtRead : set::ConversationObserver {
+    journal::ConversationJournal& inner;
+    bool& stop;
+    StopAtRead(journal::ConversationJournal& i, bool& s) : inner(i), stop(s) {}
+    void OperationStarted(set::Operation o, std::string_view d, std::string_view f) override {
+      inner.OperationStarted(o, d, f);
+      if (o == set::Operation::kRead) stop = true;
+    }
+    void OperationEnded(const set::OperationRecord& r) override { inner.OperationEnded(r); }
+  } stopper(recorder, stop);
+  observer = &stopper;
+  Run([&](SetLine& l, CommandStreams s) {
+    OutputFile readOut(File("LU.PX3"), s.out);
+    return ReadCommand(l, readOut, options, s);
+  });
+  EXPECT_EQ(Newest(journal::Operation::kRead).outcome, journal::Outcome::kAbandoned);
+
+  stop = false;
+  const std::size_t before = Records().size();
+  radio.ClearFaults();
+  radio.AddFault({.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kIdentification});
+  options.connectTimeout = 2000;
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, File("LU.PX3"), options, s); }),
+            kLinkFailed);
+  EXPECT_EQ(Records().size(), before);
+}
+
+TEST_F(SetCommandsJournalTest, AProgrammingRecordsItsFileHashBackupAndSetType) {
+  ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) {
+              return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+            }),
+            kSuccess);
+  const journal::JournalRecord r = Newest(journal::Operation::kProgram);
+  EXPECT_EQ(r.file, File("PROGDEF.PX3").string());
+  EXPECT_EQ(r.sha256, journal::ImageSha256(FileImage(File("PROGDEF.PX3"))));
+  EXPECT_EQ(r.copy, (File("sauvegardes") / "20251222-104000.PX3").string());
+  // The type of the set as the backup read it.
+  EXPECT_EQ(r.setType, journal::SetTypeName(setFactory));
+
+  ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, File("LU.PX3"), options, s); }),
+            kSuccess);
+  const journal::JournalRecord read = Newest(journal::Operation::kRead);
+  EXPECT_EQ(read.file, File("LU.PX3").string());
+  // The hash sha256sum gives for the copy written.
+  EXPECT_EQ(read.sha256, journal::ImageSha256(FileImage(File("LU.PX3"))));
+  EXPECT_EQ(read.setType, journal::SetTypeName(FileImage(File("PROGDEF.PX3"))));
+}
+
+TEST_F(SetCommandsJournalTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheWorkGoesOn) {
+  std::filesystem::create_directories(journalFile.parent_path());
+  scratch.WriteFile("sauvegardes/journal.sqlite", "pas une base\n");
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
+              return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
+            }),
+            kSuccess);
+  EXPECT_TRUE(ProgrammedBytesMatch(radio.eeprom(), FileImage(File("PROGDEF.PX3"))));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "journal non écrit : " + journalFile.string() +
+                             " : ce n'est pas un journal de px3 (fichier endommagé ou d'un autre "
+                             "programme)");
+  EXPECT_EQ(scratch.ReadFile("sauvegardes/journal.sqlite"), "pas une base\n");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "checks/consistency_checks.h"
@@ -14,7 +14,7 @@
 #include "image/codec_type_and_code.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
-#include "files/drive_probe.h"
+#include "platform/drive_probe.h"
 #include "scratch_dir.h"
 #include "tui/host_path.h"
 #include "tui/menu.h"

@@ -3,6 +3,7 @@
 
 #include "platform/cp437.h"
 #include "scratch_dir.h"
+#include "set/serial_line.h"
 #include "shell/main_menu.h"
 #include "sim/simulated_radio.h"
 #include "ui_fixture.h"
@@ -125,6 +126,42 @@ TEST_F(MainFlowTest, EepromWithoutASerialLineSaysWhyAndOpensNoMenu) {
   const std::string& alert = terminal.screens().at(4);
   EXPECT_NE(alert.find("port série absent"), std::string::npos);
   EXPECT_EQ(alert.find("Programmation"), std::string::npos);
+}
+
+// A port that another program held at the start is tried again at the
+// next "EEPROM": the first visit says it is busy, the second one connects
+// once the port is free, and the port is given back when the menu closes.
+TEST_F(MainFlowTest, APortBusyAtTheStartWorksOnceFreedWithoutARestart) {
+  int openings = 0;
+  bool openAfterMenu = false;
+  const std::string busy("  port série occupé"_cp);
+  set::SerialLine line({nullptr, busy, "port série occupé"}, [&] {
+    if (++openings == 1) return set::OpenedDevice{nullptr, busy, "port série occupé"};
+    return set::OpenedDevice{
+        std::make_unique<sim::SimulatedRadio>(clock, std::make_unique<testing::VirtualScheduler>(clock))};
+  });
+  terminal.Type({Enter, Right, Right, Enter});  // "EEPROM": busy
+  terminal.Type({Enter, Enter});                // the alert closed, "EEPROM" again
+  terminal.Type(Esc);
+  terminal.OnKeyWait([&] {
+    if (terminal.keysLeft() == 1) openAfterMenu = line.isOpen();  // before "Sortie"
+  });
+  terminal.Type(Key::Plain('S'));
+  Application app(console, line);
+  EXPECT_EQ(app.Run(), 0);
+  const auto shownAt = [&](std::string_view text) {
+    const auto& screens = terminal.screens();
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      if (screens[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  const int alert = shownAt("port série occupé");
+  const int menu = shownAt("│Prog. défaut │");
+  EXPECT_GE(alert, 0);
+  EXPECT_GT(menu, alert);
+  EXPECT_EQ(openings, 2);
+  EXPECT_FALSE(line.isOpen());
+  EXPECT_FALSE(openAfterMenu) << "the port was kept after the menu closed";
 }
 
 TEST_F(MainFlowTest, F1OnTheBarShowsTheItemsHelpRange) {

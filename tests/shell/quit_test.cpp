@@ -49,7 +49,7 @@ class QuitTest : public testing::UiFixture {
   // by Ctrl-C.
   int RunProgram() {
     sim::SimulatedRadio radio(clock, std::make_unique<testing::VirtualScheduler>(clock));
-    Application app(console, &radio, {}, settings);
+    Application app(console, &radio, {}, {}, settings);
     try {
       return app.Run();
     } catch (const ProgramStop& stop) {
@@ -63,10 +63,12 @@ class QuitTest : public testing::UiFixture {
     }));
   }
   Settings settings;
+  // The copies of the set in `folder` (the journal lives there too).
   std::vector<std::filesystem::path> Copies(const std::filesystem::path& folder) const {
     std::vector<std::filesystem::path> found;
     if (std::filesystem::is_directory(folder))
-      for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path());
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".PX3") found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
   }
@@ -184,13 +186,17 @@ TEST_F(QuitTest, TheFolderOfCopiesIsChosenWithPx3BackupDirAndAFailureSaysSo) {
   {
     dir.WriteFile("fichier", "x");
     settings.backupDir = (dir.path() / "fichier" / "copies").string();  // under a file: cannot be made
-    Type({Key::Plain(' '), Right, Right, Enter, Down, Enter, Enter, Esc, Left, Left});
+    // A key for the alert of the copy, one for that of the journal.
+    Type({Key::Plain(' '), Right, Right, Enter, Down, Enter, Enter, Enter, Esc, Left, Left});
     Type(kSortie);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(terminal.keysLeft(), 0u);
     const auto& screens = terminal.screens();
     EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](const std::string& s) {
       return s.find("lecteur non pret") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](const std::string& s) {
+      return s.find("journal non écrit") != std::string::npos;
     }));
     EXPECT_EQ(QuestionsAsked(), 0);  // the read itself went well
   }

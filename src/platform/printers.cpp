@@ -1,8 +1,8 @@
-#include "checks/printers.h"
+#include "platform/printers.h"
 
 #include <unistd.h>
 
-#include "image/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/device_printer.h"
 #include "platform/spooler_printer.h"
 

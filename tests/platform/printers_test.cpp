@@ -1,5 +1,5 @@
 // The printer PX3_PRINTER names, and the file printer.
-#include "checks/printers.h"
+#include "platform/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/drive_probe.h"
+#include "platform/drive_probe.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // Saving over what is already there: odd files, links, permissions, owners
 // and the temporary file a killed save leaves.
-#include "image/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "image/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,0 +1,50 @@
+#include "cli/journal_command.h"
+
+#include <ostream>
+#include <system_error>
+
+#include "cli/serial_number.h"
+#include "journal/journal_listing.h"
+#include "journal/journal_time.h"
+#include "journal/sqlite_journal.h"
+
+namespace px3::cli {
+
+int JournalCommand(const JournalListing& listing, CommandStreams streams) {
+  journal::JournalQuery query{.serial = listing.serial, .file = listing.fileName};
+  if (!listing.serial.empty() && !IsSerialNumber(listing.serial)) {
+    streams.err << "px3 journal : --serie attend un numéro de 6 chiffres\n";
+    return kUnreadable;
+  }
+  if (!listing.since.empty()) {
+    const auto since = journal::LocalDayStart(listing.since);
+    if (!since) {
+      streams.err << "px3 journal : --depuis attend une date AAAA-MM-JJ\n";
+      return kUnreadable;
+    }
+    query.since = *since;
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(listing.file, error)) {
+    streams.err << "px3 journal : aucun enregistrement (pas de journal "
+                << listing.file.string() << ")\n";
+    return kChecksFailed;
+  }
+  std::vector<journal::JournalRecord> records;
+  try {
+    journal::SqliteJournalStore store(listing.file, journal::JournalAccess::kList);
+    records = store.Find(query);
+  } catch (const journal::JournalError& e) {
+    streams.err << "px3 journal : journal illisible : " << e.what() << "\n";
+    return kUnreadable;
+  }
+  if (records.empty()) {
+    streams.err << "px3 journal : aucun enregistrement ne correspond\n";
+    return kChecksFailed;
+  }
+  streams.out << (listing.csv ? journal::JournalCsv(records) : journal::JournalTable(records))
+              << std::flush;
+  return streams.out ? kSuccess : kUnreadable;
+}
+
+}  // namespace px3::cli

@@ -1,0 +1,165 @@
+#include "journal/journal.h"
+
+#include <array>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "image/area_type_and_code.h"
+#include "image/codec_type_and_code.h"
+#include "image/config_file.h"
+#include "journal/journal_time.h"
+#include "journal/sha256.h"
+#include "journal/sqlite_journal.h"
+#include "platform/serial_by_id.h"
+#include "platform/user_identity.h"
+
+#ifndef PX3_VERSION
+#define PX3_VERSION "0"
+#endif
+
+namespace px3::journal {
+
+namespace {
+
+std::string Absolute(const std::filesystem::path& path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+std::string DeviceByIdName(const std::string& device) {
+  return device == "sim" ? std::string() : SerialByIdName(device);
+}
+
+}  // namespace
+
+JournalSource RunSource(const std::string& device) {
+  return {.device = device,
+          .deviceById = DeviceByIdName(device),
+          .version = PX3_VERSION,
+          .login = LoginName(),
+          .host = HostName()};
+}
+
+Journal::Journal(JournalOptions options, JournalSource source)
+    : options_(std::move(options)), source_(std::move(source)) {
+  if (!options_.open) {
+    options_.open = [](const std::filesystem::path& file) -> std::unique_ptr<JournalStore> {
+      return std::make_unique<SqliteJournalStore>(file, JournalAccess::kWrite);
+    };
+  }
+}
+
+Journal::~Journal() = default;
+
+JournalEntry Journal::Start(Operation operation, const EntryStart& start) {
+  JournalRecord record;
+  record.id = NewRecordId();
+  if (!start.device.empty() && start.device != source_.device) {
+    record.device = start.device;
+    record.deviceById = DeviceByIdName(start.device);
+  } else {
+    record.device = source_.device;
+    record.deviceById = source_.deviceById;
+  }
+  record.operation = operation;
+  record.started = IsoUtc(options_.now());
+  record.serial = start.serial;
+  if (!start.file.empty()) record.file = Absolute(start.file);
+  record.version = source_.version;
+  record.login = source_.login;
+  record.host = source_.host;
+  return JournalEntry(*this, std::move(record));
+}
+
+void Journal::Save(const JournalRecord& record) {
+  try {
+    // A store that could not be opened is tried again at the next save:
+    // the folder may have been mended meanwhile.
+    if (!store_) store_ = options_.open(options_.file);
+    store_->Save(record);
+  } catch (const JournalError& error) {
+    Report({error.where(), error.reason()});
+  } catch (const std::exception& error) {
+    Report({options_.file.string(), error.what()});
+  }
+}
+
+void Journal::Report(const JournalProblem& problem) {
+  const std::string text = problem.Text();
+  if (text == lastProblem_) return;
+  lastProblem_ = text;
+  if (options_.report) options_.report(problem);
+}
+
+void Journal::SetFile(std::filesystem::path file) {
+  if (file == options_.file) return;
+  options_.file = std::move(file);
+  store_.reset();
+}
+
+std::string JournalProblem::Text() const { return "journal non écrit : " + file + " : " + reason; }
+
+JournalEntry::JournalEntry(Journal& journal, JournalRecord record)
+    : journal_(&journal), record_(std::move(record)) {
+  journal_->Save(record_);
+}
+
+JournalEntry::JournalEntry(JournalEntry&& other) noexcept
+    : journal_(std::exchange(other.journal_, nullptr)),
+      record_(std::move(other.record_)),
+      sent_(other.sent_) {}
+
+JournalEntry::~JournalEntry() {
+  if (journal_ && record_.ended.empty()) Finish(Outcome::kInterrupted);
+}
+
+void JournalEntry::SetImageSent(const EepromImage& image) {
+  record_.sha256 = ImageSha256(image);
+  sent_ = true;
+}
+
+void JournalEntry::SetImageRead(const EepromImage& image) {
+  record_.setType = SetTypeName(image);
+  if (!sent_) record_.sha256 = ImageSha256(image);
+}
+
+void JournalEntry::SetCopy(const std::filesystem::path& copy) {
+  record_.copy = Absolute(copy);
+  journal_->Save(record_);
+}
+
+void JournalEntry::Finish(Outcome outcome, const std::string& reason) {
+  if (!journal_) return;
+  record_.outcome = outcome;
+  record_.reason = reason;
+  record_.ended = IsoUtc(journal_->options_.now());
+  journal_->Save(record_);
+}
+
+std::string ImageSha256(const EepromImage& image) { return Sha256Hex(FormatConfigText(image)); }
+
+std::string SetTypeName(const EepromImage& image) {
+  constexpr std::array<const char*, 4> kNames = {"VE40", "VU80", "ZA160", "RI450"};
+  const std::uint8_t type = image[kRadioTypeIndex];
+  static_assert(kRI450 == kNames.size() - 1);
+  return type < kNames.size() ? kNames[type] : "PX XXX";
+}
+
+std::string NewRecordId() {
+  std::random_device random;
+  std::array<std::uint8_t, 16> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); i += 4) {
+    const std::uint32_t word = random();
+    for (std::size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+  }
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+  char text[40];
+  std::snprintf(text, sizeof text,
+                "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
+                bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+  return text;
+}
+
+}  // namespace px3::journal

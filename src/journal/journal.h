@@ -1,0 +1,122 @@
+#pragma once
+// The journal as the operations use it: each conversation with a set gets
+// a record written when it starts and completed when it ends. The journal
+// never holds up the work: a journal that cannot be opened or written is
+// reported (once for each different problem) and the operation goes on.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "image/eeprom_image.h"
+#include "journal/journal_record.h"
+#include "journal/journal_store.h"
+
+namespace px3::journal {
+
+// What every record of a run shares: the line to the set, the program and
+// who runs it.
+struct JournalSource {
+  std::string device = {};      // "sim" or the device path
+  std::string deviceById = {};  // its /dev/serial/by-id name, when it has one
+  std::string version = {};
+  std::string login = {};
+  std::string host = {};
+};
+
+// The source of this run: px3's version, the user, the host, and the
+// device with its by-id name.
+JournalSource RunSource(const std::string& device);
+
+// A journal that could not be written: which file and why (French, UTF-8).
+struct JournalProblem {
+  std::string file;
+  std::string reason;
+  // "journal non écrit : FILE : reason"
+  std::string Text() const;
+};
+
+struct JournalOptions {
+  // journal.sqlite of the backups folder.
+  std::filesystem::path file = {};
+  // Told of each problem, once as long as it stays the same.
+  std::function<void(const JournalProblem&)> report = {};
+  std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  // Opens the store; by default the SQLite file, for writing.
+  std::function<std::unique_ptr<JournalStore>(const std::filesystem::path&)> open = {};
+};
+
+class JournalEntry;
+
+// What is known of an operation when it starts.
+struct EntryStart {
+  std::string serial = {};          // six digits, or empty
+  std::string device = {};          // when not the source's
+  std::filesystem::path file = {};  // the file programmed, verified or read into
+};
+
+class Journal {
+ public:
+  Journal(JournalOptions options, JournalSource source);
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  // The record of an operation that starts now, written at once.
+  JournalEntry Start(Operation operation, const EntryStart& start = {});
+
+  const std::filesystem::path& file() const { return options_.file; }
+  // Another file from the next save on (the backups folder, once known).
+  void SetFile(std::filesystem::path file);
+
+ private:
+  friend class JournalEntry;
+  void Save(const JournalRecord& record);
+  void Report(const JournalProblem& problem);
+
+  JournalOptions options_;
+  JournalSource source_;
+  std::unique_ptr<JournalStore> store_;
+  std::string lastProblem_;
+};
+
+// One operation's record, saved at its start, when a copy of the set is
+// made (a crash afterwards keeps the backup's name) and at its end; a
+// record destroyed before Finish (px3 stopped mid-way) ends "interrompu".
+// The image facts are saved with the next of these.
+class JournalEntry {
+ public:
+  JournalEntry(Journal& journal, JournalRecord record);
+  ~JournalEntry();
+  JournalEntry(JournalEntry&& other) noexcept;
+  JournalEntry& operator=(JournalEntry&&) = delete;
+  JournalEntry(const JournalEntry&) = delete;
+  JournalEntry& operator=(const JournalEntry&) = delete;
+
+  // The image sent to the set or compared with it: its hash.
+  void SetImageSent(const EepromImage& image);
+  // An image read from the set: the set type, and the hash when nothing
+  // was sent (a read, a factory programming).
+  void SetImageRead(const EepromImage& image);
+  // The backup or read copy made, saved at once.
+  void SetCopy(const std::filesystem::path& copy);
+  void Finish(Outcome outcome, const std::string& reason = {});
+
+  const JournalRecord& record() const { return record_; }
+
+ private:
+  Journal* journal_;
+  JournalRecord record_;
+  bool sent_ = false;
+};
+
+// The hash of an image as the journal keeps it: the SHA-256 of its .PX3
+// text, which is what sha256sum gives for the file px3 saves.
+std::string ImageSha256(const EepromImage& image);
+// The set type an image holds: VE40, VU80, ZA160, RI450, or "PX XXX".
+std::string SetTypeName(const EepromImage& image);
+// A new record id, unique across benches (128 random bits as a UUID).
+std::string NewRecordId();
+
+}  // namespace px3::journal

@@ -1,0 +1,73 @@
+#include "journal/journal_time.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace px3::journal {
+namespace {
+
+std::optional<int> Digits(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string IsoUtc(std::time_t when) {
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
+}
+
+std::optional<std::string> LocalDayStart(std::string_view date) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+  const auto year = Digits(date.substr(0, 4));
+  const auto month = Digits(date.substr(5, 2));
+  const auto day = Digits(date.substr(8, 2));
+  if (!year || !month || !day || *year < 1970) return std::nullopt;
+  std::tm local{};
+  local.tm_year = *year - 1900;
+  local.tm_mon = *month - 1;
+  local.tm_mday = *day;
+  local.tm_isdst = -1;
+  const std::time_t when = std::mktime(&local);
+  // mktime moves 31 February to March: such a date is refused.
+  if (when == static_cast<std::time_t>(-1) || local.tm_year != *year - 1900 ||
+      local.tm_mon != *month - 1 || local.tm_mday != *day)
+    return std::nullopt;
+  return IsoUtc(when);
+}
+
+std::string LocalMinute(const std::string& iso) {
+  std::tm utc{};
+  if (iso.size() != 20 || iso[10] != 'T' || iso[19] != 'Z') return iso;
+  const auto year = Digits(std::string_view(iso).substr(0, 4));
+  const auto month = Digits(std::string_view(iso).substr(5, 2));
+  const auto day = Digits(std::string_view(iso).substr(8, 2));
+  const auto hour = Digits(std::string_view(iso).substr(11, 2));
+  const auto minute = Digits(std::string_view(iso).substr(14, 2));
+  const auto second = Digits(std::string_view(iso).substr(17, 2));
+  if (!year || !month || !day || !hour || !minute || !second) return iso;
+  utc.tm_year = *year - 1900;
+  utc.tm_mon = *month - 1;
+  utc.tm_mday = *day;
+  utc.tm_hour = *hour;
+  utc.tm_min = *minute;
+  utc.tm_sec = *second;
+  const std::time_t when = timegm(&utc);
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+  return text;
+}
+
+}  // namespace px3::journal

@@ -1,0 +1,10 @@
+#pragma once
+// SHA-256 from the distribution's libcrypto (OpenSSL), as lower-case hex.
+#include <string>
+#include <string_view>
+
+namespace px3::journal {
+
+std::string Sha256Hex(std::string_view bytes);
+
+}  // namespace px3::journal
