@@ -23,9 +23,10 @@ FUZZ_SECONDS ?= 60
 all: build
 
 deps:
-	@missing=""; \
+	@installed=" $$(dpkg-query -W -f='$${db:Status-Abbrev}$${Package} ' $(PACKAGES) 2>/dev/null) "; \
+	missing=""; \
 	for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	  case "$$installed" in *" ii $$p "*) ;; *) missing="$$missing $$p" ;; esac; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
@@ -38,17 +39,25 @@ deps:
 	  fi; \
 	fi
 
+# Configured when there is no build tree or the warnings setting changed;
+# the build configures again by itself when a CMake file changes.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DPX3_WERROR=$(WERROR) >/dev/null
+	@{ [ -f $(BUILD_DIR)/Makefile ] || [ -f $(BUILD_DIR)/build.ninja ]; } && grep -qx 'PX3_WERROR:BOOL=$(WERROR)' $(BUILD_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD_DIR) -DPX3_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Only the program, for run: the tests and benchmarks are not waited for,
-# nor the packages only they need installed.
+# nor the packages only they need installed, and nothing is asked of the
+# build when no source of the program (src/, sim/, the CMake files) changed
+# since it was last built here.
 program run: PACKAGES := $(PROGRAM_PACKAGES)
+PROGRAM_BUILT := $(BUILD_DIR)/.program-built
 program: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target px3
+	@[ -f $(PROGRAM_BUILT) ] && [ -x $(BUILD_DIR)/px3 ] && \
+	  [ -z "$$(find src sim cmake CMakeLists.txt $(BUILD_DIR)/CMakeCache.txt -newer $(PROGRAM_BUILT) -print -quit)" ] || \
+	  { cmake --build $(BUILD_DIR) -j $(JOBS) --target px3 && touch $(PROGRAM_BUILT); }
 
 # The demo directory is kept between runs, with what the user saved and what
 # the simulated set holds; a shipped data file is copied only where it is

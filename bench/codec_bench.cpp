@@ -1,13 +1,26 @@
 // Decoding and encoding the whole image, as every load, save, print and
-// programming does.
+// programming does. Figure, as a ratio: per_byte_pause, how many operations
+// fit in the 4 ms pause before each byte on the line (what a programming
+// spends anyway for every byte it sends).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
 #include "image/codec.h"
 
 namespace px3 {
 namespace {
+
+// Runs `operation` as the benchmark's loop and reports it against the pause.
+template <typename Operation>
+void AgainstBytePause(benchmark::State& state, Operation operation) {
+  constexpr double kBytePauseSeconds = 0.004;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) operation();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["per_byte_pause"] = kBytePauseSeconds * static_cast<double>(state.iterations()) / seconds;
+}
 
 EepromImage RandomImage() {
   std::mt19937 random(42);
@@ -19,10 +32,10 @@ EepromImage RandomImage() {
 void BM_DecodeImage(benchmark::State& state) {
   const EepromImage image = RandomImage();
   RadioConfig config;
-  for (auto _ : state) {
+  AgainstBytePause(state, [&] {
     DecodeImage(image, config);
     benchmark::DoNotOptimize(config);
-  }
+  });
 }
 BENCHMARK(BM_DecodeImage);
 
@@ -30,21 +43,21 @@ void BM_EncodeImage(benchmark::State& state) {
   RadioConfig config;
   EepromImage image = RandomImage();
   DecodeImage(image, config);
-  for (auto _ : state) {
+  AgainstBytePause(state, [&] {
     EncodeImage(config, image);
     benchmark::DoNotOptimize(image);
-  }
+  });
 }
 BENCHMARK(BM_EncodeImage);
 
 void BM_DecodeThenEncode(benchmark::State& state) {
   EepromImage image = RandomImage();
   RadioConfig config;
-  for (auto _ : state) {
+  AgainstBytePause(state, [&] {
     DecodeImage(image, config);
     EncodeImage(config, image);
     benchmark::DoNotOptimize(image);
-  }
+  });
 }
 BENCHMARK(BM_DecodeThenEncode);
 

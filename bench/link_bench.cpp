@@ -1,15 +1,15 @@
 // Programming and verifying the simulated radio on the real clock, against
-// the floor the link's own timings impose: 2 ms before each line, 4 ms
-// before each byte the PC sends, 10 bits a byte at 9600 baud each way, the
-// 20 ms wait for the answer to "PROG" and the first 1000 ms wait after "FIN".
-// Reports the wall time, how far above the floor it is, and the CPU time of
-// the whole process (the program, the radio's timer thread).
+// the floor the link's own timings impose (see link_measures.h), and the
+// link left idle. Figures, as ratios where there is something to compare:
+//   x_floor      wall time / floor (1.000 is the floor itself); also for each phase
+//   gap_*_ms     the pauses between the bytes of a line: min, mean, max (4 ms each at best, never less)
+//   x_pause      mean pause / 4 ms
+//   cpu_pct      CPU of the whole process (the program, the set's timer thread) in % of one core
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "link/programmed_bytes.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
+#include "link_measures.h"
 #include "platform/real_clock.h"
 #include "sim/simulated_radio.h"
 #include "sim/thread_scheduler.h"
@@ -25,86 +26,97 @@
 namespace px3 {
 namespace {
 
-constexpr double kByteMs = 10.0 * 1000.0 / 9600.0;
+using bench::TimedLine;
 
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto ms = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
-  };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// The floor of the exchanges in `log`: the PC's lines with their pauses,
-// then what the PC must wait for before its next line.
-double FloorMs(const std::vector<sim::RadioLogEntry>& log) {
-  double floor = 0;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (!log[i].fromPc) continue;
-    const std::string& line = log[i].bytes;
-    floor += SRecordLink::kLinePause + SerialPort::kBytePause * static_cast<double>(line.size() + 1);
-    double answered = kByteMs;  // the CR still on the line
-    for (std::size_t k = i + 1; k < log.size() && !log[k].fromPc; ++k)
-      answered += kByteMs * static_cast<double>(log[k].bytes.size());
-    if (line == "S0PROG") {
-      floor += SRecordLink::kProgramReplyWait;
-    } else if (line == "S9FIN") {
-      floor += SRecordLink::kFinalReplyStep;
-    } else if (line == "S0LECTURE") {
-      floor += std::max<double>(SRecordLink::kReadReplyWait, answered);
-    } else {
-      floor += answered;
-    }
+// The simulated set in a directory of its own, on the real clock.
+struct Rig {
+  Rig() {
+    std::filesystem::create_directories(dir);
+    EepromImage factory;
+    factory.fill(0x5A);
+    WriteConfigFile(files.factory, factory);
+    for (std::size_t i = 0; i < kImageSize; ++i) image[i] = static_cast<std::uint8_t>(i * 13);
   }
-  return floor;
-}
+  ~Rig() { std::filesystem::remove_all(dir); }
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("px3_bench_" + std::to_string(getpid()));
+  sim::RadioFiles files{dir / "RADIO.SIM", dir / "PROGDEF.PX3"};
+  EepromImage image;
+  RealClock clock;
+  sim::SimulatedRadio radio{clock, std::make_unique<sim::ThreadScheduler>(clock), files};
+  TimedLine line{radio, clock};
+  SerialPort port{line, clock};
+  SRecordLink link{port, image, LinkKeyboard::None()};
+};
+
+// One phase of the exchange: its wall time and its floor.
+struct Phase {
+  double wallMs = 0, floorMs = 0;
+  template <typename Run>
+  void Measure(Rig& rig, Run run) {
+    const std::size_t logBefore = rig.radio.stats().log.size();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::vector<sim::RadioLogEntry> log = rig.radio.stats().log;
+    floorMs += bench::FloorMs({log.begin() + static_cast<std::ptrdiff_t>(logBefore), log.end()});
+  }
+};
 
 void ProgramAndVerify(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / ("px3_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  sim::RadioFiles files{dir / "RADIO.SIM", dir / "PROGDEF.PX3"};
-  EepromImage factory;
-  factory.fill(0x5A);
-  WriteConfigFile(files.factory, factory);
-
-  RealClock clock;
-  sim::SimulatedRadio radio(clock, std::make_unique<sim::ThreadScheduler>(clock), files);
-  SerialPort port(radio, clock);
-  EepromImage image;
-  for (std::size_t i = 0; i < kImageSize; ++i) image[i] = static_cast<std::uint8_t>(i * 13);
-  SRecordLink link(port, image, LinkKeyboard::None());
-
-  double wallMs = 0, cpuMs = 0, floorMs = 0;
+  Rig rig;
+  Phase program, verify;
+  double cpuMs = 0;
+  std::vector<TimedLine::Write> writes;
   for (auto _ : state) {
-    const std::size_t logBefore = radio.stats().log.size();
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = CpuMs();
-
-    link.ClearLinkFlags();
-    link.ProgramRadio();
+    rig.line.Clear();
+    const double cpuStart = bench::ProcessCpuMs();
+    rig.link.ClearLinkFlags();
+    program.Measure(rig, [&] { rig.link.ProgramRadio(); });
     EepromImage verifyImage{};
-    if (!link.linkFailed()) link.ReadRadio(verifyImage);
-
-    cpuMs += CpuMs() - cpuStart;
-    wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const std::vector<sim::RadioLogEntry> log = radio.stats().log;
-    floorMs += FloorMs({log.begin() + static_cast<std::ptrdiff_t>(logBefore), log.end()});
-    if (link.linkFailed() || link.linkAborted() || !ProgrammedBytesMatch(verifyImage, image)) {
+    if (!rig.link.linkFailed()) verify.Measure(rig, [&] { rig.link.ReadRadio(verifyImage); });
+    cpuMs += bench::ProcessCpuMs() - cpuStart;
+    writes.insert(writes.end(), rig.line.writes().begin(), rig.line.writes().end());
+    if (rig.link.linkFailed() || rig.link.linkAborted() || !ProgrammedBytesMatch(verifyImage, rig.image)) {
       state.SkipWithError("programming or verification failed");
-      break;
+      return;
     }
   }
   const double n = static_cast<double>(state.iterations());
+  const double wallMs = program.wallMs + verify.wallMs, floorMs = program.floorMs + verify.floorMs;
+  const bench::GapStats gaps = bench::GapsWithinLines(writes);
+  state.counters["x_floor"] = wallMs / floorMs;
+  state.counters["x_floor_program"] = program.wallMs / program.floorMs;
+  state.counters["x_floor_verify"] = verify.wallMs / verify.floorMs;
   state.counters["wall_ms"] = wallMs / n;
   state.counters["floor_ms"] = floorMs / n;
-  state.counters["over_floor_pct"] = 100.0 * (wallMs - floorMs) / floorMs;
-  state.counters["cpu_ms"] = cpuMs / n;
+  state.counters["gap_min_ms"] = gaps.minMs;
+  state.counters["gap_mean_ms"] = gaps.meanMs;
+  state.counters["gap_max_ms"] = gaps.maxMs;
+  state.counters["x_pause"] = gaps.meanMs / static_cast<double>(SerialPort::kBytePause);
   state.counters["cpu_pct"] = 100.0 * cpuMs / wallMs;
-  std::filesystem::remove_all(dir);
 }
-
 BENCHMARK(ProgramAndVerify)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The port open, the set connected and nothing sent: no CPU at all.
+void Idle(benchmark::State& state) {
+  Rig rig;
+  if (!rig.link.IdentifyRadio()) {
+    state.SkipWithError("the simulated set did not answer");
+    return;
+  }
+  double wallMs = 0, cpuMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = bench::ProcessCpuMs();
+    rig.clock.Delay(3000);
+    cpuMs += bench::ProcessCpuMs() - cpuStart;
+    wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["cpu_pct"] = 100.0 * cpuMs / wallMs;
+}
+BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace px3

@@ -42,9 +42,12 @@ function(px3_record_folder name place)
   set_property(GLOBAL APPEND PROPERTY PX3_FOLDER_GRAPH "${name} ${place} ${deps}")
 endfunction()
 
-# Written once every folder is declared, for the include graph check.
+# Written once every folder is declared, for the include graph check; the
+# file changes only when the graph does, so a configure while tests run
+# (make run) does not rewrite it under them.
 function(px3_write_folder_graph file)
   get_property(lines GLOBAL PROPERTY PX3_FOLDER_GRAPH)
   list(JOIN lines "\n" text)
-  file(WRITE ${file} "${text}\n")
+  file(WRITE ${file}.new "${text}\n")
+  configure_file(${file}.new ${file} COPYONLY)
 endfunction()

@@ -17,7 +17,7 @@ struct KindName {
   int base;
 };
 
-constexpr std::array<KindName, 10> kKinds{{
+constexpr std::array<KindName, 12> kKinds{{
     {"silent", FaultKind::kNoAnswer, false, false, 10},
     {"late", FaultKind::kLateAnswer, true, false, 10},
     {"negative", FaultKind::kNegativeAnswer, false, false, 10},
@@ -25,6 +25,8 @@ constexpr std::array<KindName, 10> kKinds{{
     {"checksum", FaultKind::kBadChecksum, false, false, 10},
     {"long", FaultKind::kLongRecord, false, false, 10},
     {"address", FaultKind::kOutsideAddress, true, false, 16},
+    {"skip", FaultKind::kSkippedRecord, false, false, 10},
+    {"early-end", FaultKind::kEarlyEnd, false, false, 10},
     {"nul", FaultKind::kNulBytes, false, false, 10},
     {"cts-sending", FaultKind::kCtsDropSending, true, true, 10},
     {"fast", FaultKind::kFastSending, true, false, 10},

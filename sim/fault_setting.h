@@ -6,10 +6,10 @@
 //   KIND[=VALUE[/MS]][@LINE][#N]
 //
 // KIND: silent, late=MS, negative, cts-receiving=BYTES/MS, checksum, long,
-// address=HEX, nul, cts-sending=BYTES/MS, fast=MICROSECONDS. LINE (any line
-// when left out): identification, prog, record, fin, lecture, progdef, ack,
-// reply, read-record, read-end. N: only the Nth such line (every one when
-// left out). Example: "silent@identification#1,checksum@read-record#3".
+// address=HEX, skip, early-end, nul, cts-sending=BYTES/MS, fast=MICROSECONDS.
+// LINE (any line when left out): identification, prog, record, fin,
+// lecture, progdef, ack, reply, read-record, read-end. N: only the Nth such
+// line (every one when left out). Example: "silent@identification#1,checksum@read-record#3".
 #include <optional>
 #include <string>
 #include <string_view>

@@ -41,6 +41,8 @@ enum class FaultKind {
   kBadChecksum,     // a read record whose checksum is one off
   kLongRecord,      // a read record with 18 data bytes
   kOutsideAddress,  // a read record addressed at `value`
+  kSkippedRecord,   // a read record not sent: the next one comes in its place
+  kEarlyEnd,        // the end line of a read sent in place of a read record
   kNulBytes,        // a NUL byte after every byte of the line
   kCtsDropSending,  // after `value` bytes, CTS off for `durationMs`, then the rest
   kFastSending,     // the line's bytes `value` microseconds apart, back to back

@@ -89,6 +89,19 @@ OutgoingLine RadioSet::ReadRecord(std::size_t number) {
   return Emit(std::move(line), LineKind::kReadRecord);
 }
 
+OutgoingLine RadioSet::NextReadLine() {
+  // Each record's place counts as one read-record line for the faults that
+  // leave it out or end the read there.
+  while (nextRecord_ * kReadRecordBytes < kImageSize) {
+    if (faults_.Strike(FaultKind::kEarlyEnd, LineKind::kReadRecord)) break;
+    const std::size_t number = nextRecord_++;
+    if (faults_.Strike(FaultKind::kSkippedRecord, LineKind::kReadRecord)) continue;
+    return ReadRecord(number);
+  }
+  mode_ = Mode::kIdle;
+  return Emit(std::string(kEndOfRead), LineKind::kReadEnd);
+}
+
 bool RadioSet::StoreRecord(std::string_view line) {
   std::optional<std::vector<std::uint8_t>> bytes = HexBytes(line.substr(2));
   if (!bytes || bytes->size() < 4 || (*bytes)[0] + 1u != bytes->size()) return false;
@@ -136,8 +149,8 @@ std::vector<OutgoingLine> RadioSet::Answer(LineKind kind, std::string_view line,
         return {Reply(false)};
       }
       mode_ = Mode::kReading;
-      nextRecord_ = 1;
-      return {Reply(true), ReadRecord(0)};
+      nextRecord_ = 0;
+      return {Reply(true), NextReadLine()};
     case LineKind::kFactory:
       mode_ = Mode::kIdle;
       if (!negative) {
@@ -151,9 +164,7 @@ std::vector<OutgoingLine> RadioSet::Answer(LineKind kind, std::string_view line,
         mode_ = Mode::kIdle;  // a refused record ends the read
         return {};
       }
-      if (nextRecord_ * kReadRecordBytes < kImageSize) return {ReadRecord(nextRecord_++)};
-      mode_ = Mode::kIdle;
-      return {Emit(std::string(kEndOfRead), LineKind::kReadEnd)};
+      return {NextReadLine()};
     default:
       mode_ = Mode::kIdle;
       return {Reply(false)};

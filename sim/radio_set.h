@@ -6,7 +6,9 @@
 // Its lines: "S0OK" LF (positive) and "S0NOOK" LF (negative) as replies; a
 // read sends the whole EEPROM as S1 records of 16 bytes (the last of 14),
 // each ended by CR LF and sent once the PC has answered the one before with
-// "OK" (a "NOOK" ends the read), then "S9030000FC" CR LF.
+// "OK" (a "NOOK" ends the read), then "S9030000FC" CR LF. Its faults can
+// leave a record out, end the read early or send a record at another
+// address.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,6 +59,9 @@ class RadioSet {
   OutgoingLine Emit(std::string bytes, LineKind kind, Clock::Ms delay = 0);
   OutgoingLine Reply(bool positive, Clock::Ms delay = 0);
   OutgoingLine ReadRecord(std::size_t number);
+  // The next line of a read: a record, or the end once every record is
+  // sent (or when a fault ends the read early).
+  OutgoingLine NextReadLine();
   bool StoreRecord(std::string_view line);
   std::vector<OutgoingLine> Answer(LineKind kind, std::string_view line, bool negative);
 

@@ -12,9 +12,17 @@ class Scheduler {
  public:
   virtual ~Scheduler() = default;
   virtual Clock::Ms Now() = 0;
+  // The same time in microseconds; a scheduler that counts only
+  // milliseconds gives Now() * 1000.
+  virtual Clock::Us NowUs() { return Now() * 1000; }
   // Runs `task` once the clock has reached `when`; tasks due at the same time
   // run in the order they were scheduled, never two at once.
   virtual void ScheduleAt(Clock::Ms when, std::function<void()> task) = 0;
+  // The same at a microsecond; a scheduler that counts only milliseconds
+  // runs it at the first millisecond that is not before it.
+  virtual void ScheduleAtUs(Clock::Us when, std::function<void()> task) {
+    ScheduleAt(Clock::CeilMs(when), std::move(task));
+  }
   // Once it returns, no task runs any more (pending ones are dropped).
   virtual void Shutdown() = 0;
 };

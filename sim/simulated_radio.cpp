@@ -82,20 +82,35 @@ void SimulatedRadio::WriteByte(std::uint8_t byte) {
   if (!cts_) ++stats_.bytesWithoutCts;
   const Micros arrival = std::max(NowMicros(), lineFreeAt_) + kByteMicros;
   lineFreeAt_ = arrival;
-  ++bytesInFlight_;
-  scheduler_->ScheduleAt(AtMs(arrival), [this, byte, arrival] { ByteArrived(byte, arrival); });
+  // Only the end of a line makes the set act when it arrives. The bytes
+  // before it are taken at once, with the time of their arrival (a CTS drop
+  // they start is scheduled at it), so the set's timer does not wake for
+  // each of them; behind a line end still on its way they wait their turn.
+  if (byte != kCarriageReturn && arrivalsPending_ == 0) {
+    TakeByte(byte, arrival);
+    return;
+  }
+  ++arrivalsPending_;
+  scheduler_->ScheduleAtUs(arrival, [this, byte, arrival] { ByteArrived(byte, arrival); });
 }
 
 bool SimulatedRadio::WaitTransmitterEmpty() {
-  return clock_.WaitUntil(Clock::kForever, [this] {
+  Micros freeAt;
+  {
     std::lock_guard lock(mutex_);
-    return bytesInFlight_ == 0;
-  });
+    freeAt = lineFreeAt_;
+  }
+  clock_.WaitUntilUs(freeAt, [] { return false; });
+  return true;
 }
 
 void SimulatedRadio::ByteArrived(std::uint8_t byte, Micros at) {
   std::lock_guard lock(mutex_);
-  --bytesInFlight_;
+  --arrivalsPending_;
+  TakeByte(byte, at);
+}
+
+void SimulatedRadio::TakeByte(std::uint8_t byte, Micros at) {
   if (byte == 0) return;
   if (byte != kCarriageReturn) {
     inbound_ += static_cast<char>(byte);
@@ -139,7 +154,7 @@ void SimulatedRadio::StartHold(Micros at, Clock::Ms durationMs) {
   holding_ = true;
   holdUntil_ = at + durationMs * 1000;
   ScheduleCts(at, false);
-  scheduler_->ScheduleAt(AtMs(holdUntil_), [this] { HoldEnded(); });
+  scheduler_->ScheduleAtUs(holdUntil_, [this] { HoldEnded(); });
 }
 
 void SimulatedRadio::HoldEnded() {
@@ -153,7 +168,7 @@ void SimulatedRadio::HoldEnded() {
 void SimulatedRadio::ScheduleCts(Micros at, bool on) {
   if (on == ctsWanted_) return;
   ctsWanted_ = on;
-  scheduler_->ScheduleAt(AtMs(at), [this, on] { ApplyCts(on); });
+  scheduler_->ScheduleAtUs(at, [this, on] { ApplyCts(on); });
 }
 
 void SimulatedRadio::ApplyCts(bool on) {
@@ -189,28 +204,39 @@ void SimulatedRadio::SendNext(Micros at) {
     if (line.nulBytes) bytes += '\0';
   }
   const Micros byteTime = line.byteMicros > 0 ? line.byteMicros : kByteMicros;
+  // The bytes reach the PC in runs, each when its last byte has arrived (a
+  // serial port hands over what it holds): the line ends at the same time
+  // as byte by byte, and the PC is not woken for every byte.
   Micros t = start;
+  std::string run;
+  const auto deliverRun = [&] {
+    if (run.empty()) return;
+    scheduler_->ScheduleAtUs(t, [this, bytes = std::move(run)] { DeliverBytes(bytes); });
+    run.clear();
+  };
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (line.ctsDrop && i == static_cast<std::size_t>(line.ctsDrop->value)) {
+      deliverRun();
       ScheduleCts(t, false);
       t += line.ctsDrop->durationMs * 1000;
       ScheduleCts(t, true);
     }
     t += byteTime;
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    scheduler_->ScheduleAt(AtMs(t), [this, byte] { DeliverByte(byte); });
+    run += bytes[i];
   }
+  deliverRun();
   Log(false, bytes, t);
-  scheduler_->ScheduleAt(AtMs(t), [this, t] { LineSent(t); });
+  scheduler_->ScheduleAtUs(t, [this, t] { LineSent(t); });
 }
 
-void SimulatedRadio::DeliverByte(std::uint8_t byte) {
+void SimulatedRadio::DeliverBytes(const std::string& bytes) {
   {
     std::lock_guard lock(mutex_);
-    if (!rts_) ++stats_.bytesWithoutRts;
+    if (!rts_) stats_.bytesWithoutRts += static_cast<int>(bytes.size());
   }
   std::lock_guard delivery(deliveryMutex_);
-  if (handler_) handler_->ByteReceived(byte);
+  if (handler_)
+    for (char c : bytes) handler_->ByteReceived(static_cast<std::uint8_t>(c));
 }
 
 void SimulatedRadio::LineSent(Micros at) {

@@ -11,9 +11,9 @@
 // file is missing or unreadable the set holds its factory programming, read
 // at start from the factory file (PROGDEF.PX3), or all 0xFF without one.
 //
-// Time comes from a Scheduler: the virtual clock's events in tests, a timer
-// thread under the real clock. Events reach the driver from that scheduler,
-// never from inside a call the driver made.
+// Time comes from a Scheduler, to the microsecond: the virtual clock's
+// events in tests, a timer thread under the real clock. Events reach the
+// driver from that scheduler, never from inside a call the driver made.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -71,12 +71,12 @@ class SimulatedRadio : public SerialDevice {
   using Micros = std::int64_t;
 
   static Clock::Ms AtMs(Micros us) { return (us + 999) / 1000; }
-  Micros NowMicros() { return scheduler_->Now() * 1000; }
+  Micros NowMicros() { return scheduler_->NowUs(); }
 
   // Work on the scheduler; each takes the lock itself.
   void ByteArrived(std::uint8_t byte, Micros at);
   void ApplyCts(bool on);
-  void DeliverByte(std::uint8_t byte);
+  void DeliverBytes(const std::string& bytes);
   void LineSent(Micros at);
   void HoldEnded();
 
@@ -85,6 +85,8 @@ class SimulatedRadio : public SerialDevice {
   void ScheduleCts(Micros at, bool on);
   void StartHold(Micros at, Clock::Ms durationMs);
   void SendNext(Micros at);
+  // One byte from the PC, taken as arrived at `at`.
+  void TakeByte(std::uint8_t byte, Micros at);
   void Log(bool fromPc, std::string bytes, Micros at);
 
   Clock& clock_;
@@ -101,7 +103,7 @@ class SimulatedRadio : public SerialDevice {
   bool cts_ = false;
   bool ctsWanted_ = false;  // the value of the last change scheduled
   Micros lineFreeAt_ = 0;  // PC to set: when the last byte written arrives
-  int bytesInFlight_ = 0;
+  int arrivalsPending_ = 0;  // bytes from the PC scheduled to arrive
   std::string inbound_;
   bool answering_ = false;  // from a complete line until its answer is sent
   std::deque<OutgoingLine> outgoing_;

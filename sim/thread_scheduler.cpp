@@ -2,19 +2,24 @@
 
 #include <chrono>
 
+#include "platform/timer_slack.h"
+
 namespace px3::sim {
 
 ThreadScheduler::ThreadScheduler(Clock& clock) : clock_(clock), thread_([this] { Run(); }) {}
 
 ThreadScheduler::~ThreadScheduler() { Shutdown(); }
 
-void ThreadScheduler::ScheduleAt(Clock::Ms when, std::function<void()> task) {
+void ThreadScheduler::ScheduleAtUs(Clock::Us when, std::function<void()> task) {
+  bool first;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    tasks_.emplace(std::make_pair(when, sequence_++), std::move(task));
+    auto it = tasks_.emplace(std::make_pair(when, sequence_++), std::move(task));
+    first = it == tasks_.begin();
   }
-  wake_.notify_one();
+  // Only a task due before all the others changes how long the thread sleeps.
+  if (first) wake_.notify_one();
 }
 
 void ThreadScheduler::Shutdown() {
@@ -28,6 +33,9 @@ void ThreadScheduler::Shutdown() {
 }
 
 void ThreadScheduler::Run() {
+  // The set's side of the line is paced by this thread: its bytes leave on
+  // time only if its sleeps end on time.
+  const FineTimerSlack exactSleeps;
   std::unique_lock lock(mutex_);
   for (;;) {
     if (stopping_) return;
@@ -35,16 +43,15 @@ void ThreadScheduler::Run() {
       wake_.wait(lock);
       continue;
     }
-    const Clock::Ms due = tasks_.begin()->first.first;
-    const Clock::Ms ahead = due - clock_.Now();
+    const Clock::Us due = tasks_.begin()->first.first;
+    const Clock::Us ahead = due - clock_.NowUs();
     if (ahead > 0) {
-      wake_.wait_for(lock, std::chrono::milliseconds(ahead));
+      wake_.wait_for(lock, std::chrono::microseconds(ahead));
       continue;
     }
     auto node = tasks_.extract(tasks_.begin());
     lock.unlock();
     node.mapped()();
-    clock_.Notify();
     lock.lock();
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A Scheduler on a timer thread of its own, for a clock that runs by itself
-// (the real clock). It sleeps until the next task is due, runs it, then wakes
-// the clock's waiters so the program sees what the task changed.
+// (the real clock). It sleeps until the next task is due, to the
+// microsecond, and runs it. Tasks wake the clock's waiters themselves when
+// they change what the program waits for, so the program is not woken for
+// every byte on the line.
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -21,7 +23,11 @@ class ThreadScheduler : public Scheduler {
   ThreadScheduler& operator=(const ThreadScheduler&) = delete;
 
   Clock::Ms Now() override { return clock_.Now(); }
-  void ScheduleAt(Clock::Ms when, std::function<void()> task) override;
+  Clock::Us NowUs() override { return clock_.NowUs(); }
+  void ScheduleAt(Clock::Ms when, std::function<void()> task) override {
+    ScheduleAtUs(Clock::MsToUs(when), std::move(task));
+  }
+  void ScheduleAtUs(Clock::Us when, std::function<void()> task) override;
   void Shutdown() override;
 
  private:
@@ -30,7 +36,7 @@ class ThreadScheduler : public Scheduler {
   Clock& clock_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::multimap<std::pair<Clock::Ms, std::uint64_t>, std::function<void()>> tasks_;
+  std::multimap<std::pair<Clock::Us, std::uint64_t>, std::function<void()>> tasks_;
   std::uint64_t sequence_ = 0;
   bool stopping_ = false;
   std::thread thread_;

@@ -95,7 +95,7 @@ T(31, [
     "sauvegarde de la personnalisation en cours,",
     "impression de la personnalisation.",
     "",
-    "Le nom du fichier en cours est affiché en bas",
+    "Nom du fichier en cours : en bas à gauche.",
 ], wrap=False)
 T(41, """EEPROM : liaison série avec le poste.
 Reliez le poste au PC. A l'écran de connexion : éteignez le poste, puis entrez en mode personnalisation en composant la clef d'accès. Le menu s'ouvre dès que le poste répond.
@@ -221,8 +221,8 @@ Sans transfert autorisé, elle doit rester 00000 sans ton variable, sinon la pro
 T(621, """Séquence spéciale : séquence libre de 0 à 5 tons, avec son standard et ses durées, à placer dans une suite de séquences ou dans le retour d'appel.""")
 T(631, """Standard : standard de tons de la séquence : CCIR, ZVEI 1, ZVEI 2, ZVEI 3 ou EEA.
 La séquence ne suit plus alors le standard commun de la programmation simplifiée.""")
-T(641, """tons : entrez de 0 à 5 chiffres de ton (0 à 9, A à E), de gauche à droite ; les places suivantes restent sans ton (F).
-Entrée vide ou Esc : la séquence ne change pas.
+T(641, """tons : entrez de 1 à 5 chiffres de ton (0 à 9, A à E), de gauche à droite ; les places suivantes restent sans ton (F).
+Entrée vide ou Esc : rien ne change.
 Un ton retiré perd aussi sa marque variable.""")
 T(651, """Durées : durée de chaque ton de la séquence, en dizaines de ms (1 à 200 : 10 à 2000 ms).
 La séquence ne suit plus la durée commune.""")
@@ -300,7 +300,7 @@ Le décodage attend l'identité puis la séquence appel.""")
 T(931, """Signature + Appel : l'appel standard envoie l'identité du poste appelant puis la séquence appel, séparées par l'interséquence choisie.
 Le décodage attend la séquence appel puis l'identité.""")
 T(1791, """Avec relais : l'appel standard et le décodage standard commencent par la séquence relais.
-Choisissez ensuite l'interséquence qui suit le relais, puis la forme de l'appel.""")
+Choisissez ensuite la forme de l'appel, puis l'interséquence qui suit le relais.""")
 T(1801, """Sans relais : l'appel standard et le décodage standard ne passent pas par un relais.
 Choisissez ensuite la forme de l'appel.""")
 
@@ -328,7 +328,7 @@ Ce canal doit être présent, sinon la programmation est refusée.""")
 T(1071, """Relais : chiffres du relais (0 à 9), un par ton variable de la séquence relais.
 Rien n'est demandé si la séquence relais n'a pas de ton variable.
 Le nombre de chiffres doit être celui des tons variables, sinon la programmation est refusée : revoyez le numéro après avoir changé la séquence relais.""")
-T(1081, """Appel : chiffres d'appel (0 à 9), un par ton variable de la séquence appel.
+T(1081, """Appel : chiffres d'appel (0 à 9, A à E), un par ton variable de la séquence appel.
 Rien n'est demandé si la séquence appel n'a pas de ton variable.
 Le nombre de chiffres doit être celui des tons variables, sinon la programmation est refusée : revoyez le numéro après avoir changé la séquence appel.""")
 T(1091, """Mode Normal : composition de l'afficheur standard. Choisissez les symboles un à un, de gauche à droite, puis Fin de saisie.

@@ -20,6 +20,7 @@
 #include "files/read_copies.h"
 #include "journal/conversation_journal.h"
 #include "journal/sqlite_journal.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/error_text.h"
 #include "platform/output_stream.h"
@@ -49,6 +50,12 @@ constexpr OptionSpec kWaitOption{"--attente", "", "S",
                                  "défaut)"};
 constexpr OptionSpec kSerialOption{"--serie", "", "N",
                                    "le numéro de série à 6 chiffres du poste, pour le journal"};
+constexpr OptionSpec kSilenceOption{"--silence", "", "S",
+                                    "un transfert échoue après S secondes sans un octet du "
+                                    "poste (de 1 à 86400 ; 30 par défaut)"};
+constexpr OptionSpec kReplaceOption{"--remplacer", "", "", "SORTIE peut remplacer un fichier"};
+constexpr OptionSpec kNoBackupOption{"--sans-sauvegarde", "", "",
+                                     "ne garde pas ce que tient le poste avant de le changer"};
 constexpr OptionSpec kPortOption{"--port", "-p", "PORT",
                                  "le port série du poste, sim pour le poste simulé (px3 ports "
                                  "les liste) ; par défaut celui de PX3_SERIAL, sinon /dev/ttyS0"};
@@ -59,19 +66,34 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// The options every transfer takes: the time allowed for the connection.
+// A whole number of seconds from 1 to a day, for `option`: nothing when
+// the option is not given, -1 (said) when its value is not that.
+std::optional<Clock::Ms> Seconds(const ParsedArguments& parsed, std::string_view option,
+                                 CommandStreams streams) {
+  const auto text = parsed.Value(option);
+  if (!text) return std::nullopt;
+  const auto seconds = WholeNumber(*text);
+  if (!seconds || *seconds < 1 || *seconds > 86'400) {
+    streams.err << "px3 : " << option << " attend un nombre de secondes de 1 à 86400\n";
+    return Clock::Ms{-1};
+  }
+  return *seconds * 1000;
+}
+
+// The options every transfer takes: the time allowed for the connection,
+// the silence of the set that fails a transfer, the set's serial number,
+// the port.
 std::optional<TransferOptions> TransferOptionsOf(const ParsedArguments& parsed,
                                                  CommandStreams streams) {
   TransferOptions options;
   options.progressOnTerminal = StandardErrorIsTerminal();
-  if (const auto wait = parsed.Value("--attente")) {
-    const auto seconds = WholeNumber(*wait);
-    if (!seconds || *seconds < 1 || *seconds > 86'400) {
-      streams.err << "px3 : --attente attend un nombre de secondes de 1 à 86400\n";
-      return std::nullopt;
-    }
-    options.connectTimeout = *seconds * 1000;
+  for (auto [option, value] : {std::pair{"--attente", &options.connectTimeout},
+                               std::pair{"--silence", &options.silenceLimit}}) {
+    const auto ms = Seconds(parsed, option, streams);
+    if (ms && *ms < 0) return std::nullopt;
+    if (ms) *value = *ms;
   }
+  options.replaceOutput = parsed.Has("--remplacer");
   if (const auto serial = parsed.Value("--serie")) {
     if (!IsSerialNumber(*serial)) {
       streams.err << "px3 : --serie attend un numéro de 6 chiffres\n";
@@ -118,11 +140,12 @@ std::filesystem::path BackupFolderBeside(const std::optional<std::filesystem::pa
 }
 
 // Runs `work` on the line --port names, or else PX3_SERIAL, on the real
-// clock; Ctrl-C (and SIGTERM, SIGHUP) end the exchange as Esc does on the
-// screens, and the line is given back as the command returns. The signals
-// are watched before the line is opened. The simulated set makes the faults
-// of PX3_SIM_FAULTS, as for the screens; a setting it does not understand
-// ends the command before anything is done.
+// clock. Ctrl-C, SIGTERM and SIGHUP end the exchange as Esc does on the
+// screens; once the line is given back and the handlers put back, px3 ends
+// by that signal, so that a shell loop over several sets stops too. The
+// signals are watched before the line is opened. The simulated set makes the
+// faults of PX3_SIM_FAULTS, as for the screens; a setting it does not
+// understand ends the command before anything is done.
 //
 // The conversation is recorded in the journal of `backupFolder`; a journal
 // that cannot be written is said in one line, and the work goes on.
@@ -132,34 +155,48 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
                 const std::function<int(SetLine&, const TransferOptions&)>& work) {
   const std::optional<std::string> port = args.Value("--port");
   const std::string setting = port.value_or(settings.serial);
-  RealClock clock;
-  SignalWatch signals(clock.notifyFd());
-  sim::ChosenDevice chosen = sim::OpenChosenDevice(setting.c_str(), clock, settings.simFaults.c_str());
-  if (!chosen.settingProblem.empty()) {
-    streams.err << Wrapped("px3 : " + chosen.settingProblem, kTextColumns, 6);
-    return kUnreadable;
+  int stoppedBy = 0;
+  int status = kSuccess;
+  {
+    RealClock clock;
+    SignalWatch signals(clock.notifyFd());
+    const auto stopSignal = [&] {
+      if (stoppedBy == 0) stoppedBy = signals.TakeStopSignal();
+      if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
+      return stoppedBy;
+    };
+    sim::ChosenDevice chosen =
+        sim::OpenChosenDevice(setting.c_str(), clock, settings.simFaults.c_str());
+    if (!chosen.settingProblem.empty()) {
+      streams.err << Wrapped("px3 : " + chosen.settingProblem, kTextColumns, 6);
+      return kUnreadable;
+    }
+    journal::Journal journal(
+        {.file = backupFolder / journal::kJournalFileName,
+         .report = [&streams](const journal::JournalProblem& problem) {
+           streams.err << Wrapped("px3 : " + problem.Text(), kTextColumns, 6);
+         }},
+        journal::RunSource(chosen.name));
+    journal::ConversationJournal recorder(journal);
+    recorder.SetSerial(options.serial);
+    SetLine line{chosen.device.get(),
+                 chosen.device ? std::string()
+                               : DeviceProblem(chosen, chosen.name, !setting.empty()),
+                 clock,
+                 [&] {
+                   // Ctrl-Z suspends the command as it would any other.
+                   if (signals.TakeSuspend()) signals.SuspendProcess();
+                   return stopSignal() != 0;
+                 },
+                 chosen.name,
+                 &recorder};
+    status = work(line, options);
+    stopSignal();  // one that came after the last wait ends px3 all the same
   }
-  journal::Journal journal(
-      {.file = backupFolder / journal::kJournalFileName,
-       .report = [&streams](const journal::JournalProblem& problem) {
-         streams.err << Wrapped("px3 : " + problem.Text(), kTextColumns, 6);
-       }},
-      journal::RunSource(chosen.name));
-  journal::ConversationJournal recorder(journal);
-  recorder.SetSerial(options.serial);
-  bool stopped = false;
-  SetLine line{chosen.device.get(),
-               chosen.device ? std::string() : DeviceProblem(chosen, chosen.name, !setting.empty()),
-               clock,
-               [&] {
-                 // Ctrl-Z suspends the command as it would any other.
-                 if (signals.TakeSuspend()) signals.SuspendProcess();
-                 if (!stopped) stopped = signals.TakeStopSignal() != 0;
-                 return stopped;
-               },
-               chosen.name,
-               &recorder};
-  return work(line, options);
+  if (stoppedBy == 0) return status;
+  streams.out.flush();
+  streams.err.flush();
+  return EndBySignal(stoppedBy);
 }
 
 // The file commands have no wait at which to look at a signal: a stop ends
@@ -225,7 +262,7 @@ int Program(const ParsedArguments& args, CommandStreams streams, const Settings&
 }
 
 int Factory(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
-  const auto options = TransferOptionsOf(args, streams);
+  auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   std::optional<OutputFile> out;
   std::optional<std::filesystem::path> named;
@@ -234,7 +271,9 @@ int Factory(const ParsedArguments& args, CommandStreams streams, const Settings&
     out.emplace(args.positional[0], streams.out);
     if (!OutputOpened(*out, "factory", streams)) return kUnreadable;
   }
-  return WithSetLine(args, settings, *options, BackupFolderBeside(named, settings), streams,
+  options->backupFirst = !args.Has("--sans-sauvegarde");
+  options->backupFolder = BackupFolderBeside(named, settings);
+  return WithSetLine(args, settings, *options, options->backupFolder, streams,
                      [&](SetLine& line, const TransferOptions& o) {
                        return FactoryCommand(line, out ? &*out : nullptr, o, streams);
                      });
@@ -340,12 +379,13 @@ const std::array kCommands = {
              .minArguments = 1,
              .maxArguments = 1,
              .summary = "Lit le poste et enregistre sa personnalisation dans le fichier SORTIE.",
-             .options = {kSerialOption, kWaitOption, kPortOption},
+             .options = {kReplaceOption, kSerialOption, kWaitOption, kSilenceOption, kPortOption},
              .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
-                      "écrit directement ; un fichier ordinaire est remplacé en entier une fois "
-                      "la lecture complète.",
-             .exits = "0 poste lu, 2 SORTIE impossible à écrire, PX3_SIM_FAULTS incorrect ou "
-                      "ligne de commande incorrecte, 3 liaison en échec ou abandonnée"},
+                      "écrit directement ; un fichier ordinaire existant n'est remplacé qu'avec "
+                      "--remplacer, en entier une fois la lecture complète.",
+             .exits = "0 poste lu, 2 SORTIE existante ou impossible à écrire, PX3_SIM_FAULTS "
+                      "incorrect ou ligne de commande incorrecte, 3 liaison en échec ou "
+                      "abandonnée, 128 + N arrêté par le signal N (130 : Ctrl-C)"},
             Read},
     Command{{.name = "program",
              .arguments = "FICHIER",
@@ -354,41 +394,44 @@ const std::array kCommands = {
              .summary = "Contrôle FICHIER, garde ce que contient le poste dans sauvegardes/ à côté "
                         "de FICHIER (ou dans PX3_BACKUP_DIR), programme le poste et le vérifie "
                         "en le relisant.",
-             .options = {{"--sans-sauvegarde", "", "", "ne lit pas le poste avant de le programmer"},
-                         kSerialOption,
-                         kWaitOption,
+             .options = {kNoBackupOption, kSerialOption, kWaitOption, kSilenceOption,
                          kPortOption},
              .notes = "FICHIER « - » : l'entrée standard (sauvegardes/ est alors dans le dossier "
                       "courant).",
              .exits = "0 programmé et vérifié, 1 contrôles non passés, 2 fichier illisible, "
                       "sauvegarde impossible, PX3_SIM_FAULTS incorrect ou ligne de commande "
                       "incorrecte, 3 liaison en échec ou abandonnée, 4 poste différent du "
-                      "fichier à la relecture"},
+                      "fichier à la relecture, 128 + N arrêté par le signal N (130 : Ctrl-C)"},
             Program},
     Command{{.name = "verify",
              .arguments = "FICHIER",
              .minArguments = 1,
              .maxArguments = 1,
-             .summary = "Relit le poste et le compare à FICHIER sur les octets programmés.",
-             .options = {kSerialOption, kWaitOption, kPortOption},
+             .summary = "Relit le poste et le compare à FICHIER sur les octets programmés ; dit "
+                        "les champs qui diffèrent.",
+             .options = {kSerialOption, kWaitOption, kSilenceOption, kPortOption},
              .notes = "FICHIER « - » : l'entrée standard.",
              .exits = "0 poste identique au fichier, 2 fichier illisible, PX3_SIM_FAULTS "
                       "incorrect ou ligne de commande incorrecte, 3 liaison en échec ou "
-                      "abandonnée, 4 poste différent du fichier"},
+                      "abandonnée, 4 poste différent du fichier, 128 + N arrêté par le signal N "
+                      "(130 : Ctrl-C)"},
             Verify},
     Command{{.name = "factory",
              .arguments = "[SORTIE]",
              .minArguments = 0,
              .maxArguments = 1,
-             .summary = "Fait reprendre au poste sa programmation d'usine, puis le relit (dans "
-                        "SORTIE quand il est donné).",
-             .options = {kSerialOption, kWaitOption, kPortOption},
+             .summary = "Garde ce que tient le poste dans sauvegardes/ (ou PX3_BACKUP_DIR), lui "
+                        "fait reprendre sa programmation d'usine, puis le relit (une copie de la "
+                        "lecture dans sauvegardes/, et dans SORTIE quand il est donné).",
+             .options = {kNoBackupOption, kReplaceOption, kSerialOption, kWaitOption,
+                         kSilenceOption, kPortOption},
              .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
-                      "écrit directement ; un fichier ordinaire est remplacé en entier une fois "
-                      "la lecture complète.",
-             .exits = "0 programmation d'usine faite, 2 SORTIE impossible à écrire, "
-                      "PX3_SIM_FAULTS incorrect ou ligne de commande incorrecte, 3 liaison en "
-                      "échec ou abandonnée"},
+                      "écrit directement ; un fichier ordinaire existant n'est remplacé qu'avec "
+                      "--remplacer, en entier une fois la lecture complète.",
+             .exits = "0 programmation d'usine faite, 2 SORTIE existante ou impossible à "
+                      "écrire, sauvegarde impossible, PX3_SIM_FAULTS incorrect ou ligne de "
+                      "commande incorrecte, 3 liaison en échec ou abandonnée, 128 + N arrêté par "
+                      "le signal N (130 : Ctrl-C)"},
             Factory},
     Command{{.name = "journal",
              .summary = "Les opérations notées dans le journal du dossier des sauvegardes, les "
@@ -434,10 +477,11 @@ void PrintUsage(std::ostream& os) {
   os << Wrapped(
       "Un FICHIER « - » est l'entrée standard, une SORTIE « - » la sortie standard. Le poste "
       "est sur le port de --port, sinon de PX3_SERIAL (sim : le poste simulé) ; la connexion "
-      "l'attend 60 s, ou S secondes avec --attente S. Codes de sortie : 0 réussite, 1 "
+      "l'attend 60 s, ou S secondes avec --attente S ; un transfert échoue après 30 s sans "
+      "un octet du poste, ou S secondes avec --silence S ; Ctrl-C l'arrête. Codes de sortie : 0 réussite, 1 "
       "contrôles non passés, fichiers différents ou aucun port, 2 fichier illisible ou "
       "ligne de commande incorrecte, 3 liaison en échec ou abandonnée, 4 poste différent du "
-      "fichier. Chaque opération sur le poste est notée dans le journal du dossier des "
+      "fichier, 128 + N arrêté par le signal N. Chaque opération sur le poste est notée dans le journal du dossier des "
       "sauvegardes (px3 journal). Voir man px3.");
 }
 

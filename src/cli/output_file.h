@@ -32,6 +32,8 @@ class OutputFile {
   // For messages: "la sortie standard", or the path.
   std::string Name() const;
   bool isStandardOutput() const { return standard_; }
+  // Written as it is (a FIFO, a device), not replaced by a new file.
+  bool isStraight() const { return straight_; }
   const std::string& argument() const { return argument_; }
 
  private:

@@ -27,9 +27,12 @@ struct SetLine {
 
 struct TransferOptions {
   Clock::Ms connectTimeout = 60'000;
+  // A transfer fails after this long without a byte from the set.
+  Clock::Ms silenceLimit = 30'000;
   bool progressOnTerminal = false;          // the message stream is a terminal: a bar
-  bool backupFirst = true;                  // program: read the set into a backup first
-  std::filesystem::path backupFolder;       // program: where backups go
+  bool backupFirst = true;                  // program, factory: read the set into a backup first
+  std::filesystem::path backupFolder;       // program, factory: where backups go
+  bool replaceOutput = false;               // read, factory: OUT may replace a file
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
   std::string serial = {};  // --serie: the set's serial number, for the journal
 };

@@ -197,19 +197,34 @@ set::Outcome EepromMenu::RestoreFactoryProgramming(int c, int r) {
   {
     TransferWindow window(console_, c - 5, c + 19, r + 2, "Veuillez patienter",
                           " programmation en cours");
-    // Up to ten seconds of waiting, then the read that the progress counts,
-    // without the hint.
+    // What the set held is read into the copies first, then up to ten
+    // seconds of waiting, then the read after, without the hint: the
+    // progress counts both reads, one half each.
     TransferProgress progress(console_, window.window());
     outcome = conversation_->RestoreFactory(
         {.progress =
              [&](const set::Progress& p) {
-               if (p.stage == set::Stage::kReading) window.CloseHint();
-               progress.Report(p);
+               set::Progress whole = p;
+               whole.total = 2 * p.total;
+               if (p.stage == set::Stage::kFactoryRequest) whole.done = p.total;
+               if (p.stage == set::Stage::kReading) {
+                 window.CloseHint();
+                 whole.done = p.total + p.done;
+               }
+               progress.Report(context_.keepReadCopy ? whole : p);
              },
+         .backupFirst = context_.keepReadCopy,
          .keepCopy = context_.keepReadCopy,
          .base = context_.image});
   }
   if (outcome.done()) TakeRead(outcome);
+  if (outcome.stage == set::Stage::kBackup && outcome.result == set::Result::kFailed) {
+    // Nothing was restored: the set still holds its programming.
+    const std::string_view first =
+        outcome.failure == set::Failure::kCopyNotKept ? kCopyNotKept : kFailed;
+    ShowLinkErrorLines(17, 5, {first, kNothingRestored});
+    return {};
+  }
   return outcome;
 }
 

@@ -51,6 +51,9 @@ class EepromMenu {
   // Alert texts.
   static constexpr std::string_view kAborted = " Abandon dans la liaison";
   static constexpr std::string_view kFailed = " Echec dans la liaison";
+  // "Prog. défaut" when what the set held could not be read or kept first.
+  static constexpr std::string_view kCopyNotKept = " Copie du poste impossible";
+  static constexpr std::string_view kNothingRestored = " Rien n'a été restauré"_cp;
   // The end of a programming, confirmed by the set or not.
   static constexpr std::string_view kProgrammingEnded = "  programmation terminée"_cp;
   static constexpr std::string_view kEndNotConfirmed =

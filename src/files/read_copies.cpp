@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "image/config_file.h"
+#include "platform/error_text.h"
 
 namespace px3 {
 
@@ -21,24 +22,27 @@ std::string ReadCopyName(const std::tm& when, int n) {
   return name + ".PX3";
 }
 
-std::optional<std::filesystem::path> KeepReadCopy(const std::filesystem::path& folder,
-                                                  const EepromImage& image, const std::tm& when) {
+ReadCopy KeepReadCopy(const std::filesystem::path& folder, const EepromImage& image,
+                      const std::tm& when) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error || !std::filesystem::is_directory(folder, error)) return std::nullopt;
+  if (error) return {.reason = SystemErrorText(error.value())};
+  if (!std::filesystem::is_directory(folder, error)) return {.reason = "ce n'est pas un dossier"};
   // Two reads within one second get two names: a copy is never replaced.
   constexpr int kNamesPerSecond = 1000;
   for (int n = 1; n <= kNamesPerSecond; ++n) {
     const std::filesystem::path path = folder / ReadCopyName(when, n);
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
     if (status.type() != std::filesystem::file_type::not_found) {
-      if (status.type() == std::filesystem::file_type::none) return std::nullopt;  // cannot tell
+      if (status.type() == std::filesystem::file_type::none)  // cannot tell
+        return {.reason = SystemErrorText(error.value())};
       continue;  // taken, even by a dangling link
     }
-    if (!WriteConfigFile(path, image).ok()) return std::nullopt;
-    return path;
+    const FileWriteResult written = WriteConfigFile(path, image);
+    if (!written.ok()) return {.reason = written.reason};
+    return {.path = path};
   }
-  return std::nullopt;
+  return {.reason = "trop de copies dans la même seconde"};
 }
 
 }  // namespace px3

@@ -5,7 +5,6 @@
 // replaced.
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "image/eeprom_image.h"
@@ -22,10 +21,16 @@ std::filesystem::path ReadCopiesFolder(const char* setting, const std::filesyste
 // the `n`th name tried for that second, from 2, ends "-n".
 std::string ReadCopyName(const std::tm& when, int n = 1);
 
+struct ReadCopy {
+  std::filesystem::path path = {};  // the copy written; empty when none was
+  std::string reason = {};  // then why, in French (UTF-8)
+  explicit operator bool() const { return !path.empty(); }
+};
+
 // Writes `image` as a new file of `folder` (made when missing) named for
-// `when`, atomically. Returns the file written, or nothing when the folder
-// or the file could not be written.
-std::optional<std::filesystem::path> KeepReadCopy(const std::filesystem::path& folder,
-                                                  const EepromImage& image, const std::tm& when);
+// `when`, atomically. Returns the file written, or why the folder or the
+// file could not be written.
+ReadCopy KeepReadCopy(const std::filesystem::path& folder, const EepromImage& image,
+                      const std::tm& when);
 
 }  // namespace px3

@@ -13,6 +13,7 @@ namespace px3 {
 struct ImageRange {
   std::uint16_t first;  // radio address of the first byte
   std::uint16_t last;   // and of the last, inclusive
+  bool operator==(const ImageRange&) const = default;
 };
 
 inline constexpr ImageRange kAccessCodeBytes{0xB608, 0xB60F};

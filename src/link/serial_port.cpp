@@ -1,5 +1,7 @@
 #include "link/serial_port.h"
 
+#include "platform/timer_slack.h"
+
 namespace px3 {
 
 namespace {
@@ -62,11 +64,13 @@ void SerialPort::SetRtsBit(bool on) {
 }
 
 void SerialPort::TransmitQueued() {
+  const FineTimerSlack exactPauses;
   transmitStalled_ = false;
   SetRtsBit(true);
+  Clock::Us pauseFrom = clock_.NowUs();
   std::optional<std::uint8_t> byte = GetByte(transmitRing_);
   while (byte) {
-    clock_.Delay(kBytePause);
+    clock_.SleepUntilUs(pauseFrom + kBytePauseUs);
     bool cts = device_.Cts();
     bool rts = RtsBit();
     if (!cts && rts) {
@@ -87,15 +91,20 @@ void SerialPort::TransmitQueued() {
       break;
     }
     device_.WriteByte(*byte);
+    pauseFrom = clock_.NowUs();
     byte = GetByte(transmitRing_);
   }
   SetRtsBit(false);
 }
 
 void SerialPort::ByteReceived(std::uint8_t byte) {
+  // Heard even when not taken: the link's watch for a silent set counts
+  // from the last byte, without being woken for each one.
+  lastHeardUs_.store(clock_.NowUs());
   bytesHeard_.fetch_add(1);
-  if (receiveEnabled_.load()) PutByte(receiveRing_, byte);
-  clock_.Notify();
+  if (!receiveEnabled_.load()) return;
+  PutByte(receiveRing_, byte);
+  if (byte == kLineFeed) clock_.Notify();
 }
 
 void SerialPort::CtsChanged(bool cts) {

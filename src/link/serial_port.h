@@ -41,6 +41,7 @@ class SerialPort : private SerialEvents {
   // Pauses of the transmitter.
   static constexpr Clock::Ms kBytePause = 4;     // before every byte
   static constexpr Clock::Ms kCtsPatience = 50;  // for a CTS that is missing
+  static constexpr Clock::Us kBytePauseUs = kBytePause * 1000;
 
   // Opens the port: attaches and resets both rings, clears transmitStalled
   // and takes the device's events. A CTS already on is handled as if it had
@@ -69,7 +70,10 @@ class SerialPort : private SerialEvents {
   // Sends what the transmit ring holds, paced and under the handshake. When
   // CTS is missing, or the bytes already sent do not leave the line in time,
   // it stops with transmitStalled set and the unsent byte first in the ring;
-  // the caller calls it again to retry.
+  // the caller calls it again to retry. Each byte's pause is timed to the
+  // microsecond from the moment the previous byte was handed to the line
+  // (or RTS was raised, for the first), so it is never shorter than
+  // kBytePause and the work between two bytes does not lengthen it.
   void TransmitQueued();
 
   // Lines are counted, not flagged: a reader that takes one line leaves the
@@ -79,6 +83,8 @@ class SerialPort : private SerialEvents {
   // Every byte the far end has sent since the port was opened, taken or
   // not: how the link tells a set that has fallen silent.
   std::uint64_t bytesHeard() const { return bytesHeard_.load(); }
+  // When the latest of them came (the clock's microseconds).
+  Clock::Us lastHeardAt() const { return lastHeardUs_.load(); }
   // The reader has taken one of the lines received.
   void LineTaken();
   bool transmitStalled() const { return transmitStalled_; }
@@ -89,7 +95,8 @@ class SerialPort : private SerialEvents {
   bool receiveEnabled() const { return receiveEnabled_.load(); }
 
  private:
-  // The interrupt handler's two causes.
+  // The interrupt handler's two causes. The program is woken when a line
+  // is complete and when CTS changes, not for every byte.
   void ByteReceived(std::uint8_t byte) override;
   void CtsChanged(bool cts) override;
 
@@ -103,6 +110,7 @@ class SerialPort : private SerialEvents {
   PortDescriptor descriptor_;
   std::atomic<int> linesReceived_{0};
   std::atomic<std::uint64_t> bytesHeard_{0};
+  std::atomic<Clock::Us> lastHeardUs_{0};
   bool transmitStalled_ = false;
   std::atomic<bool> receiveEnabled_{false};
   mutable std::mutex modemMutex_;  // guards rts_ and the device's RTS

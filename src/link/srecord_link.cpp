@@ -1,5 +1,6 @@
 #include "link/srecord_link.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -27,7 +28,12 @@ void SRecordLink::StartSilenceWatch() {
 
 bool SRecordLink::SilenceExceeded() {
   if (!watchingSilence_ || silenceLimit_ == Clock::kForever) return false;
-  if (const std::uint64_t heard = port_.bytesHeard(); heard != heardCount_) StartSilenceWatch();
+  // Bytes are not waited for one by one: the count restarts from the
+  // moment the latest of them came.
+  if (const std::uint64_t heard = port_.bytesHeard(); heard != heardCount_) {
+    heardCount_ = heard;
+    heardAt_ = std::max(heardAt_, Clock::CeilMs(port_.lastHeardAt()));
+  }
   if (clock_.Now() < SilenceDeadline()) return false;
   SetLinkFailed(LinkFault::kSilence);
   return true;
@@ -39,7 +45,7 @@ Clock::Ms SRecordLink::SilenceDeadline() const {
 }
 
 void SRecordLink::WaitForLineOrKey() {
-  // A byte heard wakes the wait and moves the deadline on.
+  // Woken at the deadline, the wait goes on to the new one if bytes came.
   const auto ready = [this] { return port_.lineReceived() || keyboard_.keyWaiting(); };
   while (!SilenceExceeded())
     if (clock_.WaitUntil(SilenceDeadline(), ready)) return;
@@ -117,6 +123,12 @@ std::uint8_t SRecordLink::ReadHexByte() {
   return HexTextToByte(text);
 }
 
+void SRecordLink::RefuseRecord(ReadEnd why, std::uint32_t address) {
+  SendCommandLine(kCommandType, kRefuseText);
+  SetLinkFailed(LinkFault::kBadRecord);
+  lastRead_ = {.end = why, .address = address};
+}
+
 void SRecordLink::ReceiveRecord(EepromImage& target) {
   std::string type;
   for (int i = 0; i < 2; ++i)
@@ -124,42 +136,52 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
       type += static_cast<char>(*c);
 
   if (type == "S9") {
-    readComplete_ = true;
+    readEnded_ = true;
     DropRestOfLine();
-    ReportProgress(kProgrammedByteCount);
+    if (std::optional<ImageRange> missing = received_.FirstMissing()) {
+      lastRead_ = {.end = ReadEnd::kBytesMissing,
+                   .firstMissing = *missing,
+                   .missingBytes = received_.MissingCount()};
+    } else {
+      lastRead_ = {.end = ReadEnd::kComplete};
+      ReportProgress(kProgrammedByteCount);
+    }
     return;
   }
-  bool accepted = false;
-  if (type == "S1") {
-    const std::uint8_t count = ReadHexByte();
-    const std::uint8_t high = ReadHexByte();
-    const std::uint8_t low = ReadHexByte();
-    const std::size_t n = count >= 3 ? count - 3u : 0u;
-    if (n <= kMaxReceivedDataBytes) {
-      std::array<std::uint8_t, kMaxReceivedDataBytes> data{};
-      for (std::size_t i = 0; i < n; ++i) data[i] = ReadHexByte();
-      const std::uint8_t checksum = ReadHexByte();
-      ReadHexByte();  // the two line-end characters
-      const auto address = static_cast<std::uint16_t>(high << 8 | low);
-      accepted = checksum == RecordChecksum(count, address, data.data(), n);
-      if (accepted) {
-        // Bytes addressed outside the image have no place in it.
-        for (std::size_t i = 0; i < n; ++i) {
-          const std::uint32_t at = address + static_cast<std::uint32_t>(i);
-          if (AddressInImage(at)) target[at - kImageBaseAddress] = data[i];
-          if (IsProgrammedAddress(at)) ++bytesReceived_;
-        }
-        ReportProgress(bytesReceived_);
-      }
-    } else {
-      DropRestOfLine();  // longer than a record can be: refused unread
-    }
+  if (type != "S1") {
+    RefuseRecord(ReadEnd::kNotARecord);
+    return;
   }
-  if (accepted) {
-    SendCommandLine(kCommandType, kAcceptText);
-  } else {
-    SendCommandLine(kCommandType, kRefuseText);
-    SetLinkFailed(LinkFault::kBadRecord);
+  const std::uint8_t count = ReadHexByte();
+  const std::uint8_t high = ReadHexByte();
+  const std::uint8_t low = ReadHexByte();
+  const std::size_t n = count >= 3 ? count - 3u : 0u;
+  if (n > kMaxReceivedDataBytes) {
+    DropRestOfLine();  // longer than a record can be: refused unread
+    RefuseRecord(ReadEnd::kTooLong);
+    return;
+  }
+  std::array<std::uint8_t, kMaxReceivedDataBytes> data{};
+  for (std::size_t i = 0; i < n; ++i) data[i] = ReadHexByte();
+  const std::uint8_t checksum = ReadHexByte();
+  ReadHexByte();  // the two line-end characters
+  const auto address = static_cast<std::uint16_t>(high << 8 | low);
+  if (checksum != RecordChecksum(count, address, data.data(), n)) {
+    RefuseRecord(ReadEnd::kBadChecksum);
+    return;
+  }
+  const ReceivedBytes::Outcome taken = received_.Take(target, address, {data.data(), n});
+  switch (taken.verdict) {
+    case ReceivedBytes::Verdict::kTaken:
+      ReportProgress(received_.ProgrammedReceived());
+      SendCommandLine(kCommandType, kAcceptText);
+      return;
+    case ReceivedBytes::Verdict::kOutsideImage:
+      RefuseRecord(ReadEnd::kOutsideImage, taken.address);
+      return;
+    case ReceivedBytes::Verdict::kConflict:
+      RefuseRecord(ReadEnd::kConflict, taken.address);
+      return;
   }
 }
 
@@ -240,24 +262,31 @@ bool SRecordLink::ProgramRadio() {
   return AwaitFinalReply();
 }
 
-void SRecordLink::ReadRadio(EepromImage& target) {
-  readComplete_ = false;
+ReadResult SRecordLink::ReadRadio(EepromImage& target) {
+  received_ = ReceivedBytes{};
+  readEnded_ = false;
+  lastRead_ = {.end = ReadEnd::kNoAnswer};
   const SilenceWatch watch(*this);
+  const auto ended = [this] {
+    if (linkAborted_ && !linkFailed_) lastRead_ = {.end = ReadEnd::kAborted};
+    return lastRead_;
+  };
   SendCommandLine(kCommandType, kReadText);
-  if (linkAborted_ || linkFailed_) return;
+  if (linkAborted_ || linkFailed_) return ended();
   clock_.Delay(kReadReplyWait);
-  if (!TakeRequiredReply()) return;
-  readComplete_ = false;
-  bytesReceived_ = 0;
-  while (!readComplete_ && !linkAborted_ && !linkFailed_) {
+  if (!TakeRequiredReply()) return ended();
+  while (!readEnded_ && !linkAborted_ && !linkFailed_) {
     if (port_.lineReceived()) {
       port_.LineTaken();
       ReceiveRecord(target);
     }
     PollEscape();
-    if (readComplete_ || linkAborted_ || linkFailed_) break;
+    if (readEnded_ || linkAborted_ || linkFailed_) break;
     WaitForLineOrKey();
   }
+  // Esc at the end of a read that went well still abandons it; a refused
+  // record keeps its reason, and a set that fell silent is kNoAnswer.
+  return ended();
 }
 
 bool SRecordLink::TakePositiveReply() {

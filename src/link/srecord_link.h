@@ -3,7 +3,8 @@
 // starts every exchange and the radio answers each line with one line; a
 // reply is positive when its third character is 'O'. Programming sends the
 // programmed bytes as S1 records, each acknowledged; a read receives S1
-// records, answering each "OK" or "NOOK", up to an "S9" line.
+// records, answering each "OK" or "NOOK", up to an "S9" line; it ends well
+// only when every byte of the image arrived, each once.
 //
 // Every wait blocks on the clock until a line arrives, a key is pressed or a
 // deadline passes. Esc sets linkAborted; a missing or negative required reply
@@ -16,6 +17,8 @@
 
 #include "image/eeprom_image.h"
 #include "link/link_keyboard.h"
+#include "link/read_result.h"
+#include "link/received_bytes.h"
 #include "link/serial_port.h"
 
 namespace px3 {
@@ -56,7 +59,10 @@ class SRecordLink {
   SerialPort& port() { return port_; }
   bool linkAborted() const { return linkAborted_; }
   bool linkFailed() const { return linkFailed_; }
-  bool readComplete() const { return readComplete_; }
+  // The last read brought every byte of the image, each once.
+  bool readComplete() const { return lastRead_.complete(); }
+  // How the last read ended, and what it missed.
+  const ReadResult& lastRead() const { return lastRead_; }
   LinkFault linkFault() const { return linkFault_; }
   void ClearLinkFlags() {
     linkAborted_ = linkFailed_ = false;
@@ -91,7 +97,9 @@ class SRecordLink {
   // character is 'O'.
   bool ReadReply();
   std::uint8_t ReadHexByte();
-  // Handles one line received during a read into `target`.
+  // Handles one line received during a read into `target`: a record is
+  // answered "OK" when its bytes are taken, "NOOK" (and linkFailed) when it
+  // is refused; the end line is not answered.
   void ReceiveRecord(EepromImage& target);
   // Reads a waiting key; Esc sets linkAborted, other keys are dropped.
   void PollEscape();
@@ -100,7 +108,12 @@ class SRecordLink {
   // True when the radio confirmed the end of the programming: a positive
   // answer to "FIN" within ten seconds.
   bool ProgramRadio();
-  void ReadRadio(EepromImage& target);
+  // Reads the set into `target`. Whatever the end, `target` holds the bytes
+  // of the records taken before it; only a complete read (every byte of the
+  // image, each once) is fit to be used as what the set holds. A read whose
+  // end line came with bytes missing sets no flag: the result says so, and
+  // a verification compares what did arrive.
+  ReadResult ReadRadio(EepromImage& target);
   // The connection: repeats the identification line until the radio answers
   // positively (true) or Esc (false).
   bool IdentifyRadio();
@@ -130,6 +143,8 @@ class SRecordLink {
   // Takes and drops bytes up to and including a line feed, or until empty.
   void DropRestOfLine();
   void ReportProgress(std::size_t bytesDone);
+  // Refuses the record just received: "NOOK", linkFailed, and why.
+  void RefuseRecord(ReadEnd why, std::uint32_t address = 0);
 
   SerialPort& port_;
   Clock& clock_;
@@ -137,7 +152,9 @@ class SRecordLink {
   LinkKeyboard keyboard_;
   bool linkAborted_ = false;
   bool linkFailed_ = false;
-  bool readComplete_ = false;
+  bool readEnded_ = false;  // the end line of the current read has arrived
+  ReceivedBytes received_;  // by the current read
+  ReadResult lastRead_;
   LinkFault linkFault_ = LinkFault::kNone;
   std::size_t recordsSent_ = 0;
   bool commandSent_ = false;
@@ -147,7 +164,6 @@ class SRecordLink {
   Clock::Ms heardAt_ = 0;         // and when
   bool escDuringFinalWaits_ = false;
   ProgressReport progress_;
-  std::size_t bytesReceived_ = 0;  // programmed bytes of the current read
 };
 
 }  // namespace px3

@@ -126,6 +126,27 @@ fs::path TemporaryFor(const fs::path& target) {
   return target.parent_path() / ("." + target.filename().string() + ".tmp");
 }
 
+std::string SaveProblem(const fs::path& path) {
+  const SaveTarget resolved = ResolveLinks(path);
+  if (resolved.tooManyLinks) return SystemErrorText(ELOOP);
+  if (!resolved.refusedLink.empty()) return "lien symbolique refusé : " + resolved.refusedLink.string();
+  const fs::path& target = resolved.file;
+  struct stat old {};
+  if (::lstat(target.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return "ce n'est pas un fichier ordinaire";
+    FileDescriptor writable(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!writable.valid()) return SystemErrorText(errno);
+  }
+  // The temporary file is made in the target's folder.
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) return SystemErrorText(errno);
+  if (!S_ISDIR(dir.st_mode)) return SystemErrorText(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return SystemErrorText(errno);
+  return {};
+}
+
 FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   const SaveTarget resolved = ResolveLinks(path);
   if (resolved.tooManyLinks) return Failed(FileWriteResult::kWriteFailed, ELOOP);

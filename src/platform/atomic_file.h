@@ -40,6 +40,12 @@ struct FileWriteResult {
 // The name of the temporary file of a save of `target`.
 std::filesystem::path TemporaryFor(const std::filesystem::path& target);
 
+// Why a save of `path` could not be made now, in French (its folder missing
+// or not writable, a file there that is no ordinary file or may not be
+// written, a link refused), or empty when it could. A full disk shows only
+// when writing.
+std::string SaveProblem(const std::filesystem::path& path);
+
 // Writes `bytes` as the whole content of `path`. On failure the target is
 // as it was and the temporary file is gone.
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -1,6 +1,11 @@
 #pragma once
 // All time goes through a Clock. Every wait in px3 blocks in WaitUntil; the
 // real clock sleeps in the kernel, the virtual clock of the tests jumps ahead.
+//
+// Time is read in milliseconds (Now) or microseconds (NowUs), both from the
+// same origin: Now() is NowUs() / 1000, rounded down. Pauses that must be
+// exact (the line's pacing) use the microsecond calls; everything else may
+// keep to milliseconds.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -10,27 +15,54 @@ namespace px3 {
 class Clock {
  public:
   using Ms = std::int64_t;
+  using Us = std::int64_t;
   static constexpr Ms kForever = std::numeric_limits<Ms>::max();
+  static constexpr Us kForeverUs = std::numeric_limits<Us>::max();
 
   virtual ~Clock() = default;
 
   // Milliseconds since an arbitrary origin.
   virtual Ms Now() = 0;
+  // Microseconds since the same origin. A clock that counts only
+  // milliseconds gives Now() * 1000.
+  virtual Us NowUs() { return Now() * 1000; }
 
   // Blocks until `ready` returns true or the clock reaches `deadline`, and
   // returns the last value of `ready`. `ready` is evaluated first and then
   // after each wake-up; event sources wake the waiter with Notify().
   virtual bool WaitUntil(Ms deadline, const std::function<bool()>& ready) = 0;
+  // The same with a deadline in microseconds: it never returns false before
+  // NowUs() has reached `deadline`. A clock that counts only milliseconds
+  // waits until the first millisecond that is not before it.
+  virtual bool WaitUntilUs(Us deadline, const std::function<bool()>& ready) {
+    return WaitUntil(deadline == kForeverUs ? kForever : CeilMs(deadline), ready);
+  }
+
+  // A pause that nothing ends early and that waits for nothing else, until
+  // NowUs() reaches `deadline`: the line's pacing. Input and signals that
+  // come meanwhile are handled by the next wait. By default, a wait.
+  virtual void SleepUntilUs(Us deadline) { WaitUntilUs(deadline, [] { return false; }); }
 
   // Wakes a waiter so that it evaluates `ready` again. Safe from any thread.
   virtual void Notify() = 0;
 
+  // Pauses never end early: they are counted in microseconds from now, so a
+  // millisecond already begun does not shorten them.
   void Delay(Ms ms) {
-    if (ms > 0) WaitUntil(Now() + ms, [] { return false; });
+    if (ms > 0) DelayUs(ms * 1000);
+  }
+  void DelayUs(Us us) {
+    if (us > 0) WaitUntilUs(NowUs() + us, [] { return false; });
   }
   bool WaitFor(Ms ms, const std::function<bool()>& ready) {
-    return WaitUntil(ms == kForever ? kForever : Now() + ms, ready);
+    return WaitUntilUs(ms >= kForeverUs / 2000 ? kForeverUs : NowUs() + ms * 1000, ready);
   }
+
+  // The first millisecond that is not before `us`; the microsecond that
+  // starts millisecond `ms`.
+  static constexpr Ms CeilMs(Us us) { return us / 1000 + (us % 1000 > 0 ? 1 : 0); }
+  // Deadlines too far to count in microseconds are forever.
+  static constexpr Us MsToUs(Ms ms) { return ms >= kForeverUs / 1000 ? kForeverUs : ms * 1000; }
 };
 
 // What a long wait on a device or a program watches besides it: the clock

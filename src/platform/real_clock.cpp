@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -28,11 +27,19 @@ RealClock::RealClock() {
 
 RealClock::~RealClock() { close(notifyFd_); }
 
-Clock::Ms RealClock::Now() {
+namespace {
+
+std::int64_t MonotonicNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<Ms>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
+
+}  // namespace
+
+Clock::Ms RealClock::Now() { return MonotonicNs() / 1'000'000; }
+
+Clock::Us RealClock::NowUs() { return MonotonicNs() / 1000; }
 
 void RealClock::WakeFromSignal(int fd) noexcept {
   if (fd < 0) return;
@@ -69,19 +76,38 @@ void RealClock::RemoveWakeHandler(int handle) {
 }
 
 bool RealClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
+  return WaitUntilUs(MsToUs(deadline), ready);
+}
+
+void RealClock::SleepUntilUs(Us deadline) {
+  if (deadline >= kForeverUs / 1000) {
+    WaitUntilUs(deadline, [] { return false; });
+    return;
+  }
+  const timespec at{static_cast<time_t>(deadline / 1'000'000), static_cast<long>(deadline % 1'000'000) * 1000};
+  // Interrupted by a signal, it sleeps on to the same moment.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) continue;
+}
+
+bool RealClock::WaitUntilUs(Us deadline, const std::function<bool()>& ready) {
   std::vector<pollfd> fds;
   for (;;) {
     if (ready()) return true;
-    int timeout = -1;
-    if (deadline != kForever) {
-      const Ms now = Now();
-      if (now >= deadline) return false;
-      timeout = static_cast<int>(std::min<Ms>(deadline - now, INT_MAX));
+    timespec timeout{};
+    timespec* limit = nullptr;
+    if (deadline < kForeverUs / 1000) {
+      // The time left to the deadline's microsecond, counted from now in
+      // nanoseconds: the kernel never wakes the wait before it ends.
+      const std::int64_t left = deadline * 1000 - MonotonicNs();
+      if (left <= 0) return false;
+      timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
+      timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
+      limit = &timeout;
     }
 
     fds.assign(1, pollfd{notifyFd_, POLLIN, 0});
     for (const Watch& w : watches_) fds.push_back({w.fd, POLLIN, 0});
-    const int n = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout);
+    const int n = ppoll(fds.data(), static_cast<nfds_t>(fds.size()), limit, nullptr);
     if (n < 0 && errno != EINTR)
       Stop(kExitIoError, std::string("l'attente a échoué : ") + SystemErrorText(errno));
 

@@ -1,8 +1,9 @@
 #pragma once
-// The clock of the running program. Waits sleep in poll() on the watched
+// The clock of the running program. Waits sleep in ppoll() on the watched
 // file descriptors (the terminal's input) and on a notify descriptor that
 // Notify() and signal handlers write, so a wait costs no CPU however long
-// it lasts.
+// it lasts. Deadlines are kept to the microsecond: the kernel's timeout is
+// the time left in nanoseconds, and a wait never ends before its deadline.
 #include <functional>
 #include <vector>
 
@@ -23,12 +24,17 @@ class RealClock : public Clock {
   RealClock(const RealClock&) = delete;
   RealClock& operator=(const RealClock&) = delete;
 
-  // Milliseconds of CLOCK_MONOTONIC.
+  // Milliseconds and microseconds of CLOCK_MONOTONIC.
   Ms Now() override;
+  Us NowUs() override;
   // Evaluates `ready`, then sleeps until the deadline, a Notify() or a
   // watched descriptor, runs the handlers and evaluates `ready` again.
   // Exceptions of the handlers leave the wait.
   bool WaitUntil(Ms deadline, const std::function<bool()>& ready) override;
+  bool WaitUntilUs(Us deadline, const std::function<bool()>& ready) override;
+  // clock_nanosleep to the absolute deadline, the thread's timer slack its
+  // only lateness (a wait's kernel timeout may add a thousandth of itself).
+  void SleepUntilUs(Us deadline) override;
   // Safe from any thread.
   void Notify() override;
 

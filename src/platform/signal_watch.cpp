@@ -200,6 +200,19 @@ void SignalWatch::SuspendProcess() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
+int EndBySignal(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  return 128 + signal;
+}
+
 void SignalWatch::PrepareTerminalRestore(int fd, const termios& mode, std::string_view bytes) {
   gRestore.armed = false;
   gRestore.fd = fd;

@@ -25,6 +25,13 @@
 
 namespace px3 {
 
+// Ends the process by `signal` with its default action, as if it had never
+// been caught, so that a shell sees the signal (and a loop over commands
+// stops). Called once what the process holds has been given back. Returns
+// only where the signal cannot end the process, with the status 128 +
+// signal for the caller to exit with.
+int EndBySignal(int signal);
+
 struct SignalWatchOptions {
   // SIGTERM, SIGHUP and SIGINT recorded for the program to act on at its
   // next wait (true), or ending it at once after the cleanup of the fatal

@@ -154,6 +154,7 @@ void DisplayArea::BuildStandardDisplay(Point at, Window& panel) {
               kLightGrey, kBlack);
   console_.Write("Nouveau symbole :");
   construction_.StartStandard();
+  const std::uint8_t channelLength = SymbolOf(config_.display, kSymbolChannel).length;
 
   Window window(console_);
   window.Init(kPanelArea.x1, kConstructionRow, kPanelArea.x2, kConstructionRow,
@@ -170,11 +171,21 @@ void DisplayArea::BuildStandardDisplay(Point at, Window& panel) {
       MakeHelpAction(console_, help::kStandardSymbolList), console_.palette().menuColours);
   window.Done();
 
+  bool committed = false;
   if (construction_.done()) {
-    if (auto refused = construction_.CommitStandard())
+    if (auto refused = construction_.CommitStandard()) {
       ShowDisplayError(console_, kMandatoryErrorAt, *refused);
-    else
+    } else {
+      committed = true;
       ShowDisplay(panel);
+    }
+  }
+  // A construction that did not replace the layout still keeps the length
+  // of "C" it asked for: the layouts follow that length now, as the next
+  // save and load would make them.
+  if (!committed && SymbolOf(config_.display, kSymbolChannel).length != channelLength) {
+    RebuildLayouts(config_.display);
+    ShowDisplay(panel);
   }
   prompt.Done();
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "image/codec_derived.h"
+#include "image/codec_display.h"
+#include "image/image_map.h"
 #include "platform/cp437.h"
 
 namespace px3 {
@@ -33,8 +35,31 @@ const DisplaySymbol& SymbolOf(const DisplayConfig& display, int k) {
 void SetSymbolLength(DisplayConfig& display, int k, const std::array<bool, 5>& flags, int count) {
   const auto n = static_cast<std::ptrdiff_t>(std::clamp(count, 0, 5));
   DisplaySymbol& symbol = SymbolOf(display, k);
+  const std::uint8_t before = symbol.length;
   symbol.length = static_cast<std::uint8_t>(std::count(flags.begin(), flags.begin() + n, true));
   symbol.mandatory = symbol.length != 0;
+  if (symbol.length != before) RebuildLayouts(display);
+}
+
+void RebuildLayouts(DisplayConfig& display) {
+  // The display's bytes: its start cells and the four lengths.
+  constexpr auto kFirst = static_cast<std::ptrdiff_t>(kDisplayStartIndex);
+  constexpr auto kEnd = static_cast<std::ptrdiff_t>(kSubscriberSymbolLengthIndex + 1);
+  RadioConfig scratch;
+  scratch.display = display;
+  EepromImage saved{};
+  EncodeDisplay(scratch, saved);
+  // A layout whose symbols overlap may need a few trips before its start
+  // cells settle; each trip is what one more load and save would do.
+  for (int trip = 0; trip < kDisplayCells; ++trip) {
+    DecodeDisplay(saved, scratch);
+    EepromImage again{};
+    EncodeDisplay(scratch, again);
+    if (std::equal(again.begin() + kFirst, again.begin() + kEnd, saved.begin() + kFirst)) break;
+    saved = again;
+  }
+  display.standardDisplay = scratch.display.standardDisplay;
+  display.telephoneDisplay = scratch.display.telephoneDisplay;
 }
 
 void SetChannelSymbol(RadioConfig& config, int highestChannel) {

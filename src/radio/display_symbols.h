@@ -15,7 +15,16 @@ const DisplaySymbol& SymbolOf(const DisplayConfig& display, int k);
 
 // Symbol k (5, 6 or 11) takes as many cells as there are true flags among
 // the first `count` (0..5); it must be placed exactly when it takes a cell.
+// A new length rebuilds the layouts (RebuildLayouts).
 void SetSymbolLength(DisplayConfig& display, int k, const std::array<bool, 5>& flags, int count);
+
+// Makes both layouts what a save and a load would make of them, so that the
+// next save writes what any later load and save would. A layout's cells
+// describe a symbol only through its first cell and its length: after a
+// length changed under a layout (a symbol left with no cell, or one
+// running over its neighbour), the cells are read back as the file would
+// give them. The lengths and placed flags stay as they are.
+void RebuildLayouts(DisplayConfig& display);
 
 // With `highestChannel` the highest present channel (0 when none): the
 // channel symbol is mandatory when a channel exists, and channelDigits is

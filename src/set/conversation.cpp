@@ -70,6 +70,7 @@ class Conversation::Operating {
 
   // `sent` is the image a programming sent; otherwise the image read.
   Outcome End(Outcome outcome, const EepromImage* sent = nullptr) {
+    outcome.stage = conversation_.stage_;
     if (ConversationObserver* observer = conversation_.setup_.observer) {
       const EepromImage* image = sent ? sent : (outcome.read ? &*outcome.read : nullptr);
       observer->OperationEnded(
@@ -121,19 +122,23 @@ bool Conversation::AfterExchange(Outcome& outcome) {
   return true;
 }
 
-bool Conversation::ReadSet(Stage stage, EepromImage& into, Outcome& outcome) {
+bool Conversation::ReadSet(Stage stage, EepromImage& into, Outcome& outcome, ReadNeeds needs) {
   EnterStage(stage);
   link_.ClearLinkFlags();
   EepromImage received = into;
   // What an earlier exchange left on the line is not part of this read.
   port_.ResetRing(port_.receiveRing());
-  link_.ReadRadio(received);
-  if (!AfterExchange(outcome)) return false;
-  // Where the receiving side finds that the read did not bring the whole
-  // image, the read fails here; nothing of it is used.
-  if (!link_.readComplete()) {
+  outcome.readEnd = link_.ReadRadio(received);
+  const bool exchanged = AfterExchange(outcome);
+  if (outcome.result == Result::kFailed) outcome.detail = ReadProblemText(outcome.readEnd);
+  if (!exchanged) return false;
+  // A read that did not bring the whole image is not what the set holds:
+  // it fails, and nothing of it is used, unless it is only compared.
+  const bool bytesMissing = outcome.readEnd.end == ReadEnd::kBytesMissing;
+  if (!link_.readComplete() && !(bytesMissing && needs == ReadNeeds::kWhatArrived)) {
     outcome.result = Result::kFailed;
     outcome.failure = Failure::kIncompleteRead;
+    outcome.detail = ReadProblemText(outcome.readEnd);
     return false;
   }
   into = received;
@@ -214,8 +219,8 @@ Outcome Conversation::Verify(const EepromImage& expected, const VerifyRequest& r
   Outcome outcome;
   EepromImage readBack;
   for (std::size_t i = 0; i < kImageSize; ++i) readBack[i] = static_cast<std::uint8_t>(~expected[i]);
-  if (ReadSet(Stage::kVerifying, readBack, outcome)) {
-    outcome.read = readBack;
+  if (ReadSet(Stage::kVerifying, readBack, outcome, ReadNeeds::kWhatArrived)) {
+    if (outcome.readEnd.complete()) outcome.read = readBack;
     outcome.matches = ProgrammedBytesMatch(readBack, expected);
   }
   return operating.End(std::move(outcome));

@@ -81,7 +81,8 @@ class Conversation {
   // whether the set confirmed the end.
   Outcome Program(const EepromImage& image, const ProgramRequest& request = {});
   // Reads the set back and compares the programmed bytes with `expected`;
-  // bytes the read does not bring never match.
+  // bytes the read does not bring never match: a read whose end came with
+  // bytes missing is compared (outcome.readEnd names them), not failed.
   Outcome Verify(const EepromImage& expected, const VerifyRequest& request = {});
   // Asks the set to restore its factory programming, then reads it.
   Outcome RestoreFactory(const FactoryRequest& request = {});
@@ -97,8 +98,15 @@ class Conversation {
   void EnterStage(Stage stage);
   // How the last exchange of the link ended, in `outcome`; true when done.
   bool AfterExchange(Outcome& outcome);
-  // Reads into `into` (from `base`) at `stage`; true when complete.
-  bool ReadSet(Stage stage, EepromImage& into, Outcome& outcome);
+  // How a read may end well.
+  enum class ReadNeeds {
+    kWholeImage,    // every byte of the image, each once
+    kWhatArrived,   // a comparison: bytes missing at the end keep `into`'s
+  };
+  // Reads into `into` (from `base`) at `stage`; true when the read ended as
+  // `needs` asks.
+  bool ReadSet(Stage stage, EepromImage& into, Outcome& outcome,
+               ReadNeeds needs = ReadNeeds::kWholeImage);
   // The backup read before the set is changed; true when kept.
   bool BackUp(const KeepCopy& keep, Outcome& outcome);
   void KeepAfter(const KeepCopy& keep, const EepromImage& image, Outcome& outcome);

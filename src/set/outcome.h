@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "image/eeprom_image.h"
+#include "link/read_result.h"
 
 namespace px3::set {
 
@@ -71,14 +72,19 @@ using KeepCopy = std::function<CopyKept(const EepromImage&)>;
 
 struct Outcome {
   Result result = Result::kDone;
+  Stage stage = Stage::kConnecting;  // the stage the operation ended in
   Failure failure = Failure::kNone;  // when failed
-  std::string detail;                // more on the failure: the copy's problem
+  std::string detail;                // more on the failure: the copy's problem, or what
+                                     // the read missed or refused (French)
   SetHolds holds = SetHolds::kUntouched;
   bool endConfirmed = false;  // program: the set answered "FIN"
   bool matches = false;       // verify: the programmed bytes are the file's
   // The image read, when a read of the operation completed (read, verify,
   // and the read after a factory restore).
   std::optional<EepromImage> read;
+  // How the operation's last read ended: complete, or what it missed or
+  // refused (ReadProblemText says it for the technician).
+  ReadResult readEnd;
   std::string backup;       // the copy made before the set was changed
   std::string copy;         // the copy of the image read after
   std::string copyProblem;  // why that copy could not be kept (French)

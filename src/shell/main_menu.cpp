@@ -251,9 +251,9 @@ set::CopyKept Application::KeepReadCopy(const EepromImage& read) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
-  if (!kept) return {.problem = "lecteur non prêt"};
-  return {.name = kept->string()};
+  const ReadCopy kept = px3::KeepReadCopy(readCopiesFolder_, read, local);
+  if (!kept) return {.problem = kept.reason};
+  return {.name = kept.path.string()};
 }
 
 }  // namespace px3

@@ -224,6 +224,8 @@ std::uint8_t Console::ReadKey() {
 }
 
 void Console::FlushKeyboard() {
+  // What was drawn before the flush shows during it, not 100 ms later.
+  Present();
   // Returns only once no key has arrived for 100 ms, so a held key is drained.
   bool arrived;
   do {

@@ -196,6 +196,18 @@ TEST(SettingsTest, EachVariableOfTheEnvironmentHasItsSetting) {
               none.term.empty());
 }
 
+TEST(CommandLineTest, TheTimesOfATransferAreWholeSecondsFromOneToADay) {
+  EXPECT_NE(RunPx3({"--help"}).out.find("--silence S"), std::string::npos);
+  for (const char* option : {"--attente", "--silence"})
+    for (const char* value : {"0", "86401", "2.5", "trente", ""}) {
+      SCOPED_TRACE(std::string(option) + " " + value);
+      const Ran ran = RunPx3({"read", "LU.PX3", option, value});
+      EXPECT_EQ(ran.status, kUnreadable);
+      EXPECT_NE(ran.err.find(std::string(option) + " attend un nombre de secondes"), std::string::npos)
+          << ran.err;
+    }
+}
+
 TEST(CommandLineTest, InitCopiesTheShippedFilesAndOverwritesNothing) {
   testing::ScratchDir dir;
   dir.WriteFile("px3aide.hlp", "mine\r\n");

@@ -17,7 +17,7 @@ export PX3_PRINTER="file:$E2E_WORK/printout.txt"
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 
 e2e_open_eeprom
 e2e_keys Enter                                 # Programmation, the first item: refused

@@ -16,7 +16,7 @@ rm -f "$E2E_WORK/COULEUR.3PX"
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 before=$(e2e_bar)
 [ -n "$before" ] || e2e_fail "no colours found on the bar"
 
@@ -52,7 +52,7 @@ rm -f "$E2E_DIR/exit_code"
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 e2e_wait_until "$E2E_TIMEOUT" e2e_bar_is "$after" || e2e_fail "the saved colours did not come back"
 e2e_type "s"
 e2e_expect_exit 0

@@ -51,7 +51,7 @@ for hung in lp lpstat; do
   e2e_start
   e2e_wait_for "═ AIDE ═"
   e2e_keys Enter
-  e2e_wait_for "Sortie"
+  e2e_wait_for_bar
   print
   e2e_wait_until 10 test -s "$pids/$hung" || e2e_fail "$hung was not run"
   e2e_wait_for "Esc : abandon de l'impression"
@@ -74,7 +74,7 @@ rm -f "$E2E_DIR/exit_code"
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 e2e_keys Home
 e2e_type "f"
 e2e_wait_for "│Sauvegarde│"

@@ -147,6 +147,14 @@ e2e_wait_gone() {
   e2e_wait_until "${2:-$E2E_TIMEOUT}" e2e_screen_lacks "$1" || e2e_fail "\"$1\" stayed on the screen"
 }
 
+# e2e_wait_for_bar: until the main menu bar shows and its keyboard flush is
+# over. The bar is drawn as the flush starts, and keys typed in the 100 ms
+# after it are dropped as typed ahead, so the first key waits for the end.
+e2e_wait_for_bar() {
+  e2e_wait_for "Personnalisa.        Fichier        EEPROM        Couleurs        Sortie"
+  sleep 0.3
+}
+
 # The program's process id, while it runs.
 e2e_pid() { pgrep -P "$(e2e_pane '#{pane_pid}')" | head -n 1; }
 

@@ -10,7 +10,7 @@ e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_wait_for "Logiciel de personnalisation"
 e2e_keys Enter
-e2e_wait_for "Personnalisa.        Fichier        EEPROM        Couleurs        Sortie"
+e2e_wait_for_bar
 e2e_wait_for " PROGDEF.PX3"
 e2e_wait_gone "═ AIDE ═"
 

@@ -14,7 +14,7 @@ e2e_start
 e2e_wait_for "═ AIDE ═"
 [ -f "$demo/PROGDEF.PX3" ] && [ -f "$demo/px3aide.hlp" ] || e2e_fail "the data files were not copied"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 # "Fichier" > "Sauvegarde" into the demo directory as GARDE.PX3.
 e2e_keys Right Enter
 e2e_wait_for "│Sauvegarde│"
@@ -41,7 +41,7 @@ e2e_wait_for "═ AIDE ═"
 [ -f "$demo/GARDE.PX3" ] || e2e_fail "the second run lost GARDE.PX3"
 [ "$(tail -n 1 "$demo/px3aide.hlp")" = kept ] || e2e_fail "the help file was copied over"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 e2e_type "s"
 e2e_expect_exit 0
 e2e_assert_restored

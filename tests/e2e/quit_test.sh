@@ -20,7 +20,7 @@ e2e_tmux kill-server >/dev/null 2>&1
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 # "Personnalisa." > "Fonctionnalités", the seventh item set to OUI.
 e2e_keys Enter Down Down Down Enter
 e2e_wait_for "Surpassement porteuse"

@@ -15,7 +15,7 @@ e2e_wait_status() {
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 e2e_wait_status "PROGDEF.PX3"
 
 # "Fichier", then "Sauvegarde" by its first letter: the directory list opens

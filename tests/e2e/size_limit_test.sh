@@ -19,7 +19,7 @@ E2E_COMMAND="(ulimit -f 1; PX3_SERIAL=sim exec \"$E2E_PROGRAM\")"
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 e2e_keys Right Enter
 e2e_wait_for "│Sauvegarde│"
 e2e_type "s"
@@ -41,7 +41,7 @@ e2e_type "s"
 e2e_expect_exit 0
 e2e_assert_restored
 
-(ulimit -f 1; PX3_SERIAL=sim "$E2E_PROGRAM" read ESSAI1.PX3) >/dev/null 2>"$E2E_DIR/read.err"
+(ulimit -f 1; PX3_SERIAL=sim "$E2E_PROGRAM" read ESSAI1.PX3 --remplacer) >/dev/null 2>"$E2E_DIR/read.err"
 status=$?
 [ "$status" = 2 ] || e2e_fail "px3 read ended with $status: $(cat "$E2E_DIR/read.err")"
 # The message may be cut into lines of 80 columns: its lines joined back.

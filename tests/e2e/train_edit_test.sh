@@ -12,7 +12,7 @@ e2e_init "$@"
 e2e_start
 e2e_wait_for "═ AIDE ═"
 e2e_keys Enter
-e2e_wait_for "Sortie"
+e2e_wait_for_bar
 
 e2e_keys Enter
 e2e_wait_for "│Appel Sélectif │"

@@ -38,6 +38,7 @@ class EepromMenuTest : public SimSetFixture {
           EepromMenuContext{image, config, statusFileName, [this] { ++statusShown; },
                             [this] { return checksPass; }, [this] { ++configurationKept; },
                             [this](const EepromImage& read) {
+                              if (copyFails) return set::CopyKept{.problem = "lecteur non prêt"};
                               copies.push_back(read);
                               return set::CopyKept{.name = "copie"};
                             }},
@@ -68,6 +69,7 @@ class EepromMenuTest : public SimSetFixture {
   bool checksPass = true;
   int configurationKept = 0;  // times the configuration was the set's
   std::vector<EepromImage> copies;   // the images kept after reads
+  bool copyFails = false;            // a copy cannot be written
   std::unique_ptr<EepromMenu> menu;
   std::string alert;
 };
@@ -179,6 +181,15 @@ TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
   const Case cases[] = {
       {"bad checksum", sim::Fault{sim::FaultKind::kBadChecksum, sim::LineKind::kReadRecord, 5},
        EepromMenu::kFailed},
+      {"a record skipped", sim::Fault{sim::FaultKind::kSkippedRecord, sim::LineKind::kReadRecord, 5},
+       EepromMenu::kFailed},
+      {"an early end", sim::Fault{sim::FaultKind::kEarlyEnd, sim::LineKind::kReadRecord, 31},
+       EepromMenu::kFailed},
+      {"an end first", sim::Fault{sim::FaultKind::kEarlyEnd, sim::LineKind::kReadRecord, 1},
+       EepromMenu::kFailed},
+      {"a record at another address",
+       sim::Fault{sim::FaultKind::kOutsideAddress, sim::LineKind::kReadRecord, 3, 0xB600},
+       EepromMenu::kFailed},
       {"Esc", std::nullopt, EepromMenu::kAborted},
   };
   // The radio holds another access code (in its first records) than the PC.
@@ -203,6 +214,29 @@ TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
     EXPECT_EQ(config.typeAndCode.accessCode, code);
     EXPECT_EQ(statusFileName, "PROGDEF.PX3");
     EXPECT_EQ(statusShown, 0);
+    EXPECT_TRUE(copies.empty());
+  }
+}
+
+TEST_F(EepromMenuTest, AFactoryProgrammingWhoseReadFallsShortKeepsNothing) {
+  config.typeAndCode.accessCode = "11112222";
+  Menu().EepromMenuAction(1, kItem);
+  const EepromImage before = image;
+  const int kept = configurationKept;
+  for (sim::FaultKind kind : {sim::FaultKind::kSkippedRecord, sim::FaultKind::kEarlyEnd}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    radio->ClearFaults();
+    radio->AddFault({kind, sim::LineKind::kReadRecord, 2});
+    alert.clear();
+    CaptureAt(clock.Now() + kLate, alert);
+    terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
+    Menu().EepromMenuAction(4, kItem);
+    EXPECT_TRUE(Shows(alert, EepromMenu::kFailed));
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(config.typeAndCode.accessCode, "11112222");
+    EXPECT_EQ(statusFileName, "PROGDEF.PX3");
+    EXPECT_TRUE(copies.empty());
+    EXPECT_EQ(configurationKept, kept);
   }
 }
 
@@ -230,11 +264,13 @@ TEST_F(EepromMenuTest, AVerificationSucceedsOnlyOnBytesThisReadBrought) {
   image[20] = static_cast<std::uint8_t>(~kept);
   Menu().EepromMenuAction(1, kItem);  // the set now holds another byte 20
   image[20] = kept;
-  // The next read's second record (indexes 16 to 31) lands outside the image.
-  radio->AddFault({sim::FaultKind::kOutsideAddress, sim::LineKind::kReadRecord, 2, 0x1000});
+  // The next read leaves out its second record (indexes 16 to 31): bytes
+  // missing are different, not a failure of the link.
+  radio->AddFault({sim::FaultKind::kSkippedRecord, sim::LineKind::kReadRecord, 2});
   ExpectAlert();
   Menu().EepromMenuAction(3, kItem);
   EXPECT_TRUE(Shows(alert, " Mauvaise programmation  Recommencez"));
+  EXPECT_FALSE(Shows(alert, "Echec"));
 }
 
 TEST_F(EepromMenuTest, AVerificationOfAnotherConfigurationFails) {
@@ -392,22 +428,64 @@ TEST_F(EepromMenuTest, AProgrammingWhoseEndIsNotConfirmedAdvisesAVerification) {
 }
 
 TEST_F(EepromMenuTest, EachCompleteReadIsKeptAndAFailedOneIsNot) {
+  config.typeAndCode.accessCode = "13572468";
+  Menu().EepromMenuAction(1, kItem);  // the set now holds something of its own
+  configurationKept = 0;
+  const EepromImage held = radio->eeprom();
   Menu().EepromMenuAction(2, kItem);  // Lecture
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0], radio->eeprom());
+  EXPECT_EQ(copies[0], held);
   EXPECT_EQ(configurationKept, 1);
-  Menu().EepromMenuAction(4, kItem);  // Prog. défaut
-  ASSERT_EQ(copies.size(), 2u);
-  EXPECT_EQ(copies[1], factory);
+  // Prog. défaut: what the set held first, then what it holds afterwards.
+  Menu().EepromMenuAction(4, kItem);
+  ASSERT_EQ(copies.size(), 3u);
+  EXPECT_EQ(copies[1], held);
+  EXPECT_EQ(copies[2], factory);
   EXPECT_EQ(configurationKept, 2);
 
   radio->AddFault({sim::FaultKind::kBadChecksum, sim::LineKind::kReadRecord, 3});
   ExpectAlert();
   Menu().EepromMenuAction(2, kItem);
-  EXPECT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies.size(), 3u);
   EXPECT_EQ(configurationKept, 2);
   Menu().EepromMenuAction(3, kItem);  // a verification keeps nothing
-  EXPECT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies.size(), 3u);
+}
+
+TEST_F(EepromMenuTest, ProgDefautRestoresNothingWhenWhatTheSetHeldCannotBeKept) {
+  config.typeAndCode.accessCode = "13572468";
+  Menu().EepromMenuAction(1, kItem);
+  const EepromImage held = radio->eeprom();
+  const EepromImage imageBefore = image;
+  struct Case {
+    const char* what;
+    std::optional<sim::Fault> fault;
+    bool copyFails;
+    std::string_view alertText;
+  };
+  const Case cases[] = {
+      {"the read fails", sim::Fault{sim::FaultKind::kBadChecksum, sim::LineKind::kReadRecord, 2},
+       false, EepromMenu::kFailed},
+      {"the copy cannot be written", std::nullopt, true, EepromMenu::kCopyNotKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    radio->ClearFaults();
+    if (c.fault) radio->AddFault(*c.fault);
+    copyFails = c.copyFails;
+    alert.clear();
+    CaptureAt(clock.Now() + kLate, alert);
+    terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
+    const std::size_t linesBefore = LinesFromPc().size();
+    Menu().EepromMenuAction(4, kItem);
+    EXPECT_TRUE(Shows(alert, c.alertText)) << alert;
+    EXPECT_TRUE(Shows(alert, Cp437ToUtf8(EepromMenu::kNothingRestored))) << alert;
+    const std::vector<std::string> lines = LinesFromPc();
+    EXPECT_EQ(std::count(lines.begin() + static_cast<long>(linesBefore), lines.end(), "S0PROGDEF"), 0);
+    EXPECT_EQ(radio->eeprom(), held);
+    EXPECT_EQ(image, imageBefore);
+    EXPECT_EQ(statusFileName, "PROGDEF.PX3");
+  }
 }
 
 }  // namespace

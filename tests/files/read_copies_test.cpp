@@ -44,21 +44,25 @@ TEST(ReadCopies, EachReadIsANewFileAndNoneIsReplaced) {
   const auto first = KeepReadCopy(folder, PatternImage(1), when);
   const auto second = KeepReadCopy(folder, PatternImage(2), when);
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->filename(), "20261222-070509-2.PX3");
-  EXPECT_EQ(second->filename(), "20261222-070509-3.PX3");
+  EXPECT_EQ(first.path.filename(), "20261222-070509-2.PX3");
+  EXPECT_EQ(second.path.filename(), "20261222-070509-3.PX3");
   EXPECT_EQ(dir.ReadFile("un/deux/20261222-070509.PX3"), "ancien");
   EepromImage read{};
-  ASSERT_TRUE(ReadConfigFile(*first, read).ok());
+  ASSERT_TRUE(ReadConfigFile(first.path, read).ok());
   EXPECT_EQ(read, PatternImage(1));
-  ASSERT_TRUE(ReadConfigFile(*second, read).ok());
+  ASSERT_TRUE(ReadConfigFile(second.path, read).ok());
   EXPECT_EQ(read, PatternImage(2));
 }
 
-TEST(ReadCopies, AFolderThatCannotBeMadeKeepsNothing) {
+TEST(ReadCopies, AFolderThatCannotBeMadeKeepsNothingAndSaysWhy) {
   ScratchDir dir;
   dir.WriteFile("fichier", "x");
-  EXPECT_FALSE(KeepReadCopy(dir.path() / "fichier" / "copies", PatternImage(1), At(2026, 1, 1, 0, 0, 0)));
-  EXPECT_FALSE(KeepReadCopy(dir.path() / "fichier", PatternImage(1), At(2026, 1, 1, 0, 0, 0)));
+  for (const std::filesystem::path& folder : {dir.path() / "fichier" / "copies", dir.path() / "fichier"}) {
+    SCOPED_TRACE(folder);
+    const ReadCopy kept = KeepReadCopy(folder, PatternImage(1), At(2026, 1, 1, 0, 0, 0));
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(kept.reason.empty());
+  }
 }
 
 }  // namespace

@@ -144,6 +144,19 @@ TEST(HelpFileTest, TopicsStateWhatTheScreensAndChecksDo) {
       // "Fin de saisie" refuses a display without the channel number once a
       // channel is present.
       {1091, 1097, "Obligatoires : numéro canal C si un canal est présent, HP"_cp},
+      // The status field at the bottom left names the file in use.
+      {31, 37, "Nom du fichier en cours : en bas à gauche."_cp},
+      // An empty entry of tones leaves the sequence as it was, so an entry
+      // has 1 to 5 tones; the whole topic fits the shorter range too.
+      {641, 645, "entrez de 1 à 5 chiffres de ton (0 à 9, A à E)"_cp},
+      {641, 645, "Entrée vide ou Esc : rien ne change. Un ton retiré perd aussi sa marque variable."_cp},
+      // Call digits of an abbreviated number are tones; relay digits are
+      // decimal.
+      {1081, 1089, "chiffres d'appel (0 à 9, A à E), un par ton variable"_cp},
+      {1071, 1079, "chiffres du relais (0 à 9), un par ton variable"_cp},
+      // With a relay, the screens ask the form of the call, then the relay's
+      // inter-sequence.
+      {1791, 1795, "Choisissez ensuite la forme de l'appel, puis l'interséquence qui suit le relais."_cp},
   };
   const std::vector<std::string> lines = FileLines();
   for (const Row& row : rows) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "link/read_result.h"
 #include "sim_link_fixture.h"
 
 namespace px3::testing {
@@ -145,15 +146,72 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a fast set sends the first record with the reply", {FaultKind::kFastSending, LineKind::kAny, 0, 100}, kDone, 0, 510}),
     CaseName{});
 
-TEST_F(SimLinkFixture, ARecordAddressedOutsideTheImageIsAcceptedAndIgnored) {
-  Radio().AddFault({FaultKind::kOutsideAddress, LineKind::kReadRecord, 2, 0x1000});
+// The set's faults that leave bytes out of a read or send them at another
+// address: the read fails, at the end line or at the record refused.
+struct IncompleteReadCase {
+  const char* what;
+  std::vector<Fault> faults;
+  ReadResult result;
+  bool refused;  // answered "NOOK" (the link failed) rather than found short at the end
+};
+
+class IncompleteReadTest : public SimLinkFixture,
+                           public ::testing::WithParamInterface<IncompleteReadCase> {};
+
+TEST_P(IncompleteReadTest, FailsTheRead) {
+  const IncompleteReadCase& c = GetParam();
+  for (const Fault& f : c.faults) Radio().AddFault(f);
   EepromImage target;
   target.fill(0xEE);
-  link->ReadRadio(target);
-  EXPECT_FALSE(link->linkFailed());
-  EXPECT_TRUE(link->readComplete());
-  for (std::size_t i = 0; i < kImageSize; ++i)
-    ASSERT_EQ(target[i], i >= 16 && i < 32 ? 0xEE : factory[i]) << i;
+  EXPECT_EQ(link->ReadRadio(target), c.result);
+  clock.Delay(5);  // the last line reaches the radio
+  EXPECT_FALSE(link->readComplete());
+  EXPECT_FALSE(link->linkAborted());
+  EXPECT_EQ(link->linkFailed(), c.refused);
+  EXPECT_EQ(LinesFromPc().back(), c.refused ? "S0NOOK" : "S0OK");
+}
+
+ReadResult Missing(std::uint16_t first, std::uint16_t last, std::size_t count) {
+  return {.end = ReadEnd::kBytesMissing, .firstMissing = {first, last}, .missingBytes = count};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, IncompleteReadTest,
+    ::testing::Values(
+        IncompleteReadCase{"second record skipped", {{FaultKind::kSkippedRecord, LineKind::kReadRecord, 2}},
+                           Missing(0xB610, 0xB61F, 16), false},
+        IncompleteReadCase{"second and last records skipped",
+                           {{FaultKind::kSkippedRecord, LineKind::kReadRecord, 2},
+                            {FaultKind::kSkippedRecord, LineKind::kReadRecord, 32}},
+                           Missing(0xB610, 0xB61F, 30), false},
+        IncompleteReadCase{"end in place of the fourth record", {{FaultKind::kEarlyEnd, LineKind::kReadRecord, 4}},
+                           Missing(0xB630, 0xB7FD, 462), false},
+        IncompleteReadCase{"end in place of the last record", {{FaultKind::kEarlyEnd, LineKind::kReadRecord, 32}},
+                           Missing(0xB7F0, 0xB7FD, 14), false},
+        IncompleteReadCase{"second record outside the image",
+                           {{FaultKind::kOutsideAddress, LineKind::kReadRecord, 2, 0x1000}},
+                           {.end = ReadEnd::kOutsideImage, .address = 0x1000}, true},
+        // Its bytes land where the first record's were, with other values.
+        IncompleteReadCase{"second record at the first one's address",
+                           {{FaultKind::kOutsideAddress, LineKind::kReadRecord, 2, 0xB600}},
+                           {.end = ReadEnd::kConflict, .address = 0xB600}, true},
+        // Its bytes are taken where the third record's will come.
+        IncompleteReadCase{"second record at the third one's address",
+                           {{FaultKind::kOutsideAddress, LineKind::kReadRecord, 2, 0xB620}},
+                           {.end = ReadEnd::kConflict, .address = 0xB620}, true}),
+    CaseName{});
+
+TEST_F(SimLinkFixture, EveryRecordSkippedOrAnEndFirstBringsNothing) {
+  for (FaultKind kind : {FaultKind::kSkippedRecord, FaultKind::kEarlyEnd}) {
+    Radio().ClearFaults();
+    Radio().AddFault({kind, LineKind::kReadRecord, kind == FaultKind::kEarlyEnd ? 1 : 0});
+    link->ClearLinkFlags();
+    EepromImage target;
+    target.fill(0xEE);
+    EXPECT_EQ(link->ReadRadio(target), Missing(0xB600, 0xB7FD, 510));
+    EXPECT_EQ(target, Filled(0xEE));
+    EXPECT_EQ(LinesFromPc().back(), "S0LECTURE");  // the end line is not answered
+  }
 }
 
 TEST_F(SimLinkFixture, EscDuringAReadStopsItWithAbandon) {

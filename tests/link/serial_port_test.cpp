@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/srecord_link.h"
 #include "scripted_line.h"
 #include "virtual_clock.h"
 
@@ -83,6 +84,55 @@ TEST_F(SerialPortTest, SendsEachBytePausedAndWithRtsUp) {
   EXPECT_FALSE(port.transmitStalled());
 }
 
+// The set relies on 4 ms before every byte: counted to the microsecond from
+// the byte before (or from RTS raised), never less, whenever the
+// transmission starts and whatever the line does meanwhile.
+TEST(SerialPortPacing, NoPauseBeforeAByteIsShorterThan4Ms) {
+  struct Case {
+    const char* what;
+    Clock::Us startUs;         // the transmission starts then
+    Clock::Us drainUs;         // a byte takes this long to leave
+    Clock::Ms ctsComesBackAt;  // CTS off at the start until then; 0: on
+    bool commandLine;          // a command line: one transmission per character
+    Clock::Us firstByteUs;     // expected: the first byte, from the start
+    Clock::Us gapUs;           // expected: every pause after it
+  };
+  const Case cases[] = {
+      {"on the millisecond", 0, 0, 0, false, 4000, 4000},
+      {"mid-millisecond", 1700, 0, 0, false, 4000, 4000},
+      {"a slow line", 300, 5600, 0, false, 4000, 5600},
+      {"CTS late: 50 ms of patience", 1200, 0, 30, false, 54000, 4000},
+      {"a command line", 2500, 1042, 0, true, 6000, 4000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VirtualClock clock;
+    ScriptedLine line(clock, /*cts=*/c.ctsComesBackAt == 0);
+    line.SetDrainTime(c.drainUs);
+    SerialPort port(line, clock);
+    clock.WaitUntilUs(c.startUs, [] { return false; });
+    if (c.ctsComesBackAt != 0) line.SetCtsAt(c.ctsComesBackAt, true);
+    const std::string text = "S0PROG";
+    if (c.commandLine) {
+      EepromImage image{};
+      SRecordLink link(port, image, LinkKeyboard::None());
+      link.SendCommandLine('0', "PROG");  // 2 ms, then a character at a time
+    } else {
+      for (char ch : text + "\r") port.PutByte(port.transmitRing(), static_cast<std::uint8_t>(ch));
+      port.TransmitQueued();
+    }
+    ASSERT_EQ(line.writtenText(), text + "\r");
+    const auto& w = line.written();
+    EXPECT_EQ(w[0].atUs - c.startUs, c.firstByteUs);
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      EXPECT_GE(w[i].atUs - w[i].rtsRoseUs, SerialPort::kBytePauseUs) << "byte " << i;
+      if (i > 0) {
+        EXPECT_EQ(w[i].atUs - w[i - 1].atUs, c.gapUs) << "byte " << i;
+      }
+    }
+  }
+}
+
 TEST(SerialPortStall, WithoutCtsTheByteWaits54MsAndStaysFirst) {
   VirtualClock clock;
   ScriptedLine line(clock, /*cts=*/false);
@@ -158,6 +208,27 @@ TEST_F(SerialPortTest, HandlerAnswersCtsWithRtsAndGatesReception) {
   clock.Delay(10);
   EXPECT_TRUE(port.lineReceived());
   EXPECT_EQ(port.receiveRing().size(), 3u);
+}
+
+// The program waits for whole lines: it is woken when one is complete and
+// when CTS moves, not for every byte.
+TEST(SerialPortWakeUps, TheWaiterIsWokenOnceALineAndAtEachCtsEdge) {
+  struct CountingClock : VirtualClock {
+    void Notify() override { ++wakeUps; }
+    int wakeUps = 0;
+  } clock;
+  ScriptedLine line(clock);
+  SerialPort port(line, clock);
+  const int atOpening = clock.wakeUps;
+  line.Send("S0OK\r\nS1130000\r\n");
+  clock.Delay(40);
+  EXPECT_EQ(port.linesReceived(), 2);
+  EXPECT_EQ(clock.wakeUps - atOpening, 2);
+  line.SetCts(false);
+  line.Send("lost\n");  // reception is off: no line, no wake-up
+  clock.Delay(10);
+  line.SetCts(true);
+  EXPECT_EQ(clock.wakeUps - atOpening, 4);
 }
 
 TEST_F(SerialPortTest, CtsOffWhileRtsIsDownLeavesReceptionAlone) {

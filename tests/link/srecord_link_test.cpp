@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "headless_terminal.h"
 #include "link/srecord_format.h"
 #include "scripted_line.h"
+#include "test_images.h"
 #include "tui/console.h"
 #include "virtual_clock.h"
 
@@ -38,10 +41,11 @@ class LinkTest : public ::testing::Test {
       return "";
     });
   }
-  std::vector<std::string> AcknowledgementsSent() {
+  // The PC's answers to the records, from its `from`th line on.
+  std::vector<std::string> AcknowledgementsSent(std::size_t from = 0) {
     std::vector<std::string> acks;
-    for (const std::string& l : line.lines())
-      if (l == "S0OK" || l == "S0NOOK") acks.push_back(l);
+    for (std::size_t i = from; i < line.lines().size(); ++i)
+      if (const std::string& l = line.lines()[i]; l == "S0OK" || l == "S0NOOK") acks.push_back(l);
     return acks;
   }
 
@@ -101,6 +105,24 @@ TEST_F(LinkTest, APositiveReplyAfterNegativeOnesEndsTheWait) {
   EXPECT_GE(clock.Now(), 500);
 }
 
+// A set that goes on sending, but never a whole line, is silent only once
+// its last byte is the limit old.
+TEST_F(LinkTest, SilenceIsCountedFromTheLastByteHeard) {
+  constexpr Clock::Ms kLimit = 1000;
+  link.SetSilenceLimit(kLimit);
+  line.SetResponder([](const std::string& sent) -> std::string {
+    if (sent == "S0PROG") return "S0OK\n";
+    return std::string(600, 'x');  // a byte a millisecond, no line feed
+  });
+  link.ProgramRadio();
+  EXPECT_TRUE(link.linkFailed());
+  EXPECT_EQ(link.linkFault(), LinkFault::kSilence);
+  const Clock::Ms recordSent = line.written().back().at;
+  const Clock::Ms lastByte = recordSent + 600;
+  EXPECT_GE(clock.Now() - lastByte, kLimit);
+  EXPECT_LE(clock.Now() - lastByte, kLimit + 1);
+}
+
 TEST_F(LinkTest, ReplyIsPositiveOnlyByItsThirdCharacterAndLeavesTheNextLineWhole) {
   struct Case {
     std::string bytes;
@@ -126,40 +148,157 @@ TEST_F(LinkTest, ReplyIsPositiveOnlyByItsThirdCharacterAndLeavesTheNextLineWhole
   }
 }
 
-TEST_F(LinkTest, ReadStoresRecordsAndAcknowledgesEach) {
-  ServeRead({Record(0x07, 0xB600, "01020304"), Record(0x05, 0xB7FC, "AABB"), "S9030000FC\r\n"});
-  EepromImage target{};
-  link.ReadRadio(target);
-  EXPECT_FALSE(link.linkFailed());
-  EXPECT_TRUE(link.readComplete());
-  EXPECT_EQ(target[0], 0x01);
-  EXPECT_EQ(target[3], 0x04);
-  EXPECT_EQ(target[508], 0xAA);
-  EXPECT_EQ(target[509], 0xBB);
-  EXPECT_EQ(AcknowledgementsSent(), (std::vector<std::string>{"S0OK", "S0OK"}));
+// The records of a read of `image` from index `from` to index `to`
+// (exclusive), `size` bytes each (the last one shorter).
+std::vector<std::string> Records(const EepromImage& image, std::size_t from, std::size_t to,
+                                 std::size_t size = 17) {
+  std::vector<std::string> records;
+  for (std::size_t at = from; at < to; at += size) {
+    const std::size_t n = std::min(size, to - at);
+    std::string hex;
+    for (std::size_t i = 0; i < n; ++i) hex += HexByte(image[at + i]);
+    records.push_back(Record(static_cast<std::uint8_t>(n + 3),
+                             static_cast<std::uint16_t>(kImageBaseAddress + at), hex));
+  }
+  return records;
 }
 
-TEST_F(LinkTest, AReadThatEndsAtOnceLeavesTheTargetAlone) {
-  ServeRead({"S9030000FC\r\n"});
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::string kEnd = "S9030000FC\r\n";
+
+TEST_F(LinkTest, ReadStoresRecordsAndAcknowledgesEach) {
+  const EepromImage sent = PatternImage(9);
+  ServeRead(Records(sent, 0, kImageSize) + std::vector{kEnd});
+  EepromImage target{};
+  const ReadResult result = link.ReadRadio(target);
+  EXPECT_FALSE(link.linkFailed());
+  EXPECT_TRUE(link.readComplete());
+  EXPECT_EQ(result, ReadResult{.end = ReadEnd::kComplete});
+  EXPECT_EQ(target, sent);
+  EXPECT_EQ(AcknowledgementsSent(), std::vector<std::string>(30, "S0OK"));
+}
+
+// A read ends well only with every byte of the image, each once: a record
+// left out or an early end fails at the end line (unanswered, no flag: a
+// verification still compares what came), a record wholly outside the
+// image or a byte sent again with another value is refused at once.
+TEST_F(LinkTest, AReadEndsWellOnlyWithEveryByteOnce) {
+  const EepromImage sent = PatternImage(9);
+  const std::vector<std::string> all = Records(sent, 0, kImageSize);
+  EepromImage other = sent;
+  other[40] = static_cast<std::uint8_t>(~other[40]);
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    ReadResult result;
+    std::string lastAnswer;
+  };
+  const auto missing = [](std::uint16_t first, std::uint16_t last, std::size_t count) {
+    return ReadResult{.end = ReadEnd::kBytesMissing, .firstMissing = {first, last}, .missingBytes = count};
+  };
+  const auto refused = [](ReadEnd end, std::uint32_t address = 0) {
+    return ReadResult{.end = end, .address = address};
+  };
+  const Case cases[] = {
+      {"the end at once", {kEnd}, missing(0xB600, 0xB7FD, 510), ""},
+      {"the second record left out",
+       std::vector{all[0]} + std::vector(all.begin() + 2, all.end()) + std::vector{kEnd},
+       missing(0xB611, 0xB621, 17), "S0OK"},
+      {"two records left out",
+       std::vector(all.begin(), all.begin() + 3) + std::vector(all.begin() + 4, all.end() - 1) +
+           std::vector{kEnd},
+       missing(0xB633, 0xB643, 34), "S0OK"},
+      {"the end before the last record", std::vector(all.begin(), all.end() - 1) + std::vector{kEnd},
+       missing(0xB7ED, 0xB7FD, 17), "S0OK"},
+      {"the last byte left out", Records(sent, 0, kImageSize - 1) + std::vector{kEnd},
+       missing(0xB7FD, 0xB7FD, 1), "S0OK"},
+      {"a record sent twice with the same bytes",
+       std::vector(all.begin(), all.begin() + 5) + all + std::vector{kEnd},
+       ReadResult{.end = ReadEnd::kComplete}, "S0OK"},
+      {"records of other sizes overlapping", Records(sent, 0, 300, 16) + Records(sent, 290, kImageSize, 7) +
+                                                 std::vector{kEnd},
+       ReadResult{.end = ReadEnd::kComplete}, "S0OK"},
+      {"bytes past both ends of the image are left out",
+       std::vector{Record(0x13, 0xB5F8, "0102030405060708" + Records(sent, 0, 8, 8)[0].substr(8, 16))} +
+           Records(sent, 8, 502) +
+           std::vector{Record(0x13, 0xB7F6, Records(sent, 502, kImageSize, 8)[0].substr(8, 16) + "0102030405060708")} +
+           std::vector{kEnd},
+       ReadResult{.end = ReadEnd::kComplete}, "S0OK"},
+      {"an empty record brings nothing", std::vector{Record(0x03, 0xB600, "")} + std::vector{kEnd},
+       missing(0xB600, 0xB7FD, 510), "S0OK"},
+      {"a byte sent again with another value",
+       all + std::vector{Records(other, 34, 51)[0]}, refused(ReadEnd::kConflict, 0xB628), "S0NOOK"},
+      {"a record wholly before the image", std::vector{all[0], Record(0x05, 0xB5FE, "AAAA")},
+       refused(ReadEnd::kOutsideImage, 0xB5FE), "S0NOOK"},
+      {"a record wholly after the image", std::vector{all[0], Record(0x05, 0x1000, "AAAA")},
+       refused(ReadEnd::kOutsideImage, 0x1000), "S0NOOK"},
+      {"a record running past the last address",
+       std::vector{Record(0x13, 0xFFF8, "0102030405060708090A0B0C0D0E0F10")},
+       refused(ReadEnd::kOutsideImage, 0xFFF8), "S0NOOK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServeRead(c.lines);
+    link.ClearLinkFlags();
+    const std::size_t linesBefore = line.lines().size();
+    port.ResetRing(port.receiveRing());
+    EepromImage target;
+    target.fill(0x11);
+    EXPECT_EQ(link.ReadRadio(target), c.result);
+    EXPECT_EQ(link.lastRead(), c.result);
+    EXPECT_EQ(link.readComplete(), c.result.complete());
+    // Only a refused record is a failure of the link; bytes missing at the
+    // end are the result's to tell.
+    EXPECT_EQ(link.linkFailed(), c.lastAnswer == "S0NOOK");
+    const std::vector<std::string> acks = AcknowledgementsSent(linesBefore);
+    EXPECT_EQ(acks.empty() ? "" : acks.back(), c.lastAnswer);
+    EXPECT_EQ(std::count(acks.begin(), acks.end(), "S0NOOK"), c.lastAnswer == "S0NOOK" ? 1 : 0);
+    if (c.result.complete()) {
+      EXPECT_EQ(target, sent);
+    }
+  }
+}
+
+TEST_F(LinkTest, AReadThatEndsAtOnceFailsAndLeavesTheTargetAlone) {
+  ServeRead({kEnd});
   EepromImage target;
   target.fill(0x5A);
   const EepromImage before = target;
-  link.ReadRadio(target);
-  EXPECT_FALSE(link.linkFailed());
-  EXPECT_TRUE(link.readComplete());
+  EXPECT_FALSE(link.ReadRadio(target).complete());
+  EXPECT_FALSE(link.readComplete());
   EXPECT_EQ(target, before);
+}
+
+TEST_F(LinkTest, TheTargetKeepsWhatArrivedBeforeARefusalOrAnEarlyEnd) {
+  const EepromImage sent = PatternImage(9);
+  const std::vector<std::string> all = Records(sent, 0, kImageSize);
+  for (const std::string& last : {kEnd, Record(0x05, 0x1000, "AAAA"), Record(0x04, 0xB600, "00")}) {
+    SCOPED_TRACE(last);
+    ServeRead(std::vector(all.begin(), all.begin() + 2) + std::vector{last});
+    link.ClearLinkFlags();
+    port.ResetRing(port.receiveRing());
+    EepromImage target;
+    target.fill(0x11);
+    EXPECT_FALSE(link.ReadRadio(target).complete());
+    for (std::size_t i = 0; i < kImageSize; ++i) ASSERT_EQ(target[i], i < 34 ? sent[i] : 0x11) << i;
+  }
 }
 
 TEST_F(LinkTest, RefusedRecordsEndTheReadAfterANook) {
   struct Case {
     const char* what;
     std::string record;
+    ReadEnd end;
   };
   const Case cases[] = {
-      {"checksum one off", Record(0x05, 0xB610, "1234", 1)},
-      {"18 data bytes", Record(0x15, 0xB610, std::string(36, '7'))},
-      {"another type", "S2" + Record(0x05, 0xB610, "1234").substr(2)},
-      {"garbage", "\x01\xFF garbage\r\n"},
+      {"checksum one off", Record(0x05, 0xB610, "1234", 1), ReadEnd::kBadChecksum},
+      {"18 data bytes", Record(0x15, 0xB610, std::string(36, '7')), ReadEnd::kTooLong},
+      {"another type", "S2" + Record(0x05, 0xB610, "1234").substr(2), ReadEnd::kNotARecord},
+      {"garbage", "\x01\xFF garbage\r\n", ReadEnd::kNotARecord},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,24 +311,13 @@ TEST_F(LinkTest, RefusedRecordsEndTheReadAfterANook) {
     link.ReadRadio(target);
     EXPECT_TRUE(link.linkFailed());
     EXPECT_FALSE(link.readComplete());
+    EXPECT_EQ(link.lastRead().end, c.end);
     EXPECT_EQ(target[0], 0xA1);  // the earlier record stays stored
     EXPECT_EQ(target[1], 0xA2);
     for (std::size_t i = 2; i < kImageSize; ++i) ASSERT_EQ(target[i], 0x11) << i;
     EXPECT_EQ(line.lines().back(), "S0NOOK");
     EXPECT_EQ(line.lines().size() - linesBefore, 3u);  // LECTURE, OK, NOOK
   }
-}
-
-TEST_F(LinkTest, BytesAddressedOutsideTheImageAreIgnored) {
-  ServeRead({Record(0x13, 0xB7F8, "0102030405060708090A0B0C0D0E0F10"),
-             Record(0x13, 0xFFF8, "0102030405060708090A0B0C0D0E0F10"),
-             Record(0x05, 0x1000, "AAAA"), "S9030000FC\r\n"});
-  EepromImage target;
-  target.fill(0x22);
-  link.ReadRadio(target);
-  EXPECT_FALSE(link.linkFailed());
-  for (std::size_t i = 0; i < 504; ++i) ASSERT_EQ(target[i], 0x22) << i;
-  for (std::size_t i = 504; i < kImageSize; ++i) EXPECT_EQ(target[i], i - 503) << i;
 }
 
 TEST_F(LinkTest, EscDuringAReadAbortsIt) {

@@ -78,6 +78,25 @@ TEST_F(NcursesTerminalTest, DrawsCodePage437AsUnicodeAndSendsOnlyWhatChanged) {
   EXPECT_EQ(terminal->cellsDrawn(), blank + 21);
 }
 
+// A hidden cursor is left where the drawing ends, not sent back to its
+// place after every present; a visible one goes to its place.
+TEST_F(NcursesTerminalTest, OnlyAVisibleCursorIsMovedToItsPlace) {
+  Open();
+  const struct {
+    std::uint16_t shape;
+    bool placed;
+  } cases[] = {{kHiddenCursorShape, false}, {kDefaultCursorShape, true}, {kHiddenCursorShape, false}};
+  std::uint8_t letter = 'A';
+  for (const auto& c : cases) {
+    pty->Settle();
+    pty->ClearOutput();
+    grid.at(40, 12) = Cell{letter++, 0x4F};
+    terminal->Present(grid, CursorState{5, 5, c.shape});
+    pty->Settle();
+    EXPECT_EQ(pty->Output().find("\x1b[5;5H") != std::string::npos, c.placed) << pty->Output();
+  }
+}
+
 TEST_F(NcursesTerminalTest, KeysArriveAsPcCodes) {
   Open();
   // Up, F1, F10, Home, Del, PgDn, Enter, é, Backspace, then Esc on its own.

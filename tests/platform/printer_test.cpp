@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,26 +110,35 @@ TEST_F(DevicePrinterTest, AFullDeviceSaysSoInFrench) {
 
 TEST_F(DevicePrinterTest, TheBytesReachTheDeviceAsTheyAre) {
   const std::filesystem::path fifo = Fifo("lp");
+  const std::string bytes = std::string(200'000, '\xC4') + "\r\n\f";  // more than a pipe holds
+  // The reading end is open before the printer looks, and holds a writing
+  // reference as well, so the printer's ready check opening and closing the
+  // FIFO is no end of input; the reader stops once the bytes are there, or
+  // after ten seconds without any.
+  const int end = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(end, 0);
   std::string got;
   std::thread reader([&] {
-    std::ifstream in(fifo, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    got = all.str();
+    char buffer[65536];
+    pollfd p{end, POLLIN, 0};
+    while (got.size() < bytes.size() && ::poll(&p, 1, 10'000) > 0) {
+      const ssize_t n = ::read(end, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
   });
   DevicePrinter printer(fifo.string());
-  std::unique_ptr<PrintJob> job;
-  // The reader opens the FIFO in its own time.
-  for (int i = 0; i < 500 && !printer.IsReady(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(printer.IsReady());
   std::string problem;
-  job = printer.Start(problem);
-  ASSERT_NE(job, nullptr) << problem;
-  const std::string bytes = std::string(200'000, '\xC4') + "\r\n\f";  // more than a pipe holds
-  EXPECT_TRUE(job->Write(bytes));
-  EXPECT_TRUE(job->Finish());
-  job.reset();
+  std::unique_ptr<PrintJob> job = printer.Start(problem);
+  EXPECT_NE(job, nullptr) << problem;
+  if (job) {
+    EXPECT_TRUE(job->Write(bytes));
+    EXPECT_TRUE(job->Finish());
+    job.reset();
+  }
   reader.join();
+  ::close(end);
   EXPECT_EQ(got, bytes);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -34,6 +35,37 @@ TEST(RealClock, AWaitWithADeadlineReturnsFalseOnceTheDeadlineIsReached) {
   EXPECT_FALSE(clock.WaitUntil(deadline, [] { return false; }));
   EXPECT_GE(clock.Now(), deadline);
   EXPECT_TRUE(clock.WaitUntil(deadline, [] { return true; }));
+}
+
+// Pauses of a few milliseconds, started anywhere inside a millisecond and
+// woken early by notifications, all end on or after their microsecond.
+TEST(RealClock, MicrosecondDeadlinesAreNeverCutShortByWakeUps) {
+  RealClock clock;
+  std::atomic<bool> stop{false};
+  std::thread waker([&] {
+    while (!stop) {
+      clock.Notify();
+      std::this_thread::sleep_for(std::chrono::microseconds(700));
+    }
+  });
+  for (Clock::Us pause : {1, 999, 1000, 1001, 2500, 4000}) {
+    const Clock::Us deadline = clock.NowUs() + pause;
+    EXPECT_FALSE(clock.WaitUntilUs(deadline, [] { return false; }));
+    EXPECT_GE(clock.NowUs(), deadline) << pause;
+    const Clock::Us start = clock.NowUs();
+    clock.DelayUs(pause);
+    EXPECT_GE(clock.NowUs() - start, pause) << pause;
+    const Clock::Us sleepUntil = clock.NowUs() + pause;
+    clock.SleepUntilUs(sleepUntil);
+    EXPECT_GE(clock.NowUs(), sleepUntil) << pause;
+  }
+  stop = true;
+  waker.join();
+  // The two readings share their origin: milliseconds are microseconds / 1000.
+  const Clock::Ms ms = clock.Now();
+  const Clock::Us us = clock.NowUs();
+  EXPECT_LE(ms, us / 1000);
+  EXPECT_LE(us / 1000 - ms, 1);
 }
 
 TEST(RealClock, NotifyFromAnotherThreadWakesAWaitWithoutDeadline) {

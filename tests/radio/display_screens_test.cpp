@@ -6,6 +6,7 @@
 #include "help/help_viewer.h"
 #include "image/codec.h"
 #include "radio/display_symbols.h"
+#include "save_load_save.h"
 #include "scratch_dir.h"
 
 namespace px3 {
@@ -189,6 +190,40 @@ TEST_F(DisplayScreensTest, ChannelSymbolTakesTheDigitsTheChannelsNeed) {
                     (c.channelDigits == 0 ? "0" : "1") + "] et [2]")
           << name;
     }
+  }
+}
+
+// A construction asks for the length of "C" and may then end without
+// replacing the layout (Esc, or a mandatory symbol missing): the length
+// stays, and the layouts follow it at once, so that the file saved next is
+// the one a later load and save gives.
+TEST_F(DisplayScreensTest, AFileSavedAfterAConstructionIsSavedAgainTheSame) {
+  EepromImage file{};
+  const std::uint8_t bytes[] = {0x0C, 0x37, 0x9B, 0x0C, 0x34, 2, 3, 1, 2};
+  for (std::size_t i = 0; i < sizeof bytes; ++i) file[0x013 + i] = bytes[i];
+  struct Case {
+    const char* what;
+    Script keys;  // after "Numéro canal" in the standard list
+    std::uint8_t channelLength;
+    const char* layout;
+  };
+  const Case cases[] = {
+      {"no C, then Esc", T("0") + key::Esc, 0, "MMMAAA R   HK   "},
+      {"one C, then Esc", T("1") + key::Esc, 1, "MMMAAA R C HK   "},
+      {"no C, then the end refused", T("0") + T("F") + key::Enter, 0, "MMMAAA R   HK   "},
+      {"no C, then a whole construction", T("0") + T("IKHF"), 0, "MMMKH           "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodeImage(file, config);
+    config.channelPlan.channelDigits = 0;
+    Keys(Script{key::Enter} + T("N") + c.keys + key::Esc);
+    Run();
+    EXPECT_EQ(SymbolOf(config.display, kSymbolChannel).length, c.channelLength);
+    EXPECT_EQ(Cells(config.display.standardDisplay), c.layout);
+    ScratchDir dir;
+    const auto [first, second] = SaveLoadSave(config, file, dir);
+    EXPECT_EQ(first, second);
   }
 }
 

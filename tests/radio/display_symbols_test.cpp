@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "image/codec.h"
+#include "save_load_save.h"
+#include "scratch_dir.h"
+
 namespace px3 {
 namespace {
 
@@ -75,6 +81,40 @@ TEST(DisplaySymbols, ItemTextsEndWithTheSymbolsCharacter) {
     EXPECT_EQ(static_cast<std::uint8_t>(text.back()), SymbolOf(display, k).character) << k;
   }
   EXPECT_EQ(SymbolItemText(kSymbolSpace), "Espace  ");
+}
+
+// Whatever the layouts and lengths, even symbols cut in two or running over
+// each other: once rebuilt, what a save writes is what a load and a save
+// write; the lengths and placed flags are not touched.
+TEST(DisplaySymbols, RebuiltLayoutsAreSavedAgainTheSame) {
+  std::mt19937 random(55);
+  testing::ScratchDir dir;
+  for (int i = 0; i < 300; ++i) {
+    RadioConfig config;
+    for (DisplaySymbol& symbol : config.display.displaySymbols) {
+      symbol.length = static_cast<std::uint8_t>(random() % 6);
+      symbol.placed = random() % 2 == 0;
+    }
+    SymbolOf(config.display, kSymbolIndications).length = 3;
+    // The codes' lengths are saved through the abbreviated numbers, which
+    // every edit keeps equal to them.
+    for (AbbreviatedNumber& number : config.selcall.abbreviatedNumbers) {
+      number.callVariableCount = SymbolOf(config.display, kSymbolCallCode).length;
+      number.relayVariableCount = SymbolOf(config.display, kSymbolRelayCode).length;
+    }
+    for (std::uint8_t& cell : config.display.standardDisplay)
+      cell = static_cast<std::uint8_t>(1 + random() % kDisplaySymbolCount);
+    for (std::uint8_t& cell : config.display.telephoneDisplay)
+      cell = static_cast<std::uint8_t>(1 + random() % kDisplaySymbolCount);
+    const auto symbols = config.display.displaySymbols;
+    RebuildLayouts(config.display);
+    for (std::size_t k = 0; k < symbols.size(); ++k) {
+      EXPECT_EQ(config.display.displaySymbols[k].length, symbols[k].length);
+      EXPECT_EQ(config.display.displaySymbols[k].placed, symbols[k].placed);
+    }
+    const auto [first, second] = testing::SaveLoadSave(config, EepromImage{}, dir);
+    ASSERT_EQ(first, second) << "layouts " << i;
+  }
 }
 
 }  // namespace

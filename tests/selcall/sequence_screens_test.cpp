@@ -10,6 +10,7 @@
 #include "help/help_viewer.h"
 #include "image/codec.h"
 #include "radio/display_symbols.h"
+#include "save_load_save.h"
 #include "scratch_dir.h"
 #include "selcall/sequence_ops.h"
 #include "test_images.h"
@@ -234,6 +235,70 @@ TEST_F(SequenceScreensTest, SimplifiedProgrammingOffersTonesVariablesAndSuppress
   EXPECT_EQ(loaded.toneSequences.specialSequences[2].tones, "FFFFF");
   EXPECT_EQ(loaded.toneSequences.specialSequences[2].toneCount, 0);
   EXPECT_EQ(loaded.toneSequences.sequences[2].tones, "98FFF");
+}
+
+// An edit of the variable tones or of the tones of the relay, call or
+// subscriber sequence gives its display symbol a new length: the file saved
+// right after it is the file that loading and saving it again gives.
+TEST_F(SequenceScreensTest, AFileSavedAfterALengthChangeIsSavedAgainTheSame) {
+  // Files with the call code on three variable tones, the relay code on one
+  // and the subscriber on two, and one of two layouts: MMMAAA R CCHK /
+  // MMMIaa R CCHK, or RKMMMAAA CCH / RKMMMIaa CCH (the relay code before the
+  // horn and the indications, which a longer one runs over).
+  const auto file = [](std::array<std::uint8_t, 5> startCells) {
+    EepromImage image = Filled(0xFF);
+    std::copy(startCells.begin(), startCells.end(), image.begin() + 0x013);
+    const std::uint8_t lengths[] = {2, 3, 1, 2};
+    std::copy(std::begin(lengths), std::end(lengths), image.begin() + 0x018);
+    RadioConfig loaded;
+    DecodeImage(image, loaded);
+    VariableToneSequence& relay = RegularSequence(loaded.toneSequences, kRelaySequence);
+    VariableToneSequence& call = RegularSequence(loaded.toneSequences, kCallSequence);
+    VariableToneSequence& subscriber = RegularSequence(loaded.toneSequences, kSubscriberSequence);
+    SetTones("123", relay);
+    SetVariableTones({true, false, false, false, false}, relay);
+    SetTones("456", call);
+    SetVariableTones({true, true, true, false, false}, call);
+    SetTones("78", subscriber);
+    SetVariableTones({true, true, false, false, false}, subscriber);
+    EncodeImage(loaded, image);
+    return image;
+  };
+  const EepromImage relayInTheMiddle = file({0x0C, 0x37, 0x9B, 0x0C, 0x34});
+  const EepromImage relayFirst = file({0x21, 0x50, 0x9B, 0x21, 0x56});
+
+  struct Case {
+    const char* what;
+    const EepromImage& file;
+    int sequence;
+    Script edit;  // from the sequence's editing menu
+    int symbol;
+    std::uint8_t length;  // the symbol's length after the edit
+  };
+  const Case cases[] = {
+      {"relay variables cleared", relayInTheMiddle, kRelaySequence, Pick(1, 4) + T("NNN"), kSymbolRelayCode, 0},
+      {"relay variables all set", relayInTheMiddle, kRelaySequence, Pick(1, 4) + T("OOO"), kSymbolRelayCode, 3},
+      {"relay variables all set over the horn", relayFirst, kRelaySequence, Pick(1, 4) + T("OOO"),
+       kSymbolRelayCode, 3},
+      {"relay tones removed but one", relayInTheMiddle, kRelaySequence, Pick(1, 2) + T("1\r"),
+       kSymbolRelayCode, 1},
+      {"call variables cleared", relayInTheMiddle, kCallSequence, Pick(1, 4) + T("NNN"), kSymbolCallCode, 0},
+      {"call tones cut to one", relayFirst, kCallSequence, Pick(1, 2) + T("4\r"), kSymbolCallCode, 1},
+      {"call variables one of three", relayInTheMiddle, kCallSequence, Pick(1, 4) + T("NNO"), kSymbolCallCode, 1},
+      {"subscriber variables cleared", relayInTheMiddle, kSubscriberSequence, Pick(1, 4) + T("NN"),
+       kSymbolSubscriber, 0},
+      {"subscriber variables one of two", relayFirst, kSubscriberSequence, Pick(1, 4) + T("NO"),
+       kSymbolSubscriber, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodeImage(c.file, config);
+    Keys(ToEditMenu(kAdvanced, 1, c.sequence) + c.edit + Escs(kLeaveFromEditMenu));
+    Run();
+    EXPECT_EQ(SymbolOf(config.display, c.symbol).length, c.length);
+    const auto [first, second] = SaveLoadSave(config, c.file, dir);
+    EXPECT_EQ(first, second);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
+#include "link/read_result.h"
 #include "scratch_dir.h"
 #include "sim/simulated_radio.h"
 #include "test_images.h"
@@ -208,6 +209,64 @@ TEST_F(ConversationTest, ABackupComesFirstAndNothingIsSentWithoutIt) {
   EXPECT_EQ(lines[linesBefore], "S0LECTURE");  // the backup read, and no PROGDEF
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "S0PROGDEF"), 0);
   EXPECT_TRUE(ProgrammedBytesMatch(radio.eeprom(), programmed));
+}
+
+// A read that does not bring every byte of the set, each once, is no
+// image of it: no read, no copy, no backup, nothing programmed after it;
+// the outcome says what was missed. A verification compares what came.
+TEST_F(ConversationTest, AnIncompleteReadGivesNothingAndSaysWhatItMissed) {
+  struct Case {
+    const char* what;
+    sim::Fault fault;
+    Failure failure;
+    ReadResult readEnd;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"a record skipped", {FaultKind::kSkippedRecord, LineKind::kReadRecord, 3}, Failure::kIncompleteRead,
+       {.end = ReadEnd::kBytesMissing, .firstMissing = {0xB620, 0xB62F}, .missingBytes = 16},
+       "lecture incomplète : adresses B620 à B62F non reçues"},
+      {"an end first", {FaultKind::kEarlyEnd, LineKind::kReadRecord, 1}, Failure::kIncompleteRead,
+       {.end = ReadEnd::kBytesMissing, .firstMissing = {0xB600, 0xB7FD}, .missingBytes = 510},
+       "lecture incomplète : adresses B600 à B7FD non reçues"},
+      {"a record at another address", {FaultKind::kOutsideAddress, LineKind::kReadRecord, 2, 0xB600},
+       Failure::kBadRecord, {.end = ReadEnd::kConflict, .address = 0xB600},
+       "lecture refusée : adresse B600 reçue deux fois avec des valeurs différentes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Copies copies;
+    radio.ClearFaults();
+    radio.AddFault(c.fault);
+    const set::Outcome read = Conversation().Read({.keepCopy = copies.Keeper()});
+    EXPECT_EQ(read.result, Result::kFailed);
+    EXPECT_EQ(read.failure, c.failure);
+    EXPECT_EQ(read.readEnd, c.readEnd);
+    EXPECT_EQ(read.detail, c.detail);
+    EXPECT_FALSE(read.read);
+    EXPECT_TRUE(copies.kept.empty());
+
+    radio.ClearFaults();
+    radio.AddFault(c.fault);
+    const EepromImage before = radio.eeprom();
+    const std::size_t linesBefore = LinesFromPc().size();
+    const set::Outcome backedUp = Conversation().Program(programmed, {.backupFirst = copies.Keeper()});
+    EXPECT_EQ(backedUp.failure, c.failure);
+    EXPECT_EQ(backedUp.holds, SetHolds::kUntouched);
+    EXPECT_TRUE(copies.kept.empty());
+    const std::vector<std::string> lines = LinesFromPc();
+    EXPECT_EQ(std::count(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(), "S0PROG"), 0);
+    EXPECT_EQ(radio.eeprom(), before);
+  }
+
+  ASSERT_TRUE(Conversation().Program(programmed).done());
+  radio.ClearFaults();
+  radio.AddFault({FaultKind::kSkippedRecord, LineKind::kReadRecord, 3});
+  const set::Outcome verified = Conversation().Verify(programmed);
+  EXPECT_TRUE(verified.done());
+  EXPECT_FALSE(verified.matches);
+  EXPECT_FALSE(verified.read);
+  EXPECT_EQ(verified.readEnd.end, ReadEnd::kBytesMissing);
 }
 
 TEST_F(ConversationTest, AFactoryRestoreReadsTheSetAfterwards) {

@@ -54,6 +54,23 @@ TEST_F(MainFlowTest, WelcomeHelpThenMenuBarThenSortieRestoresTheScreen) {
   EXPECT_EQ(Screen(), testing::HeadlessTerminal(clock).Text());  // cleared at exit
 }
 
+// The bar is on the screen while its keyboard flush waits, not only once
+// the flush is over: the key that leaves the welcome help shows it after the
+// help's own flush.
+TEST_F(MainFlowTest, TheMenuBarShowsAsSoonAsTheWelcomeHelpIsLeft) {
+  Clock::Ms keyAt = -1, barAt = -1;
+  terminal.OnKeyWait([&] {
+    if (keyAt < 0) keyAt = clock.Now();  // the key that leaves the welcome help
+  });
+  terminal.OnPresent([&] {
+    if (barAt < 0 && terminal.Row(1).find("Sortie") != std::string::npos) barAt = clock.Now();
+  });
+  terminal.Type({Key::Plain(' '), Left, Enter});
+  EXPECT_EQ(RunProgram(), 0);
+  ASSERT_GE(barAt, 0);
+  EXPECT_EQ(barAt - keyAt, 100);
+}
+
 TEST_F(MainFlowTest, MissingFilesEndWithoutTheMenuAndSayWhy) {
   std::filesystem::remove(dir.path() / "PROGDEF.PX3");
   terminal.Type(Enter);
@@ -147,7 +164,7 @@ TEST_F(MainFlowTest, APortBusyAtTheStartWorksOnceFreedWithoutARestart) {
     if (terminal.keysLeft() == 1) openAfterMenu = line.isOpen();  // before "Sortie"
   });
   terminal.Type(Key::Plain('S'));
-  Application app(console, line);
+  Application app(console, line, "sim");
   EXPECT_EQ(app.Run(), 0);
   const auto shownAt = [&](std::string_view text) {
     const auto& screens = terminal.screens();

@@ -160,8 +160,9 @@ TEST_F(QuitTest, EachCompleteReadLeavesADatedCopy) {
   Type(factory);
   Type(kSortie);
   EXPECT_EQ(RunProgram(), 0);
+  // The read, and the factory restore's: before it and after it.
   const std::vector<std::filesystem::path> copies = Copies(dir.path() / "sauvegardes");
-  ASSERT_EQ(copies.size(), 2u);
+  ASSERT_EQ(copies.size(), 3u);
   EepromImage factoryImage{};
   ASSERT_TRUE(ReadConfigFile(dir.path() / "PROGDEF.PX3", factoryImage).ok());
   for (const auto& copy : copies) {

@@ -27,6 +27,8 @@ TEST(FaultSetting, EachEntryGivesItsFault) {
       {"cts-sending=2/30", {{FaultKind::kCtsDropSending, LineKind::kAny, 0, 2, 30}}},
       {"address=B800@read-record#1", {{FaultKind::kOutsideAddress, LineKind::kReadRecord, 1, 0xB800}}},
       {"long fast=100", {{FaultKind::kLongRecord}, {FaultKind::kFastSending, LineKind::kAny, 0, 100}}},
+      {"skip@read-record#2 early-end#31",
+       {{FaultKind::kSkippedRecord, LineKind::kReadRecord, 2}, {FaultKind::kEarlyEnd, LineKind::kAny, 31}}},
       {"silent@fin,silent@progdef,silent@prog,silent@ack,silent@read-end",
        {{FaultKind::kNoAnswer, LineKind::kEndOfProgramming}, {FaultKind::kNoAnswer, LineKind::kFactory},
         {FaultKind::kNoAnswer, LineKind::kProgram}, {FaultKind::kNoAnswer, LineKind::kAcknowledgement},
@@ -44,6 +46,8 @@ TEST(FaultSetting, AnEntryNotUnderstoodIsNamedAndNothingIsKept) {
       {"muet", "muet"},                  // unknown kind
       {"silent,late", "late"},           // a value missing
       {"silent=3", "silent=3"},          // a value where none is taken
+      {"skip=2", "skip=2"},
+      {"early-end=1", "early-end=1"},
       {"late=x", "late=x"},
       {"late=-5", "late=-5"},
       {"cts-sending=2", "cts-sending=2"},  // no duration

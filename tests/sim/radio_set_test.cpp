@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image/eeprom_image.h"
 #include "link/srecord_format.h"
 #include "sim_link_fixture.h"
@@ -76,6 +78,48 @@ TEST_F(RadioSetTest, AReadSendsTheWholeEepromRecordByRecord) {
   EXPECT_EQ(last.substr(0, 8), "S111B7F0");  // the last 14 bytes
   EXPECT_EQ(out[0].bytes, RadioSet::kEndOfRead);
   EXPECT_EQ(Answer("S0OK"), RadioSet::kNegativeReply);  // no read any more
+}
+
+// The addresses of the records a read sends, "S9" for its end line.
+std::vector<std::string> ReadLines(RadioSet& set) {
+  std::vector<std::string> lines;
+  std::vector<OutgoingLine> out = set.HandleLine("S0LECTURE");
+  for (;;) {
+    const OutgoingLine& last = out.back();
+    lines.push_back(last.kind == LineKind::kReadEnd ? "S9" : last.bytes.substr(4, 4));
+    if (last.kind == LineKind::kReadEnd) return lines;
+    out = set.HandleLine("S0OK");
+  }
+}
+
+TEST_F(RadioSetTest, ReadFaultsLeaveARecordOutEndEarlyOrMoveARecord) {
+  struct Case {
+    const char* what;
+    std::vector<sim::Fault> faults;
+    std::vector<std::string> begin;  // the first lines of the read
+    std::size_t lines;               // how many lines it sends in all
+  };
+  const Case cases[] = {
+      {"none", {}, {"B600", "B610", "B620"}, 33},
+      {"second record skipped", {{sim::FaultKind::kSkippedRecord, LineKind::kReadRecord, 2}},
+       {"B600", "B620", "B630"}, 32},
+      {"every record skipped", {{sim::FaultKind::kSkippedRecord, LineKind::kReadRecord}}, {"S9"}, 1},
+      {"end in place of the third", {{sim::FaultKind::kEarlyEnd, LineKind::kReadRecord, 3}},
+       {"B600", "B610", "S9"}, 3},
+      {"end first", {{sim::FaultKind::kEarlyEnd, LineKind::kReadRecord, 1}}, {"S9"}, 1},
+      {"second record at B600", {{sim::FaultKind::kOutsideAddress, LineKind::kReadRecord, 2, 0xB600}},
+       {"B600", "B600", "B620"}, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    faults.Clear();
+    for (const sim::Fault& f : c.faults) faults.Add(f);
+    const std::vector<std::string> lines = ReadLines(set);
+    EXPECT_EQ(lines.size(), c.lines);
+    EXPECT_TRUE(std::equal(c.begin.begin(), c.begin.end(), lines.begin()));
+    EXPECT_EQ(lines.back(), "S9");
+    EXPECT_EQ(Answer("S0OK"), RadioSet::kNegativeReply);  // the read is over
+  }
 }
 
 TEST_F(RadioSetTest, ARefusedRecordEndsTheRead) {

@@ -15,22 +15,33 @@
 namespace px3::testing {
 namespace {
 
-TEST(ThreadScheduler, RunsTasksInTimeOrderAndWakesTheClock) {
+TEST(ThreadScheduler, RunsTasksInTimeOrderToTheMicrosecondNeverEarly) {
   SteadyClock clock;
   sim::ThreadScheduler scheduler(clock);
   std::mutex mutex;
   std::vector<int> order;
-  const Clock::Ms now = clock.Now();
-  for (int i : {3, 1, 2, 1})
-    scheduler.ScheduleAt(now + 5 * i, [&, i] {
+  std::vector<bool> early;
+  const Clock::Us now = clock.NowUs();
+  // Tasks wake the clock themselves when they change what it waits for.
+  const auto record = [&](int i, Clock::Us due) {
+    {
       std::lock_guard lock(mutex);
       order.push_back(i);
-    });
+      early.push_back(clock.NowUs() < due);
+    }
+    clock.Notify();
+  };
+  for (int i : {3, 1, 2, 1}) {
+    const Clock::Us due = now + 5000 * i + 300;
+    scheduler.ScheduleAtUs(due, [&, i, due] { record(i, due); });
+  }
+  scheduler.ScheduleAt(clock.Now() + 2, [&] { record(0, 0); });
   clock.WaitUntil(Clock::kForever, [&] {
     std::lock_guard lock(mutex);
-    return order.size() == 4;
+    return order.size() == 5;
   });
-  EXPECT_EQ(order, (std::vector<int>{1, 1, 2, 3}));
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 1, 2, 3}));
+  EXPECT_EQ(early, std::vector<bool>(5, false));
 }
 
 TEST(ThreadScheduler, ShutdownDropsWhatIsPending) {

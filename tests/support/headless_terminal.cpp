@@ -50,6 +50,7 @@ void HeadlessTerminal::Present(const ScreenGrid& grid, const CursorState& cursor
   shown_ = grid;
   cursor_ = cursor;
   ++presents_;
+  if (onPresent_) onPresent_();
 }
 
 std::string HeadlessTerminal::RowSlice(int y, int x1, int x2) const {

@@ -70,6 +70,8 @@ class HeadlessTerminal : public Terminal {
   // Called each time the program waits for a key with nothing else to do,
   // before the next scripted key is typed; it may type more keys.
   void OnKeyWait(std::function<void()> hook) { onKeyWait_ = std::move(hook); }
+  // Called after each present, with the new screen shown.
+  void OnPresent(std::function<void()> hook) { onPresent_ = std::move(hook); }
   // The screen at each such wait, in order (kept when recording is on).
   void RecordScreens() { recording_ = true; }
   const std::vector<std::string>& screens() const { return screens_; }
@@ -111,6 +113,7 @@ class HeadlessTerminal : public Terminal {
   CursorState cursor_;
   std::vector<SoundEvent> sounds_;
   std::function<void()> onKeyWait_;
+  std::function<void()> onPresent_;
   bool recording_ = false;
   std::vector<std::string> screens_;
   int presents_ = 0;

@@ -22,13 +22,16 @@ class ScriptedLine : public SerialDevice {
     Clock::Ms at;
     bool rts;
     bool cts;
+    Clock::Us atUs;       // the same moment to the microsecond
+    Clock::Us rtsRoseUs;  // when RTS last came on before it
   };
 
   explicit ScriptedLine(VirtualClock& clock, bool cts = true) : clock_(clock), cts_(cts) {}
 
   void SetEventHandler(SerialEvents* handler) override { handler_ = handler; }
   void WriteByte(std::uint8_t byte) override {
-    written_.push_back({byte, clock_.Now(), rts_, cts_});
+    written_.push_back({byte, clock_.Now(), rts_, cts_, clock_.NowUs(), rtsRoseUs_});
+    lastWriteUs_ = clock_.NowUs();
     if (byte != '\r') {
       current_ += static_cast<char>(byte);
       return;
@@ -38,15 +41,22 @@ class ScriptedLine : public SerialDevice {
     current_.clear();
     if (responder_) Send(responder_(line));
   }
-  bool WaitTransmitterEmpty() override { return !transmitterWedged_; }
+  bool WaitTransmitterEmpty() override {
+    if (transmitterWedged_) return false;
+    if (!written_.empty()) clock_.WaitUntilUs(lastWriteUs_ + drainUs_, [] { return false; });
+    return true;
+  }
   void SetRts(bool on) override {
     if (on != rts_) rtsChanges_.push_back({clock_.Now(), on});
+    if (on && !rts_) rtsRoseUs_ = clock_.NowUs();
     rts_ = on;
   }
   bool Cts() override { return cts_; }
 
   // A line whose bytes never leave: every wait for the transmitter fails.
   void SetTransmitterWedged(bool wedged) { transmitterWedged_ = wedged; }
+  // A slow line: a byte takes this long to leave once written.
+  void SetDrainTime(Clock::Us us) { drainUs_ = us; }
   // Changes CTS now and tells the driver at once, as its handler would hear.
   void SetCts(bool on) {
     cts_ = on;
@@ -85,6 +95,9 @@ class ScriptedLine : public SerialDevice {
   bool cts_;
   bool rts_ = false;
   bool transmitterWedged_ = false;
+  Clock::Us drainUs_ = 0;
+  Clock::Us lastWriteUs_ = 0;
+  Clock::Us rtsRoseUs_ = 0;
   std::string current_;
   std::vector<Written> written_;
   std::vector<std::string> lines_;

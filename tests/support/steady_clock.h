@@ -13,25 +13,29 @@ namespace px3::testing {
 
 class SteadyClock : public Clock {
  public:
-  Ms Now() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+  Ms Now() override { return NowUs() / 1000; }
+  Us NowUs() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  origin_)
         .count();
   }
 
   bool WaitUntil(Ms deadline, const std::function<bool()>& ready) override {
+    return WaitUntilUs(MsToUs(deadline), ready);
+  }
+  bool WaitUntilUs(Us deadline, const std::function<bool()>& ready) override {
     std::unique_lock lock(mutex_);
     for (;;) {
       const std::uint64_t seen = generation_;
       lock.unlock();
       if (ready()) return true;
-      if (deadline != kForever && Now() >= deadline) return ready();
+      if (deadline != kForeverUs && NowUs() >= deadline) return ready();
       lock.lock();
       if (generation_ != seen) continue;  // woken while `ready` ran
-      if (deadline == kForever) {
+      if (deadline == kForeverUs) {
         wake_.wait(lock);
       } else {
-        wake_.wait_until(lock, origin_ + std::chrono::milliseconds(deadline));
+        wake_.wait_until(lock, origin_ + std::chrono::microseconds(deadline));
       }
     }
   }

@@ -4,8 +4,8 @@
 
 namespace px3::testing {
 
-void VirtualClock::ScheduleAt(Ms when, std::function<void()> event) {
-  events_.emplace(std::make_pair(std::max(when, now_), sequence_++), std::move(event));
+void VirtualClock::ScheduleAtUs(Us when, std::function<void()> event) {
+  events_.emplace(std::make_pair(std::max(when, nowUs_), sequence_++), std::move(event));
 }
 
 bool VirtualClock::RunIdleHandlers() {
@@ -14,17 +14,17 @@ bool VirtualClock::RunIdleHandlers() {
   return false;
 }
 
-bool VirtualClock::WaitUntil(Ms deadline, const std::function<bool()>& ready) {
+bool VirtualClock::WaitUntilUs(Us deadline, const std::function<bool()>& ready) {
   for (;;) {
     if (ready()) return true;
     if (!events_.empty() && events_.begin()->first.first <= deadline) {
       auto node = events_.extract(events_.begin());
-      now_ = std::max(now_, node.key().first);
+      nowUs_ = std::max(nowUs_, node.key().first);
       node.mapped()();
       continue;
     }
-    if (deadline != kForever) {
-      now_ = std::max(now_, deadline);
+    if (deadline != kForeverUs) {
+      nowUs_ = std::max(nowUs_, deadline);
       return ready();
     }
     if (RunIdleHandlers()) continue;

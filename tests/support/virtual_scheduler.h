@@ -12,8 +12,12 @@ class VirtualScheduler : public sim::Scheduler {
  public:
   explicit VirtualScheduler(VirtualClock& clock) : clock_(clock) {}
   Clock::Ms Now() override { return clock_.Now(); }
+  Clock::Us NowUs() override { return clock_.NowUs(); }
   void ScheduleAt(Clock::Ms when, std::function<void()> task) override {
-    clock_.ScheduleAt(when, [alive = alive_, task = std::move(task)] {
+    ScheduleAtUs(Clock::MsToUs(when), std::move(task));
+  }
+  void ScheduleAtUs(Clock::Us when, std::function<void()> task) override {
+    clock_.ScheduleAtUs(when, [alive = alive_, task = std::move(task)] {
       if (*alive) task();
     });
   }
