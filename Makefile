@@ -5,7 +5,8 @@ WERROR := $(if $(CI),ON,OFF)
 
 # Debian packages the program needs to be built; and those only the tests
 # need besides (make run installs the first, make test both).
-PROGRAM_PACKAGES := cmake make g++ libncurses-dev libsqlite3-dev libssl-dev
+PROGRAM_PACKAGES := cmake make g++ libncurses-dev libsqlite3-dev libssl-dev \
+  libtomlplusplus-dev libcsv-dev
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-filters poppler-utils \
   man-db mandoc python3 dpkg-dev lintian
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)

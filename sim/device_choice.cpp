@@ -15,6 +15,13 @@ std::string DeviceProblemText(const std::string& message, const char* setting) {
   return message + kChooseWithSetting;
 }
 
+std::string SimulatedStoreProblem(SimulatedRadio* simulated) {
+  if (!simulated) return {};
+  const std::string problem = simulated->storeProblem();
+  if (problem.empty()) return {};
+  return "le poste simulé n'a pas pu garder sa mémoire, il a refusé la modification : " + problem;
+}
+
 ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* faultSetting) {
   const std::string name = setting && *setting ? setting : kDefaultSerialDevice;
   ChosenDevice chosen;
@@ -32,6 +39,7 @@ ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* fau
                            FindNameIgnoringCase(".", defaults.factory.string())};
     auto radio = std::make_unique<SimulatedRadio>(clock, std::make_unique<ThreadScheduler>(clock), files);
     for (const Fault& fault : faults.faults) radio->AddFault(fault);
+    chosen.simulated = radio.get();
     chosen.device = std::move(radio);
     return chosen;
   }

@@ -18,6 +18,8 @@ inline constexpr const char* kDefaultSerialDevice = "/dev/ttyS0";
 // Added to the alert about the default device, which the user did not name.
 inline constexpr const char* kChooseWithSetting = " (PX3_SERIAL choisit le port)";
 
+class SimulatedRadio;
+
 struct ChosenDevice {
   std::string name;                      // "sim" or the device path, as tried
   std::unique_ptr<SerialDevice> device;  // null when it could not be opened
@@ -31,7 +33,14 @@ struct ChosenDevice {
   std::string why;
   // A fault setting that is not understood: px3 does not start (French, UTF-8).
   std::string settingProblem;
+  // The simulated set, when it is the device: it may have failed to keep
+  // its EEPROM file (see SimulatedRadio::storeProblem).
+  SimulatedRadio* simulated = nullptr;
 };
+
+// What to say, once the work is done, of a simulated set that could not
+// keep its EEPROM file (French, UTF-8); empty when there is nothing to say.
+std::string SimulatedStoreProblem(SimulatedRadio* simulated);
 
 // The alert about a device that could not be opened: its `message`, and
 // when PX3_SERIAL did not name the device, that PX3_SERIAL chooses it.

@@ -37,7 +37,7 @@ std::string Command(char type, std::string_view text) {
 }  // namespace
 
 RadioSet::RadioSet(const EepromImage& eeprom, const EepromImage& factory, FaultPlan& faults,
-                   std::function<void(const EepromImage&)> store)
+                   std::function<bool(const EepromImage&)> store)
     : eeprom_(eeprom), factory_(factory), faults_(faults), store_(std::move(store)) {}
 
 LineKind RadioSet::Classify(std::string_view line) {
@@ -112,8 +112,15 @@ bool RadioSet::StoreRecord(std::string_view line) {
   if (bytes->back() != RecordChecksum(count, address, data, n)) return false;
   if (!AddressInImage(address) || !AddressInImage(address + static_cast<std::uint32_t>(n) - 1))
     return false;
-  for (std::size_t i = 0; i < n; ++i) eeprom_[ImageIndex(address) + i] = data[i];
-  store_(eeprom_);
+  EepromImage changed = eeprom_;
+  for (std::size_t i = 0; i < n; ++i) changed[ImageIndex(address) + i] = data[i];
+  if (!Keep(changed)) lostRecord_ = true;
+  return true;
+}
+
+bool RadioSet::Keep(const EepromImage& changed) {
+  if (!store_(changed)) return false;
+  eeprom_ = changed;
   return true;
 }
 
@@ -135,13 +142,14 @@ std::vector<OutgoingLine> RadioSet::Answer(LineKind kind, std::string_view line,
       return {Reply(!negative)};
     case LineKind::kProgram:
       mode_ = negative ? Mode::kIdle : Mode::kProgramming;
+      lostRecord_ = false;
       return {Reply(!negative)};
     case LineKind::kDataRecord:
       return {Reply(!negative && mode_ == Mode::kProgramming && StoreRecord(line))};
     case LineKind::kEndOfProgramming: {
       const bool wasProgramming = mode_ == Mode::kProgramming;
       mode_ = Mode::kIdle;
-      return {Reply(!negative && wasProgramming, kEndOfProgrammingDelay)};
+      return {Reply(!negative && wasProgramming && !lostRecord_, kEndOfProgrammingDelay)};
     }
     case LineKind::kRead:
       if (negative) {
@@ -153,11 +161,7 @@ std::vector<OutgoingLine> RadioSet::Answer(LineKind kind, std::string_view line,
       return {Reply(true), NextReadLine()};
     case LineKind::kFactory:
       mode_ = Mode::kIdle;
-      if (!negative) {
-        eeprom_ = factory_;
-        store_(eeprom_);
-      }
-      return {Reply(!negative, kFactoryDelay)};
+      return {Reply(!negative && Keep(factory_), kFactoryDelay)};
     case LineKind::kAcknowledgement:
       if (mode_ != Mode::kReading) return {Reply(false)};
       if (line != Command(kCommandType, kAcceptText)) {

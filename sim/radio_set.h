@@ -42,9 +42,13 @@ class RadioSet {
   static constexpr Clock::Ms kEndOfProgrammingDelay = 150;
   static constexpr Clock::Ms kFactoryDelay = 500;
 
-  // `store` is called with the EEPROM after every change.
+  // `store` is called with the EEPROM after every change, and says whether
+  // it was kept. A change that could not be kept is undone, as by a set
+  // whose memory failed: a programming's records are still taken on the
+  // line, but its end is answered negatively, and so is a factory request,
+  // so that the PC is never told that a programming holds when it does not.
   RadioSet(const EepromImage& eeprom, const EepromImage& factory, FaultPlan& faults,
-           std::function<void(const EepromImage&)> store);
+           std::function<bool(const EepromImage&)> store);
 
   // A line received from the PC, without its CR; returns what the set sends
   // in answer, in order.
@@ -68,8 +72,11 @@ class RadioSet {
   EepromImage eeprom_;
   EepromImage factory_;
   FaultPlan& faults_;
-  std::function<void(const EepromImage&)> store_;
+  // Keeps `changed` as the EEPROM when the store takes it; false otherwise.
+  bool Keep(const EepromImage& changed);
+  std::function<bool(const EepromImage&)> store_;
   Mode mode_ = Mode::kIdle;
+  bool lostRecord_ = false;  // a record of this programming could not be kept
   std::size_t nextRecord_ = 0;
 };
 

@@ -35,8 +35,12 @@ SimulatedRadio::SimulatedRadio(Clock& clock, std::unique_ptr<Scheduler> schedule
     : clock_(clock),
       scheduler_(std::move(scheduler)),
       files_(std::move(files)),
-      set_(StartImage(files_), FactoryImage(files_), faults_,
-           [this](const EepromImage& image) { WriteConfigFile(files_.eeprom, image); }) {}
+      set_(StartImage(files_), FactoryImage(files_), faults_, [this](const EepromImage& image) {
+        // Called by the set, with the lock held.
+        const FileWriteResult written = WriteConfigFile(files_.eeprom, image);
+        if (!written.ok()) storeProblem_ = files_.eeprom.string() + " : " + written.reason;
+        return written.ok();
+      }) {}
 
 SimulatedRadio::~SimulatedRadio() { scheduler_->Shutdown(); }
 
@@ -53,6 +57,11 @@ void SimulatedRadio::AddFault(const Fault& fault) {
 void SimulatedRadio::ClearFaults() {
   std::lock_guard lock(mutex_);
   faults_.Clear();
+}
+
+std::string SimulatedRadio::storeProblem() {
+  std::lock_guard lock(mutex_);
+  return storeProblem_;
 }
 
 EepromImage SimulatedRadio::eeprom() {

@@ -66,6 +66,10 @@ class SimulatedRadio : public SerialDevice {
   void ClearFaults();
   EepromImage eeprom();
   RadioStats stats();
+  // Why the EEPROM file could not be written the last time it failed
+  // (French, naming the file); empty while every write has worked. The set
+  // refused the change then.
+  std::string storeProblem();
 
  private:
   using Micros = std::int64_t;
@@ -99,6 +103,7 @@ class SimulatedRadio : public SerialDevice {
   std::mutex mutex_;  // everything below
   FaultPlan faults_;
   RadioSet set_;
+  std::string storeProblem_;
   bool rts_ = false;
   bool cts_ = false;
   bool ctsWanted_ = false;  // the value of the last change scheduled

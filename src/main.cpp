@@ -53,6 +53,7 @@ RunEnd Run(const px3::Settings& settings) {
   // again at each visit of "EEPROM".
   px3::sim::ChosenDevice first = OpenSerial(clock, settings);
   if (!first.settingProblem.empty()) return {2, first.settingProblem};
+  px3::sim::SimulatedRadio* const simulated = first.simulated;
   const std::string deviceName = first.name;
   px3::set::SerialLine serial(Opened(std::move(first)),
                               [&clock, &settings] { return Opened(OpenSerial(clock, settings)); });
@@ -64,11 +65,13 @@ RunEnd Run(const px3::Settings& settings) {
   px3::Console console(terminal, clock);
   px3::Application application(console, serial, deviceName, settings);
   RunEnd end{application.Run(), application.startupProblem()};
-  // A line that could not be opened was shown on "EEPROM"; the reason is
-  // left here for the technician after the screen is gone.
-  if (!serial.reason().empty()) {
+  // A line that could not be opened was shown on "EEPROM", and a simulated
+  // set that could not keep its memory refused what was sent; the reasons
+  // are left here for the technician after the screen is gone.
+  for (const std::string& said : {serial.reason(), px3::sim::SimulatedStoreProblem(simulated)}) {
+    if (said.empty()) continue;
     if (!end.message.empty()) end.message += "\npx3 : ";
-    end.message += serial.reason();
+    end.message += said;
   }
   return end;
 }

@@ -5,6 +5,7 @@
 // most one problem per attempt. No screens: check_alert.h shows the failure.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "image/radio_config.h"
 
@@ -28,6 +29,14 @@ std::optional<CheckFailure> FirstFailedCheck(const RadioConfig& config);
 // preferred channel (4), the transfer channel (7); nothing for the other
 // checks.
 std::optional<int> ChannelOfFailedCheck(const RadioConfig& config, int checkNumber);
+
+// Every check the configuration fails, in the order they run (without
+// selective calls, the checks that need them do not run).
+std::vector<CheckFailure> FailedChecks(const RadioConfig& config);
+
+// The checks that look at the channel plan: no channel, frequencies, the
+// preferred channel, scanning, the transfer channel, abbreviated numbers.
+bool IsChannelCheck(int number);
 
 // True when every sequence named by the first `count` entries of train t
 // (1..10) exists and has a tone; an entry outside 1..12 spoils the train.

@@ -9,11 +9,13 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
 #include "cli/output_file.h"
 #include "cli/ports_command.h"
+#include "cli/printable_text.h"
 #include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
@@ -56,6 +58,9 @@ constexpr OptionSpec kSilenceOption{"--silence", "", "S",
 constexpr OptionSpec kReplaceOption{"--remplacer", "", "", "SORTIE peut remplacer un fichier"};
 constexpr OptionSpec kNoBackupOption{"--sans-sauvegarde", "", "",
                                      "ne garde pas ce que tient le poste avant de le changer"};
+constexpr OptionSpec kOutputOption{"--sortie", "-o", "SORTIE",
+                                   "écrit dans SORTIE (- : la sortie standard) ; par défaut la "
+                                   "sortie standard"};
 constexpr OptionSpec kPortOption{"--port", "-p", "PORT",
                                  "le port série du poste, sim pour le poste simulé (px3 ports "
                                  "les liste) ; par défaut celui de PX3_SERIAL, sinon /dev/ttyS0"};
@@ -148,7 +153,8 @@ std::filesystem::path BackupFolderBeside(const std::optional<std::filesystem::pa
 // understand ends the command before anything is done.
 //
 // The conversation is recorded in the journal of `backupFolder`; a journal
-// that cannot be written is said in one line, and the work goes on.
+// that cannot be written is said in one line, and the work goes on. A
+// simulated set that could not keep its memory says why at the end.
 int WithSetLine(const ParsedArguments& args, const Settings& settings,
                 const TransferOptions& options, const std::filesystem::path& backupFolder,
                 CommandStreams streams,
@@ -192,6 +198,10 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
                  &recorder};
     status = work(line, options);
     stopSignal();  // one that came after the last wait ends px3 all the same
+    // A simulated set that could not keep its memory refused the change;
+    // the reason is its file's.
+    if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+      streams.err << Wrapped("px3 : " + p, kTextColumns, 6);
   }
   if (stoppedBy == 0) return status;
   streams.out.flush();
@@ -326,8 +336,56 @@ int Diff(const ParsedArguments& args, CommandStreams streams, const Settings&) {
     streams.err << "px3 diff : l'entrée standard (-) ne peut être lue qu'une fois\n";
     return kUnreadable;
   }
-  return WithoutWaits(
-      [&] { return DiffCommand(args.positional[0], args.positional[1], streams); });
+  return WithoutWaits([&] {
+    return DiffCommand(args.positional[0], args.positional[1], streams,
+                       {.byKeys = args.Has("--cles")});
+  });
+}
+
+int Export(const ParsedArguments& args, CommandStreams streams, const Settings&) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
+  return WithoutWaits([&] {
+    return ExportCommand(args.positional[0], *factory, args.Value("--sortie"), streams);
+  });
+}
+
+int Import(const ParsedArguments& args, CommandStreams streams, const Settings&) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
+  return WithoutWaits([&] {
+    return ImportCommand(args.positional[0], *factory, args.Value("--sortie"), streams);
+  });
+}
+
+int Get(const ParsedArguments& args, CommandStreams streams, const Settings&) {
+  return WithoutWaits([&] {
+    return GetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      streams);
+  });
+}
+
+int Set(const ParsedArguments& args, CommandStreams streams, const Settings&) {
+  return WithoutWaits([&] {
+    return SetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      args.Value("--sortie"), streams);
+  });
+}
+
+int Channels(const ParsedArguments& args, CommandStreams streams, const Settings&) {
+  const std::string& verb = args.positional[0];
+  if (verb == "export" && args.positional.size() == 2)
+    return WithoutWaits([&] {
+      return ChannelsExportCommand(args.positional[1], args.Value("--sortie"), streams);
+    });
+  if (verb == "import" && args.positional.size() == 3)
+    return WithoutWaits([&] {
+      return ChannelsImportCommand(args.positional[1], args.positional[2],
+                                   args.Value("--sortie"), streams);
+    });
+  streams.err << "px3 channels : arguments attendus : export FICHIER [-o PLAN.csv] ou import\n"
+                 "      FICHIER PLAN.csv [-o SORTIE] (px3 channels --help en donne l'usage)\n";
+  return kUnreadable;
 }
 
 int Ports(const ParsedArguments&, CommandStreams streams, const Settings&) {
@@ -370,10 +428,61 @@ const std::array kCommands = {
              .maxArguments = 2,
              .summary = "Les différences entre deux fichiers, champ par champ avec les textes "
                         "des écrans, puis les octets différents qu'aucun champ n'explique.",
+             .options = {{"--cles", "", "", "par clé et valeur, comme get les écrit"}},
              .notes = "A ou B « - » : l'entrée standard.",
              .exits = "0 fichiers identiques, 1 fichiers différents, 2 fichier illisible ou "
                       "ligne de commande incorrecte"},
             Diff},
+    Command{{.name = "export",
+             .arguments = "FICHIER",
+             .minArguments = 1,
+             .maxArguments = 1,
+             .summary = "La configuration de FICHIER en texte (TOML), champ par champ dans "
+                        "l'ordre des menus.",
+             .options = {kOutputOption},
+             .exits = "0 texte écrit, 2 fichier illisible, SORTIE impossible à écrire ou "
+                      "ligne de commande incorrecte"},
+            Export},
+    Command{{.name = "import",
+             .arguments = "TEXTE",
+             .minArguments = 1,
+             .maxArguments = 1,
+             .summary = "Le fichier de configuration d'un texte d'export : la configuration "
+                        "d'usine livrée, puis chaque clé donnée.",
+             .options = {kOutputOption},
+             .notes = "TEXTE « - » : l'entrée standard.",
+             .exits = "0 fichier écrit, 2 texte refusé (la ligne, la clé et la raison sont "
+                      "dites), SORTIE impossible à écrire ou ligne de commande incorrecte"},
+            Import},
+    Command{{.name = "get",
+             .arguments = "FICHIER [CLE|PREFIXE ...]",
+             .minArguments = 1,
+             .maxArguments = 1000,
+             .summary = "Les champs de FICHIER (tous, ou ceux des clés et préfixes donnés) en "
+                        "lignes clé = valeur ; une seule clé complète donne sa valeur seule.",
+             .exits = "0 champs donnés, 2 fichier illisible, clé inconnue ou ligne de commande "
+                      "incorrecte"},
+            Get},
+    Command{{.name = "set",
+             .arguments = "FICHIER CLE=VALEUR ...",
+             .minArguments = 2,
+             .maxArguments = 1000,
+             .summary = "Change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit "
+                        "les contrôles de cohérence qui ne passent plus.",
+             .options = {kOutputOption},
+             .exits = "0 fichier écrit, 2 fichier illisible, clé ou valeur refusée, SORTIE "
+                      "impossible à écrire ou ligne de commande incorrecte"},
+            Set},
+    Command{{.name = "channels",
+             .arguments = "export FICHIER | import FICHIER PLAN.csv",
+             .minArguments = 2,
+             .maxArguments = 3,
+             .summary = "Le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel "
+                        "fichier.",
+             .options = {kOutputOption},
+             .exits = "0 plan écrit, 2 fichier illisible, plan refusé (sa ligne et sa colonne "
+                      "sont dites), SORTIE impossible à écrire ou ligne de commande incorrecte"},
+            Channels},
     Command{{.name = "read",
              .arguments = "SORTIE",
              .minArguments = 1,
@@ -550,8 +659,12 @@ int RunNamedCommand(std::vector<std::string> args, CommandStreams streams,
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams,
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
                    const Settings& settings) {
+  // Names and reasons quoting them reach the terminal without their
+  // control characters.
+  PrintableStream err(given.err);
+  const CommandStreams streams{given.out, err, given.in};
   return CheckedOutput(RunNamedCommand(args, streams, settings), streams);
 }
 

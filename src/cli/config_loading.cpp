@@ -4,6 +4,7 @@
 
 #include "checks/consistency_checks.h"
 #include "cli/arguments.h"
+#include "cli/printable_text.h"
 #include "image/codec.h"
 #include "platform/cp437.h"
 #include "image/config_file.h"
@@ -11,7 +12,7 @@
 namespace px3::cli {
 
 std::string InputName(const std::filesystem::path& file) {
-  return file == kStandardStream ? "l'entrée standard" : file.string();
+  return file == kStandardStream ? "l'entrée standard" : PrintableText(file.string());
 }
 
 bool ReadConfigArgument(const std::filesystem::path& file, EepromImage& image,

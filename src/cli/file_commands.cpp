@@ -8,7 +8,11 @@
 #include "cli/arguments.h"
 #include "cli/config_loading.h"
 #include "cli/config_difference.h"
+#include "cli/printable_text.h"
 #include "cli/serial_number.h"
+#include "fields/config_toml.h"
+#include "fields/field_catalogue.h"
+#include "fields/unowned_bits.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "platform/cp437.h"
@@ -37,6 +41,34 @@ int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams str
   streams.err << Wrapped("px3 : erreur d'impression : " + (job ? job->problem() : problem),
                          kTextColumns, 6);
   return kUnreadable;
+}
+
+std::string Hex(std::uint8_t b) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[b >> 4], kDigits[b & 15]};
+}
+
+// The fields whose values differ, then the bytes whose bits no field owns
+// (in either file) and differ, or, when no field told the files apart, every
+// byte that differs.
+void WriteKeyDifferences(const LoadedConfig& a, const LoadedConfig& b, std::ostream& os) {
+  bool fieldDiffers = false;
+  for (const fields::Field& f : fields::Catalogue()) {
+    const std::string left = fields::PlainText(f.get(a.config));
+    const std::string right = fields::PlainText(f.get(b.config));
+    if (left == right) continue;
+    fieldDiffers = true;
+    os << "- " << f.key << " = " << left << "\n+ " << f.key << " = " << right << "\n";
+  }
+  const EepromImage ma = fields::UnownedMask(a.config);
+  const EepromImage mb = fields::UnownedMask(b.config);
+  for (std::size_t i = 0; i < kImageSize; ++i) {
+    const auto differs = static_cast<std::uint8_t>(a.image[i] ^ b.image[i]);
+    if (differs == 0 || (fieldDiffers && (differs & (ma[i] | mb[i])) == 0)) continue;
+    const std::string key = std::string(fields::kUnownedSection) + "." + fields::UnownedKey(i);
+    os << "- " << key << " = 0x" << Hex(a.image[i]) << "\n+ " << key << " = 0x"
+       << Hex(b.image[i]) << "\n";
+  }
 }
 
 }  // namespace
@@ -72,7 +104,7 @@ int PrintCommand(const std::filesystem::path& file, const std::string& serialNum
 }
 
 int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
-                CommandStreams streams) {
+                CommandStreams streams, DiffOptions options) {
   // The files as they are: decoded, not encoded again, so that every byte
   // that differs is seen.
   EepromImage left{}, right{};
@@ -81,10 +113,17 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
   if (left == right) return kSuccess;
 
   streams.out << "--- " << InputName(a) << "\n+++ " << InputName(b) << "\n";
-  RadioConfig configLeft, configRight;
-  DecodeLoadedImage(left, configLeft);
-  DecodeLoadedImage(right, configRight);
-  for (const std::string& line : DifferenceLines(left, configLeft, right, configRight))
+  LoadedConfig loadedLeft, loadedRight;
+  loadedLeft.image = left;
+  loadedRight.image = right;
+  DecodeLoadedImage(left, loadedLeft.config);
+  DecodeLoadedImage(right, loadedRight.config);
+  if (options.byKeys) {
+    WriteKeyDifferences(loadedLeft, loadedRight, streams.out);
+    return kChecksFailed;
+  }
+  for (const std::string& line :
+       DifferenceLines(left, loadedLeft.config, right, loadedRight.config))
     streams.out << line << "\n";
   return kChecksFailed;
 }

@@ -22,9 +22,13 @@ struct PrintTarget {
 int PrintCommand(const std::filesystem::path& file, const std::string& serialNumber,
                  const PrintTarget& target, CommandStreams streams);
 
+struct DiffOptions {
+  bool byKeys = false;  // keys and values (as get prints them) instead of the screens' lines
+};
+
 // The fields that differ, section by section, then the differing bytes
 // that no field shown explains.
 int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
-                CommandStreams streams);
+                CommandStreams streams, DiffOptions options = {});
 
 }  // namespace px3::cli

@@ -14,6 +14,7 @@
 #include "platform/error_text.h"
 #include "platform/name_case.h"
 #include "platform/new_file.h"
+#include "platform/regular_file.h"
 
 namespace px3::cli {
 namespace {
@@ -24,6 +25,18 @@ NewFileResult CopyNew(const std::filesystem::path& from, const std::filesystem::
   if (!in) return {NewFileResult::kFailed, SystemErrorText(ENOENT)};
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return CreateNewFile(to, bytes);
+}
+
+// Why what stands under a shipped file's name cannot serve as that file
+// (a link to nothing, a FIFO, a folder, a file too large); empty when it can.
+std::string Unusable(const std::filesystem::path& path, std::string_view name) {
+  const std::uintmax_t limit = name == kHelpFileName ? kHelpFileMaxBytes : kAnySize;
+  const OpenedFile opened = OpenRegularFileForReading(path, limit);
+  if (opened.ok()) return {};
+  std::error_code error;
+  if (opened.outcome == OpenedFile::kMissing && std::filesystem::is_symlink(path, error))
+    return "lien symbolique vers un fichier absent";
+  return opened.Reason();
 }
 
 }  // namespace
@@ -54,7 +67,14 @@ int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::
         streams.out << "px3 init : " << target.string() << " créé\n";
         break;
       case NewFileResult::kAlreadyThere:
-        streams.out << "px3 init : " << target.string() << " existe déjà, laissé tel quel\n";
+        // Left as it is in any case; one the start would refuse is said.
+        if (const std::string why = Unusable(target, name); !why.empty()) {
+          streams.err << "px3 init : " << target.string() << " présent mais inutilisable (" << why
+                      << ") ; supprimez-le puis relancez px3 init\n";
+          status = kUnreadable;
+        } else {
+          streams.out << "px3 init : " << target.string() << " existe déjà, laissé tel quel\n";
+        }
         break;
       case NewFileResult::kFailed:
         streams.err << Wrapped("px3 init : impossible de créer " + target.string() + " : " +

@@ -21,11 +21,32 @@ TransferProgress::TransferProgress(Console& console, Window& window)
   Show(0);
 }
 
+TransferProgress::~TransferProgress() {
+  if (heldBack_) console_.clock().CancelTask(*heldBack_);
+}
+
 void TransferProgress::Report(const set::Progress& progress) { Show(progress.percent()); }
 
 void TransferProgress::Show(int percent) {
+  latest_ = percent;
   const Clock::Ms now = console_.clock().Now();
-  if (!ProgressDue(shown_, percent, now - shownAt_, kInterval)) return;
+  if (ProgressDue(shown_, percent, now - shownAt_, kInterval)) {
+    Draw(percent, now);
+    return;
+  }
+  if (heldBack_ || percent == shown_) return;
+  // Held back: drawn once its interval has passed, whatever comes meanwhile.
+  heldBack_ = console_.clock().RunAt(shownAt_ + kInterval, [this] {
+    heldBack_.reset();
+    if (latest_ != shown_) Draw(latest_, console_.clock().Now());
+  });
+}
+
+void TransferProgress::Draw(int percent, Clock::Ms now) {
+  if (heldBack_) {
+    console_.clock().CancelTask(*heldBack_);
+    heldBack_.reset();
+  }
   window_.SetBottomTitle(ProgressText(percent));
   shown_ = percent;
   shownAt_ = now;

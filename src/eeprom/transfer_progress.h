@@ -26,12 +26,15 @@ bool ProgressDue(std::optional<int> shown, int percent, Clock::Ms sinceShown, Cl
 std::string ProgressText(int percent);
 
 // Shows the progress of a conversation's operation in `window` (framed and
-// open): 0 % at once, then as the operation reports.
+// open): 0 % at once, then as the operation reports. A value held back is
+// drawn when its interval has passed, even when no report follows it (a
+// set that stalls), so the last value reported is always the one shown.
 class TransferProgress {
  public:
   static constexpr Clock::Ms kInterval = 250;
 
   TransferProgress(Console& console, Window& window);
+  ~TransferProgress();
   TransferProgress(const TransferProgress&) = delete;
   TransferProgress& operator=(const TransferProgress&) = delete;
 
@@ -43,11 +46,14 @@ class TransferProgress {
 
  private:
   void Show(int percent);
+  void Draw(int percent, Clock::Ms now);
 
   Console& console_;
   Window& window_;
   std::optional<int> shown_;
   Clock::Ms shownAt_ = 0;
+  int latest_ = 0;                             // the last value reported
+  std::optional<Clock::TaskId> heldBack_;      // the drawing of a value held back
 };
 
 }  // namespace px3

@@ -134,7 +134,8 @@ std::string SaveProblem(const fs::path& path) {
   struct stat old {};
   if (::lstat(target.c_str(), &old) == 0) {
     if (!S_ISREG(old.st_mode)) return "ce n'est pas un fichier ordinaire";
-    FileDescriptor writable(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor writable(
+        ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!writable.valid()) return SystemErrorText(errno);
   }
   // The temporary file is made in the target's folder.

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace px3 {
 
@@ -63,6 +65,35 @@ class Clock {
   static constexpr Ms CeilMs(Us us) { return us / 1000 + (us % 1000 > 0 ? 1 : 0); }
   // Deadlines too far to count in microseconds are forever.
   static constexpr Us MsToUs(Ms ms) { return ms >= kForeverUs / 1000 ? kForeverUs : ms * 1000; }
+
+  // Runs `task` once the clock has reached `when`, inside a wait of the
+  // program's own thread (before the wait evaluates `ready` again), as for
+  // something to draw later that no event would bring. CancelTask drops a
+  // task not run yet. Not for other threads.
+  using TaskId = long;
+  TaskId RunAt(Ms when, std::function<void()> task) {
+    const TaskId id = nextTask_++;
+    tasks_.emplace(std::make_pair(when, id), std::move(task));
+    return id;
+  }
+  void CancelTask(TaskId id) {
+    std::erase_if(tasks_, [id](const auto& entry) { return entry.first.second == id; });
+  }
+
+ protected:
+  // For the clocks' waits: when the next task is due (kForever: none), and
+  // the tasks due at `now` run, each once.
+  Ms NextTaskTime() const { return tasks_.empty() ? kForever : tasks_.begin()->first.first; }
+  void RunDueTasks(Ms now) {
+    while (!tasks_.empty() && tasks_.begin()->first.first <= now) {
+      auto node = tasks_.extract(tasks_.begin());
+      node.mapped()();
+    }
+  }
+
+ private:
+  std::map<std::pair<Ms, TaskId>, std::function<void()>> tasks_;
+  TaskId nextTask_ = 1;
 };
 
 // What a long wait on a device or a program watches besides it: the clock

@@ -95,11 +95,14 @@ bool RealClock::WaitUntilUs(Us deadline, const std::function<bool()>& ready) {
     if (ready()) return true;
     timespec timeout{};
     timespec* limit = nullptr;
-    if (deadline < kForeverUs / 1000) {
+    // The sleep ends at the deadline, or earlier for a task that falls due.
+    const Us taskAt = MsToUs(NextTaskTime());
+    if (deadline < kForeverUs / 1000 && MonotonicNs() >= deadline * 1000) return false;
+    const Us until = std::min(deadline, taskAt);
+    if (until < kForeverUs / 1000) {
       // The time left to the deadline's microsecond, counted from now in
       // nanoseconds: the kernel never wakes the wait before it ends.
-      const std::int64_t left = deadline * 1000 - MonotonicNs();
-      if (left <= 0) return false;
+      const std::int64_t left = std::max<std::int64_t>(until * 1000 - MonotonicNs(), 0);
       timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
       timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
       limit = &timeout;
@@ -127,6 +130,7 @@ bool RealClock::WaitUntilUs(Us deadline, const std::function<bool()>& ready) {
     // Copied, so a handler may add or remove handlers.
     std::vector<WakeEntry> wake = wakeHandlers_;
     for (const WakeEntry& e : wake) e.handler();
+    RunDueTasks(Now());
   }
 }
 

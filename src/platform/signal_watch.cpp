@@ -129,7 +129,7 @@ void InstallFatal(int signo, struct sigaction* saved, bool* installed) {
 }  // namespace
 
 SignalWatch::SignalWatch(int wakeFd, SignalWatchOptions options) {
-  if (gPending.watched.exchange(true)) throw std::logic_error("signals are already watched");
+  if (gPending.watched.exchange(true)) throw std::logic_error("les signaux sont déjà surveillés");
   gPending.stop = 0;
   gPending.interrupt = gPending.suspend = gPending.resume = gPending.resize = false;
   gPending.wakeFd = wakeFd;

@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 
 #include "cli/arguments.h"
 #include "cli/init_command.h"
+#include "cli/printable_text.h"
 #include "cli/progress_line.h"
 #include "cli/shipped_data.h"
 #include "platform/output_stream.h"
@@ -239,6 +242,70 @@ TEST(CommandLineTest, InitMakesTheFolderWhenItsParentExists) {
     EXPECT_EQ(dir.ReadFile(folder + "/px3aide.hlp"),
               dir.ReadFile((testing::DataDir() / "px3aide.hlp").string()));
     EXPECT_NE(out.str().find("créé"), std::string::npos);
+  }
+}
+
+TEST(PrintableText, ControlCharactersBecomeQuestionMarksAndTheRestStays) {
+  struct Case {
+    std::string_view text;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"ESSAI.PX3", "ESSAI.PX3"},
+      {"A\x1b[2JB.PX3", "A?[2JB.PX3"},
+      {"bell\x07\x7f", "bell??"},
+      {"ligne\n\ttab\r", "ligne\n\ttab\r"},
+      {"c1 \xc2\x9b" "31m", "c1 ?31m"},     // U+009B, the one-byte CSI
+      {"été \xc2\xa0", "été \xc2\xa0"},  // a no-break space is no control
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintableText(c.text), c.shown) << c.text;
+    std::ostringstream target;
+    {
+      PrintableStream stream(target);
+      for (char ch : c.text) stream << ch;  // a byte at a time, as a stream may get them
+    }
+    EXPECT_EQ(target.str(), c.shown) << c.text;
+  }
+}
+
+// A name typed or globbed with an escape sequence in it is not played on the
+// user's terminal by the command's messages.
+TEST(CommandLineTest, NamesWithControlCharactersAreShownWithQuestionMarks) {
+  testing::ScratchDir dir;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommandLine({"check", "A\x1b]0;title\x07.PX3"}, {out, err}), kUnreadable);
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("A?]0;title?.PX3"), std::string::npos) << err.str();
+}
+
+// Something the start would refuse under a shipped file's name is left as
+// it is, but said, and the command fails.
+TEST(CommandLineTest, InitSaysWhatStandsUnusableUnderAShippedName) {
+  struct Case {
+    const char* what;
+    std::function<void(const testing::ScratchDir&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to nothing",
+       [](const testing::ScratchDir&) { std::filesystem::create_symlink("gone.px3", "PROGDEF.PX3"); },
+       "lien symbolique vers un fichier absent"},
+      {"a FIFO", [](const testing::ScratchDir&) { ASSERT_EQ(::mkfifo("PROGDEF.PX3", 0644), 0); },
+       "ce n'est pas un fichier ordinaire"},
+      {"a folder", [](const testing::ScratchDir&) { std::filesystem::create_directory("PROGDEF.PX3"); },
+       "ce n'est pas un fichier ordinaire"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ScratchDir dir;
+    c.make(dir);
+    std::ostringstream out, err;
+    EXPECT_EQ(InitFolder(testing::DataDir(), dir.path(), {out, err}), kUnreadable);
+    EXPECT_EQ(err.str(), "px3 init : " + (dir.path() / "PROGDEF.PX3").string() +
+                             " présent mais inutilisable (" + c.reason +
+                             ") ; supprimez-le puis relancez px3 init\n");
+    EXPECT_EQ(dir.ReadFile("px3aide.hlp"), dir.ReadFile((testing::DataDir() / "px3aide.hlp").string()));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "image/codec.h"
 #include "image/config_file.h"
+#include "link/programmed_bytes.h"
 #include "platform/cp437.h"
 #include "sim_link_fixture.h"
 #include "tui/menu.h"
@@ -392,6 +393,26 @@ TEST_F(EepromMenuTest, EveryTransferShowsItsProgressUpToAHundredPercent) {
     EXPECT_LE(static_cast<Clock::Ms>(shown.size()), took / TransferProgress::kInterval + 2);
     EXPECT_FALSE(Shows(Screen(), " % "));  // gone with its window
   }
+}
+
+// A set that stalls after seven records, the last of them reported too soon
+// after the value drawn before: that last value is drawn all the same while
+// the set says nothing more, rather than an older one.
+TEST_F(EepromMenuTest, TheLastValueReportedIsShownWhenTheSetStalls) {
+  constexpr int kRecords = 7;  // of 16 bytes each, from the image's first address
+  std::size_t programmed = 0;
+  for (std::uint32_t at = kImageBaseAddress; at < kImageBaseAddress + 16u * kRecords; ++at)
+    programmed += IsProgrammedAddress(at) ? 1 : 0;
+  radio->AddFault(
+      {sim::FaultKind::kCtsDropSending, sim::LineKind::kReadRecord, kRecords + 1, 2, 60'000});
+  std::string stalled;
+  CaptureAt(30'000, stalled);
+  terminal.TypeAt(31'000, key::Esc);
+  ExpectAlert();
+  Menu().EepromMenuAction(2, kItem);
+  EXPECT_EQ(PercentagesShown({stalled}, kItem.Y + 3),
+            std::vector<int>{TransferPercent(programmed, kProgrammedByteCount)})
+      << stalled;
 }
 
 TEST_F(EepromMenuTest, AConfirmedProgrammingSaysSoForTwoSeconds) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace px3 {
 namespace {
@@ -135,6 +136,21 @@ std::atomic<bool> gSignalled{false};
 void OnUsr1(int) {
   gSignalled = true;
   RealClock::WakeFromSignal(gWakeFd.load());
+}
+
+// A task runs inside a wait with no deadline of its own, on the waiting
+// thread, once its time has come; a cancelled one never does.
+TEST(RealClock, ATaskRunsInsideAWaitWhenItFallsDueAndACancelledOneNever) {
+  RealClock clock;
+  std::vector<int> ran;
+  const Clock::Ms start = clock.Now();
+  const Clock::TaskId dropped = clock.RunAt(start + 5, [&] { ran.push_back(0); });
+  clock.RunAt(start + 20, [&] { ran.push_back(2); });
+  clock.RunAt(start + 10, [&] { ran.push_back(1); });
+  clock.CancelTask(dropped);
+  EXPECT_TRUE(clock.WaitUntil(Clock::kForever, [&] { return ran.size() == 2; }));
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_GE(clock.Now() - start, 20);
 }
 
 TEST(RealClock, ASignalHandlerWakesTheWaiter) {

@@ -31,7 +31,11 @@ class RadioSetTest : public ::testing::Test {
   EepromImage factory = PatternImage(2);
   sim::FaultPlan faults;
   int stores = 0;
-  RadioSet set{eeprom, factory, faults, [this](const EepromImage&) { ++stores; }};
+  bool storeFails = false;  // the memory file cannot be written
+  RadioSet set{eeprom, factory, faults, [this](const EepromImage&) {
+                 ++stores;
+                 return !storeFails;
+               }};
 };
 
 TEST_F(RadioSetTest, StoresRecordsOnlyWhileProgrammingAndOnlyWhenSound) {
@@ -135,6 +139,28 @@ TEST_F(RadioSetTest, FactoryProgrammingRestoresAndStores) {
   EXPECT_EQ(out[0].delayMs, RadioSet::kFactoryDelay);
   EXPECT_EQ(set.eeprom(), factory);
   EXPECT_EQ(stores, 1);
+}
+
+// A change the set cannot keep is undone, and the end of the programming
+// or the factory request is refused, so the PC is never told that a
+// programming or a factory restore held when it did not.
+TEST_F(RadioSetTest, AChangeThatCannotBeKeptIsUndoneAndItsEndRefused) {
+  storeFails = true;
+  EepromImage source;
+  source.fill(0x42);
+  const std::string record = WithoutCr(BuildDataRecord(source, 16, 0xB613));
+  EXPECT_EQ(Answer("S0PROG"), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer(record), RadioSet::kPositiveReply);  // taken on the line
+  EXPECT_EQ(Answer("S9FIN"), RadioSet::kNegativeReply);
+  EXPECT_EQ(Answer("S0PROGDEF"), RadioSet::kNegativeReply);
+  EXPECT_EQ(set.eeprom(), eeprom);
+  EXPECT_EQ(stores, 2);
+
+  storeFails = false;  // the next programming, once the file can be written
+  EXPECT_EQ(Answer("S0PROG"), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer(record), RadioSet::kPositiveReply);
+  EXPECT_EQ(Answer("S9FIN"), RadioSet::kPositiveReply);
+  EXPECT_EQ(set.eeprom()[19], 0x42);
 }
 
 TEST_F(RadioSetTest, AnswersUnknownLinesNegatively) {

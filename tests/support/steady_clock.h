@@ -2,6 +2,7 @@
 // A clock on real time for tests and benchmarks that run the link or the
 // simulated radio with threads: waits sleep on a condition variable and
 // Notify wakes them, from any thread.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,13 +31,17 @@ class SteadyClock : public Clock {
       lock.unlock();
       if (ready()) return true;
       if (deadline != kForeverUs && NowUs() >= deadline) return ready();
+      const Us until = std::min(deadline, MsToUs(NextTaskTime()));
       lock.lock();
       if (generation_ != seen) continue;  // woken while `ready` ran
-      if (deadline == kForeverUs) {
+      if (until == kForeverUs) {
         wake_.wait(lock);
       } else {
-        wake_.wait_until(lock, origin_ + std::chrono::microseconds(deadline));
+        wake_.wait_until(lock, origin_ + std::chrono::microseconds(until));
       }
+      lock.unlock();
+      RunDueTasks(Now());
+      lock.lock();
     }
   }
 

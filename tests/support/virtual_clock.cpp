@@ -17,7 +17,14 @@ bool VirtualClock::RunIdleHandlers() {
 bool VirtualClock::WaitUntilUs(Us deadline, const std::function<bool()>& ready) {
   for (;;) {
     if (ready()) return true;
-    if (!events_.empty() && events_.begin()->first.first <= deadline) {
+    const Us eventAt = events_.empty() ? kForeverUs : events_.begin()->first.first;
+    const Us taskAt = MsToUs(NextTaskTime());
+    if (taskAt != kForeverUs && taskAt <= deadline && taskAt < eventAt) {
+      nowUs_ = std::max(nowUs_, taskAt);
+      RunDueTasks(Now());
+      continue;
+    }
+    if (!events_.empty() && eventAt <= deadline) {
       auto node = events_.extract(events_.begin());
       nowUs_ = std::max(nowUs_, node.key().first);
       node.mapped()();

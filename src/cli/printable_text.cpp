@@ -1,0 +1,74 @@
+#include "cli/printable_text.h"
+
+namespace px3::cli {
+namespace {
+
+bool IsKept(unsigned char c) { return c == '\n' || c == '\r' || c == '\t'; }
+bool IsControl(unsigned char c) { return (c < 0x20 && !IsKept(c)) || c == 0x7F; }
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // U+0080 to U+009F, the C1 codes, are C2 80 to C2 9F in UTF-8.
+    if (c == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        shown += '?';
+        ++i;
+        continue;
+      }
+    }
+    shown += IsControl(c) ? '?' : static_cast<char>(c);
+  }
+  return shown;
+}
+
+PrintableStream::PrintableStream(std::ostream& target) : std::ostream(nullptr), filter_(target) {
+  rdbuf(&filter_);
+}
+
+PrintableStream::~PrintableStream() { filter_.Flush(); }
+
+void PrintableStream::Filter::Put(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (afterC2_) {
+    afterC2_ = false;
+    if (c >= 0x80 && c <= 0x9F) {
+      target_.put('?');
+      return;
+    }
+    target_.put(static_cast<char>(0xC2));
+  }
+  if (c == 0xC2) {
+    afterC2_ = true;
+    return;
+  }
+  target_.put(IsControl(c) ? '?' : ch);
+}
+
+int PrintableStream::Filter::Flush() {
+  // A C2 at the very end of what was written cannot start a C1 code any more.
+  if (afterC2_) {
+    afterC2_ = false;
+    target_.put(static_cast<char>(0xC2));
+  }
+  target_.flush();
+  return target_ ? 0 : -1;
+}
+
+PrintableStream::Filter::int_type PrintableStream::Filter::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  Put(traits_type::to_char_type(c));
+  return target_ ? c : traits_type::eof();
+}
+
+std::streamsize PrintableStream::Filter::xsputn(const char* s, std::streamsize n) {
+  for (std::streamsize i = 0; i < n; ++i) Put(s[i]);
+  return target_ ? n : 0;
+}
+
+}  // namespace px3::cli
