@@ -61,6 +61,9 @@ constexpr OptionSpec kNoBackupOption{"--sans-sauvegarde", "", "",
 constexpr OptionSpec kOutputOption{"--sortie", "-o", "SORTIE",
                                    "écrit dans SORTIE (- : la sortie standard) ; par défaut la "
                                    "sortie standard"};
+constexpr OptionSpec kJournalOption{"--journal", "", "URL",
+                                    "le journal partagé (serveur PostgreSQL) ; par défaut celui "
+                                    "de PX3_JOURNAL"};
 constexpr OptionSpec kPortOption{"--port", "-p", "PORT",
                                  "le port série du poste, sim pour le poste simulé (px3 ports "
                                  "les liste) ; par défaut celui de PX3_SERIAL, sinon /dev/ttyS0"};
@@ -144,6 +147,12 @@ std::filesystem::path BackupFolderBeside(const std::optional<std::filesystem::pa
   return ReadCopiesFolder(settings.backupDir.c_str(), folder);
 }
 
+// The shared journal: --journal, or PX3_JOURNAL; empty for the local
+// journal alone.
+std::string SharedJournal(const ParsedArguments& args, const Settings& settings) {
+  return args.Value("--journal").value_or(settings.journal);
+}
+
 // Runs `work` on the line --port names, or else PX3_SERIAL, on the real
 // clock. Ctrl-C, SIGTERM and SIGHUP end the exchange as Esc does on the
 // screens; once the line is given back and the handlers put back, px3 ends
@@ -181,7 +190,8 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
         {.file = backupFolder / journal::kJournalFileName,
          .report = [&streams](const journal::JournalProblem& problem) {
            streams.err << Wrapped("px3 : " + problem.Text(), kTextColumns, 6);
-         }},
+         },
+         .server = SharedJournal(args, settings)},
         journal::RunSource(chosen.name));
     journal::ConversationJournal recorder(journal);
     recorder.SetSerial(options.serial);
@@ -291,11 +301,21 @@ int Factory(const ParsedArguments& args, CommandStreams streams, const Settings&
 
 int Journal(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
   const std::filesystem::path folder = BackupFolderBeside(std::nullopt, settings);
+  if (!args.positional.empty()) {
+    if (args.positional[0] != "sync") {
+      streams.err << "px3 journal : arguments attendus : [sync] [--journal URL] [--serie N] ...\n"
+                     "      (px3 journal --help en donne l'usage)\n";
+      return kUnreadable;
+    }
+    return JournalSyncCommand(folder / journal::kJournalFileName,
+                              SharedJournal(args, settings), streams);
+  }
   return JournalCommand({.file = folder / journal::kJournalFileName,
                          .serial = args.Value("--serie").value_or(""),
                          .since = args.Value("--depuis").value_or(""),
                          .fileName = args.Value("--fichier").value_or(""),
-                         .csv = args.Has("--csv")},
+                         .csv = args.Has("--csv"),
+                         .server = SharedJournal(args, settings)},
                         streams);
 }
 
@@ -488,7 +508,8 @@ const std::array kCommands = {
              .minArguments = 1,
              .maxArguments = 1,
              .summary = "Lit le poste et enregistre sa personnalisation dans le fichier SORTIE.",
-             .options = {kReplaceOption, kSerialOption, kWaitOption, kSilenceOption, kPortOption},
+             .options = {kReplaceOption, kSerialOption, kWaitOption, kSilenceOption, kJournalOption,
+                         kPortOption},
              .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
                       "écrit directement ; un fichier ordinaire existant n'est remplacé qu'avec "
                       "--remplacer, en entier une fois la lecture complète.",
@@ -504,7 +525,7 @@ const std::array kCommands = {
                         "de FICHIER (ou dans PX3_BACKUP_DIR), programme le poste et le vérifie "
                         "en le relisant.",
              .options = {kNoBackupOption, kSerialOption, kWaitOption, kSilenceOption,
-                         kPortOption},
+                         kJournalOption, kPortOption},
              .notes = "FICHIER « - » : l'entrée standard (sauvegardes/ est alors dans le dossier "
                       "courant).",
              .exits = "0 programmé et vérifié, 1 contrôles non passés, 2 fichier illisible, "
@@ -518,7 +539,7 @@ const std::array kCommands = {
              .maxArguments = 1,
              .summary = "Relit le poste et le compare à FICHIER sur les octets programmés ; dit "
                         "les champs qui diffèrent.",
-             .options = {kSerialOption, kWaitOption, kSilenceOption, kPortOption},
+             .options = {kSerialOption, kWaitOption, kSilenceOption, kJournalOption, kPortOption},
              .notes = "FICHIER « - » : l'entrée standard.",
              .exits = "0 poste identique au fichier, 2 fichier illisible, PX3_SIM_FAULTS "
                       "incorrect ou ligne de commande incorrecte, 3 liaison en échec ou "
@@ -533,7 +554,7 @@ const std::array kCommands = {
                         "fait reprendre sa programmation d'usine, puis le relit (une copie de la "
                         "lecture dans sauvegardes/, et dans SORTIE quand il est donné).",
              .options = {kNoBackupOption, kReplaceOption, kSerialOption, kWaitOption,
-                         kSilenceOption, kPortOption},
+                         kSilenceOption, kJournalOption, kPortOption},
              .notes = "SORTIE « - » : la sortie standard. Un tube, /dev/stdout ou /dev/null est "
                       "écrit directement ; un fichier ordinaire existant n'est remplacé qu'avec "
                       "--remplacer, en entier une fois la lecture complète.",
@@ -543,17 +564,22 @@ const std::array kCommands = {
                       "le signal N (130 : Ctrl-C)"},
             Factory},
     Command{{.name = "journal",
-             .summary = "Les opérations notées dans le journal du dossier des sauvegardes, les "
-                        "plus récentes d'abord.",
+             .arguments = "[sync]",
+             .minArguments = 0,
+             .maxArguments = 1,
+             .summary = "Les opérations notées dans le journal du dossier des sauvegardes (ou le "
+                        "journal partagé), les plus récentes d'abord ; sync : envoie au serveur "
+                        "ce que le journal local tient de plus.",
              .options = {{"--serie", "", "N", "celles du poste de ce numéro de série"},
                          {"--depuis", "", "AAAA-MM-JJ", "celles à partir de ce jour"},
                          {"--fichier", "", "NOM",
                           "celles dont le fichier ou la copie porte ce nom"},
-                         {"--csv", "", "", "tous les champs, pour un tableur"}},
+                         {"--csv", "", "", "tous les champs, pour un tableur"},
+                         kJournalOption},
              .notes = "Le journal est journal.sqlite du dossier des sauvegardes (sauvegardes/ "
                       "du dossier courant, ou PX3_BACKUP_DIR).",
-             .exits = "0 opérations données, 1 aucune ne correspond, 2 journal illisible ou "
-                      "ligne de commande incorrecte"},
+             .exits = "0 opérations données (sync : envoyées), 1 aucune ne correspond, 2 "
+                      "journal illisible, serveur injoignable ou ligne de commande incorrecte"},
             Journal},
     Command{{.name = "init",
              .arguments = "[DOSSIER]",
@@ -591,7 +617,8 @@ void PrintUsage(std::ostream& os) {
       "contrôles non passés, fichiers différents ou aucun port, 2 fichier illisible ou "
       "ligne de commande incorrecte, 3 liaison en échec ou abandonnée, 4 poste différent du "
       "fichier, 128 + N arrêté par le signal N. Chaque opération sur le poste est notée dans le journal du dossier des "
-      "sauvegardes (px3 journal). Voir man px3.");
+      "sauvegardes (px3 journal), ou dans le journal partagé (serveur PostgreSQL) de "
+      "PX3_JOURNAL ou --journal URL. Voir man px3.");
 }
 
 // Reports a standard output that could not take what was written: a full

@@ -12,6 +12,7 @@ Settings ReadSettings(const EnvironmentLookup& lookup) {
       .simFaults = value("PX3_SIM_FAULTS"),
       .printer = value("PX3_PRINTER"),
       .backupDir = value("PX3_BACKUP_DIR"),
+      .journal = value("PX3_JOURNAL"),
       .driveA = value("PX3_DRIVE_A"),
       .driveB = value("PX3_DRIVE_B"),
       .term = value("TERM"),

@@ -87,6 +87,7 @@ Application::Application(Console& console, set::SerialLine& line, std::string de
                          Settings settings)
     : Application(console, &line, {}, std::move(deviceName), std::move(settings)) {
   line_ = &line;
+  journal_.SetServer(settings_.journal);
 }
 
 void Application::Startup() {

@@ -40,7 +40,8 @@ class Application {
                        std::string serialProblem = {}, std::string deviceName = {},
                        Settings settings = {});
   // On a line that is opened for each visit of "EEPROM" when it is not open
-  // (see set::SerialLine): a port freed after the start works.
+  // (see set::SerialLine): a port freed after the start works. The journal
+  // is also shared on the server of `settings.journal` (PX3_JOURNAL).
   Application(Console& console, set::SerialLine& line, std::string deviceName = {},
               Settings settings = {});
 
