@@ -85,14 +85,6 @@ class PgTransaction {
   bool committed_ = false;
 };
 
-std::string NameKey(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
-}
-
 }  // namespace
 
 std::span<const std::string_view> ServerSchemaSteps() { return kSteps; }
@@ -242,7 +234,7 @@ std::vector<JournalRecord> PgJournalStore::Find(const JournalQuery& query) {
         "WHERE ($1 = '' OR serial = $1) AND ($2 = '' OR started >= $2) "
         "ORDER BY started DESC, uid DESC",
         {query.serial, query.since});
-    const std::string file = NameKey(query.file);
+    const std::string file = FileNameKey(query.file);
     for (int row = 0; row < rows.rows(); ++row) {
       JournalRecord r;
       int c = 0;
@@ -262,7 +254,7 @@ std::vector<JournalRecord> PgJournalStore::Find(const JournalQuery& query) {
       r.login = rows.Text(row, c++);
       r.host = rows.Text(row, c++);
       r.id = rows.Text(row, c++);
-      if (!file.empty() && NameKey(r.file) != file && NameKey(r.copy) != file) continue;
+      if (!file.empty() && FileNameKey(r.file) != file && FileNameKey(r.copy) != file) continue;
       found.push_back(std::move(r));
     }
     return found;

@@ -59,7 +59,8 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       configTree_(console, config_, configState_, areaScreens_.screens()),
       journal_({.report = [this](const journal::JournalProblem& problem) {
                   journalProblem_ = problem;
-                }},
+                },
+                .server = settings_.journal},
                journal::RunSource(deviceName)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
@@ -87,7 +88,6 @@ Application::Application(Console& console, set::SerialLine& line, std::string de
                          Settings settings)
     : Application(console, &line, {}, std::move(deviceName), std::move(settings)) {
   line_ = &line;
-  journal_.SetServer(settings_.journal);
 }
 
 void Application::Startup() {

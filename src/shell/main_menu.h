@@ -34,14 +34,13 @@ class Application {
   // `serialDevice` is the line to the radio set, or null when it could not
   // be opened; `serialProblem` then says why (shown on "EEPROM").
   // `deviceName` names the line ("sim" or the device path) in the journal.
-  // `settings` choose the printer, the drives and the folder of the copies
-  // of sets read.
+  // `settings` choose the printer, the drives, the folder of the copies of
+  // sets read and the journal shared on a server (PX3_JOURNAL).
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
                        std::string serialProblem = {}, std::string deviceName = {},
                        Settings settings = {});
   // On a line that is opened for each visit of "EEPROM" when it is not open
-  // (see set::SerialLine): a port freed after the start works. The journal
-  // is also shared on the server of `settings.journal` (PX3_JOURNAL).
+  // (see set::SerialLine): a port freed after the start works.
   Application(Console& console, set::SerialLine& line, std::string deviceName = {},
               Settings settings = {});
 

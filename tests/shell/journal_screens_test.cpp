@@ -47,7 +47,8 @@ class JournalScreensTest : public testing::UiFixture {
   void Type(const std::vector<Key>& keys) {
     for (const Key& k : keys) terminal.Type(k);
   }
-  int RunProgram() {
+  int RunProgram(std::string sharedJournal = {}) {
+    settings.journal = std::move(sharedJournal);
     Application app(console, &radio, {}, "sim", settings);
     try {
       return app.Run();
@@ -113,6 +114,24 @@ TEST_F(JournalScreensTest, AJournalThatCannotBeWrittenIsShownOnceAndTheWorkGoesO
   ASSERT_TRUE(ReadConfigFile(dir.path() / "PROGDEF.PX3", file).ok());
   EXPECT_TRUE(ProgrammedBytesMatch(radio.eeprom(), file));
   EXPECT_EQ(dir.ReadFile("sauvegardes/journal.sqlite"), "rien d'une base\n");
+}
+
+TEST_F(JournalScreensTest, ASharedJournalAwayIsShownOnceAndTheBenchKeepsTheRecords) {
+  Type({Key::Plain(' ')});
+  // Programmed, the alert, a key, then a read: said once.
+  Type({Right, Right, Enter, Enter, Key::Plain(' '), Down, Enter, Esc, Left, Left});
+  Type(kSortie);
+  // A socket folder where no server listens.
+  ASSERT_EQ(RunProgram("host=" + (dir.path() / "pas-de-serveur").string() + " dbname=atelier"), 0);
+  EXPECT_EQ(terminal.keysLeft(), 0u);
+  EXPECT_TRUE(Shown("journal partagé injoignable, noté sur ce poste :"));
+  EXPECT_TRUE(Shown("serveur injoignable"));
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].operation, journal::Operation::kProgram);
+  EXPECT_EQ(records[1].outcome, journal::Outcome::kSucceeded);
+  EXPECT_EQ(records[0].operation, journal::Operation::kRead);
+  EXPECT_EQ(records[0].outcome, journal::Outcome::kSucceeded);
 }
 
 TEST(JournalAlertLines, TheFileCutAtItsStartAndTheReasonInWords) {
