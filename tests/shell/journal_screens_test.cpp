@@ -41,21 +41,22 @@ class JournalScreensTest : public testing::UiFixture {
   JournalScreensTest() {
     dir.CopyDataFile("px3aide.hlp");
     dir.CopyDataFile("PROGDEF.PX3");
-    ::setenv("PX3_PRINTER", ("file:" + (dir.path() / "impression.txt").string()).c_str(), 1);
+    settings.printer = "file:" + (dir.path() / "impression.txt").string();
     terminal.RecordScreens();
   }
-  ~JournalScreensTest() override { ::unsetenv("PX3_PRINTER"); }
   void Type(const std::vector<Key>& keys) {
     for (const Key& k : keys) terminal.Type(k);
   }
   int RunProgram(std::string sharedJournal = {}) {
-    Application app(console, &radio, {}, "sim", std::move(sharedJournal));
+    settings.journal = std::move(sharedJournal);
+    Application app(console, &radio, {}, "sim", settings);
     try {
       return app.Run();
     } catch (const ProgramStop& stop) {
       return stop.exitCode();
     }
   }
+  Settings settings;
   std::vector<journal::JournalRecord> Records() {
     journal::SqliteJournalStore store(journalFile, journal::JournalAccess::kList);
     return store.Find({});
