@@ -5,8 +5,8 @@
 namespace px3::cli {
 namespace {
 
-const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
-  for (const OptionSpec& option : command.options)
+const OptionUsage* FindOption(const CommandUsage& command, std::string_view name) {
+  for (const OptionUsage& option : command.options)
     if (option.name == name || (!option.shortName.empty() && option.shortName == name))
       return &option;
   return nullptr;
@@ -14,7 +14,7 @@ const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) 
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
-std::string OptionLabel(const OptionSpec& option) {
+std::string OptionLabel(const OptionUsage& option) {
   std::string label = option.shortName.empty() ? "    " : std::string(option.shortName) + ", ";
   label += option.name;
   if (!option.value.empty()) label += " " + std::string(option.value);
@@ -28,7 +28,7 @@ std::optional<std::string> ParsedArguments::Value(std::string_view option) const
   return at == options.end() ? std::nullopt : std::optional<std::string>(at->second);
 }
 
-ParseResult ParseArguments(const CommandSpec& command, const std::vector<std::string>& args) {
+ParseResult ParseArguments(const CommandUsage& command, const std::vector<std::string>& args) {
   ParsedArguments parsed;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,7 +48,7 @@ ParseResult ParseArguments(const CommandSpec& command, const std::vector<std::st
     // "--port=/dev/ttyUSB0"
     const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* option = FindOption(command, name);
+    const OptionUsage* option = FindOption(command, name);
     if (option == nullptr) return {std::nullopt, "option inconnue " + name};
     std::string value;
     if (!option->value.empty()) {
@@ -76,10 +76,10 @@ ParseResult ParseArguments(const CommandSpec& command, const std::vector<std::st
   return {std::move(parsed), {}};
 }
 
-std::string UsageLine(const CommandSpec& command) {
+std::string UsageLine(const CommandUsage& command) {
   std::string line = "px3 " + std::string(command.name);
   if (!command.arguments.empty()) line += " " + std::string(command.arguments);
-  for (const OptionSpec& option : command.options) {
+  for (const OptionUsage& option : command.options) {
     line += " [" + std::string(option.name);
     if (!option.value.empty()) line += " " + std::string(option.value);
     line += "]";
@@ -87,16 +87,16 @@ std::string UsageLine(const CommandSpec& command) {
   return line;
 }
 
-std::string CommandHelp(const CommandSpec& command) {
+std::string CommandHelp(const CommandUsage& command) {
   std::ostringstream text;
   text << Wrapped("Usage : " + UsageLine(command), kTextColumns, 8);
   text << Wrapped(command.summary) << "\n";
-  std::vector<OptionSpec> options = command.options;
+  std::vector<OptionUsage> options = command.options;
   options.push_back({"--help", "-h", "", "cette aide"});
   std::size_t labelWidth = 0;
-  for (const OptionSpec& option : options) labelWidth = std::max(labelWidth, OptionLabel(option).size());
+  for (const OptionUsage& option : options) labelWidth = std::max(labelWidth, OptionLabel(option).size());
   text << "Options :\n";
-  for (const OptionSpec& option : options) {
+  for (const OptionUsage& option : options) {
     std::string label = OptionLabel(option);
     label.resize(labelWidth, ' ');
     text << Wrapped("  " + label + "  " + std::string(option.help), kTextColumns, labelWidth + 4);

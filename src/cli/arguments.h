@@ -18,20 +18,20 @@
 
 namespace px3::cli {
 
-struct OptionSpec {
+struct OptionUsage {
   std::string_view name;       // "--attente"
   std::string_view shortName;  // "-p", or empty
   std::string_view value;      // the value's name in the help ("S"); empty for a flag
   std::string_view help;       // French
 };
 
-struct CommandSpec {
+struct CommandUsage {
   std::string_view name;
   std::string_view arguments = {};  // as the usage shows them: "FICHIER", "[SORTIE]"
   std::size_t minArguments = 0;
   std::size_t maxArguments = 0;
   std::string_view summary = {};    // French, a sentence
-  std::vector<OptionSpec> options = {};
+  std::vector<OptionUsage> options = {};
   std::string_view notes = {};      // more about the arguments, or empty
   std::string_view exits = {};      // the exit statuses, "0 réussite, 2 ..."
 };
@@ -53,14 +53,14 @@ struct ParseResult {
 };
 
 // `args` are those after the command's name.
-ParseResult ParseArguments(const CommandSpec& command, const std::vector<std::string>& args);
+ParseResult ParseArguments(const CommandUsage& command, const std::vector<std::string>& args);
 
 // "px3 read SORTIE [--attente S] [--port PORT]"
-std::string UsageLine(const CommandSpec& command);
+std::string UsageLine(const CommandUsage& command);
 
 // The text of `px3 COMMANDE --help`: usage, summary, options, notes, exit
 // statuses, every line within kTextColumns.
-std::string CommandHelp(const CommandSpec& command);
+std::string CommandHelp(const CommandUsage& command);
 
 // What px3 prints fits a terminal of this many columns.
 inline constexpr std::size_t kTextColumns = 80;

@@ -43,29 +43,29 @@ namespace {
 using Run = std::function<int(const ParsedArguments&, CommandStreams, const Settings&)>;
 
 struct Command {
-  CommandSpec spec;
+  CommandUsage usage;
   Run run;
 };
 
 // The options of the commands that talk to the set.
-constexpr OptionSpec kWaitOption{"--attente", "", "S",
+constexpr OptionUsage kWaitOption{"--attente", "", "S",
                                  "attend le poste S secondes au plus (de 1 à 86400 ; 60 par "
                                  "défaut)"};
-constexpr OptionSpec kSerialOption{"--serie", "", "N",
+constexpr OptionUsage kSerialOption{"--serie", "", "N",
                                    "le numéro de série à 6 chiffres du poste, pour le journal"};
-constexpr OptionSpec kSilenceOption{"--silence", "", "S",
+constexpr OptionUsage kSilenceOption{"--silence", "", "S",
                                     "un transfert échoue après S secondes sans un octet du "
                                     "poste (de 1 à 86400 ; 30 par défaut)"};
-constexpr OptionSpec kReplaceOption{"--remplacer", "", "", "SORTIE peut remplacer un fichier"};
-constexpr OptionSpec kNoBackupOption{"--sans-sauvegarde", "", "",
+constexpr OptionUsage kReplaceOption{"--remplacer", "", "", "SORTIE peut remplacer un fichier"};
+constexpr OptionUsage kNoBackupOption{"--sans-sauvegarde", "", "",
                                      "ne garde pas ce que tient le poste avant de le changer"};
-constexpr OptionSpec kOutputOption{"--sortie", "-o", "SORTIE",
+constexpr OptionUsage kOutputOption{"--sortie", "-o", "SORTIE",
                                    "écrit dans SORTIE (- : la sortie standard) ; par défaut la "
                                    "sortie standard"};
-constexpr OptionSpec kJournalOption{"--journal", "", "URL",
+constexpr OptionUsage kJournalOption{"--journal", "", "URL",
                                     "le journal partagé (serveur PostgreSQL) ; par défaut celui "
                                     "de PX3_JOURNAL"};
-constexpr OptionSpec kPortOption{"--port", "-p", "PORT",
+constexpr OptionUsage kPortOption{"--port", "-p", "PORT",
                                  "le port série du poste, sim pour le poste simulé (px3 ports "
                                  "les liste) ; par défaut celui de PX3_SERIAL, sinon /dev/ttyS0"};
 std::optional<long> WholeNumber(std::string_view text) {
@@ -605,8 +605,8 @@ void PrintUsage(std::ostream& os) {
         "        px3 COMMANDE --help  l'usage et les options d'une commande\n"
         "\nCommandes :\n";
   for (const Command& c : kCommands) {
-    os << Wrapped("  " + UsageLine(c.spec), kTextColumns, 8);
-    os << Wrapped("      " + std::string(c.spec.summary), kTextColumns, 6);
+    os << Wrapped("  " + UsageLine(c.usage), kTextColumns, 8);
+    os << Wrapped("      " + std::string(c.usage.summary), kTextColumns, 6);
   }
   os << "  px3 --help, -h\n      cette aide\n"
         "  px3 --version\n      la version de px3\n\n";
@@ -639,9 +639,9 @@ std::size_t LeadingOptions(const std::vector<std::string>& args) {
   std::size_t at = 0;
   while (at < args.size() && args[at].size() > 1 && args[at][0] == '-' && args[at] != "--") {
     const std::string name = args[at].substr(0, args[at].find('='));
-    const OptionSpec* known = nullptr;
+    const OptionUsage* known = nullptr;
     for (const Command& c : kCommands)
-      for (const OptionSpec& option : c.spec.options)
+      for (const OptionUsage& option : c.usage.options)
         if (option.name == name || option.shortName == name) known = &option;
     if (known == nullptr) break;
     const bool valueFollows = !known->value.empty() && name.size() == args[at].size();
@@ -667,8 +667,8 @@ int RunNamedCommand(std::vector<std::string> args, CommandStreams streams,
     return kSuccess;
   }
   for (const Command& c : kCommands) {
-    if (c.spec.name != name) continue;
-    const ParseResult parsed = ParseArguments(c.spec, {args.begin() + 1, args.end()});
+    if (c.usage.name != name) continue;
+    const ParseResult parsed = ParseArguments(c.usage, {args.begin() + 1, args.end()});
     if (!parsed.parsed) {
       streams.err << Wrapped("px3 " + std::string(name) + " : " + parsed.problem + " (px3 " +
                                  std::string(name) + " --help en donne l'usage)",
@@ -676,13 +676,13 @@ int RunNamedCommand(std::vector<std::string> args, CommandStreams streams,
       return kUnreadable;
     }
     if (parsed.parsed->helpAsked) {
-      streams.out << CommandHelp(c.spec);
+      streams.out << CommandHelp(c.usage);
       return kSuccess;
     }
     // A shared journal that is no connection string is refused before the
     // set is touched.
-    const bool takesJournal = std::any_of(c.spec.options.begin(), c.spec.options.end(),
-                                          [](const OptionSpec& o) { return o.name == "--journal"; });
+    const bool takesJournal = std::any_of(c.usage.options.begin(), c.usage.options.end(),
+                                          [](const OptionUsage& o) { return o.name == "--journal"; });
     if (const std::string shared = SharedJournal(*parsed.parsed, settings);
         takesJournal && !shared.empty() && !journal::IsConnectionString(shared)) {
       streams.err << "px3 " << name << " : --journal (ou PX3_JOURNAL) attend une chaîne de "

@@ -5,7 +5,7 @@
 namespace px3::cli {
 namespace {
 
-const CommandSpec kRead{.name = "read",
+const CommandUsage kRead{.name = "read",
                         .arguments = "SORTIE",
                         .minArguments = 1,
                         .maxArguments = 1,
