@@ -6,7 +6,7 @@ WERROR := $(if $(CI),ON,OFF)
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
   cups cups-filters poppler-utils man-db python3 \
-  libsqlite3-dev libssl-dev
+  libsqlite3-dev libssl-dev libtomlplusplus-dev libcsv-dev libpq-dev postgresql
 
 DEMO_DIR ?= $(BUILD_DIR)/demo
 

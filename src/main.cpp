@@ -37,6 +37,12 @@ px3::set::OpenedDevice Opened(px3::sim::ChosenDevice chosen) {
   return {std::move(chosen.device), std::move(chosen.problem), std::move(chosen.reason)};
 }
 
+// PX3_JOURNAL: the connection string of the journal shared on a server.
+std::string SharedJournalSetting() {
+  const char* value = std::getenv("PX3_JOURNAL");
+  return value ? value : "";
+}
+
 RunEnd Run() {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
@@ -55,7 +61,7 @@ RunEnd Run() {
   // Ctrl-C asks before an edited configuration is lost (see Application).
   px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial, deviceName);
+  px3::Application application(console, serial, deviceName, SharedJournalSetting());
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM", and a simulated
   // set that could not keep its memory refused what was sent; the reasons
@@ -76,7 +82,7 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     try {
       return px3::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                      {std::cout, std::cerr});
+                                      {std::cout, std::cerr}, SharedJournalSetting());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "px3 : erreur interne : %s\n", e.what());
       return 70;

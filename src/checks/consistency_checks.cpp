@@ -259,12 +259,24 @@ bool FixedTonesDiffer(const RadioConfig& config, int a, int b, bool onlyFirst) {
 }
 
 std::optional<CheckFailure> FirstFailedCheck(const RadioConfig& config) {
+  const std::vector<CheckFailure> failures = FailedChecks(config);
+  if (failures.empty()) return std::nullopt;
+  return failures.front();
+}
+
+std::vector<CheckFailure> FailedChecks(const RadioConfig& config) {
+  std::vector<CheckFailure> failures;
   for (int n = 1; n <= static_cast<int>(kChecks.size()); ++n) {
     if (n >= kFirstSelectiveCallCheck && !config.selcall.selectiveCallsPresent) break;
     const Check& check = kChecks[static_cast<std::size_t>(n - 1)];
-    if (check.runs(config) && check.fails(config)) return CheckFailure{n, check.line1, check.line2};
+    if (check.runs(config) && check.fails(config)) failures.push_back({n, check.line1, check.line2});
   }
-  return std::nullopt;
+  return failures;
+}
+
+bool IsChannelCheck(int number) {
+  constexpr std::array kChannelChecks = {2, 3, 4, 5, 7, 8};
+  return std::find(kChannelChecks.begin(), kChannelChecks.end(), number) != kChannelChecks.end();
 }
 
 }  // namespace px3

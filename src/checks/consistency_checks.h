@@ -5,6 +5,7 @@
 // most one problem per attempt. No screens: check_alert.h shows the failure.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "image/radio_config.h"
 
@@ -22,6 +23,14 @@ struct CheckFailure {
 // The first check the configuration fails, or nothing when all pass. Reads
 // the configuration only.
 std::optional<CheckFailure> FirstFailedCheck(const RadioConfig& config);
+
+// Every check the configuration fails, in the order they run (without
+// selective calls, the checks that need them do not run).
+std::vector<CheckFailure> FailedChecks(const RadioConfig& config);
+
+// The checks that look at the channel plan: no channel, frequencies, the
+// preferred channel, scanning, the transfer channel, abbreviated numbers.
+bool IsChannelCheck(int number);
 
 // True when every sequence named by the first `count` entries of train t
 // (1..10) exists and has a tone; an entry outside 1..12 spoils the train.

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
@@ -139,6 +140,10 @@ std::filesystem::path BackupFolderBeside(const std::filesystem::path& file) {
                           std::filesystem::absolute(file).parent_path());
 }
 
+// The shared journal: --journal, or PX3_JOURNAL (put there by
+// RunCommandLine); empty for the local journal alone.
+std::string SharedJournal(const Parsed& args) { return args.Value("--journal").value_or(""); }
+
 // Runs `work` on the line PX3_SERIAL names, on the real clock. Ctrl-C,
 // SIGTERM and SIGHUP end the exchange as Esc does on the screens; once the
 // line is given back and the handlers put back, px3 ends by that signal, so
@@ -149,7 +154,7 @@ std::filesystem::path BackupFolderBeside(const std::filesystem::path& file) {
 // that cannot be written is said in one line, and the work goes on. A
 // simulated set that could not keep its memory says why at the end.
 int WithSetLine(TransferOptions options, const std::filesystem::path& backupFolder,
-                CommandStreams streams,
+                const std::string& server, CommandStreams streams,
                 const std::function<int(SetLine&, const TransferOptions&)>& work) {
   int stoppedBy = 0;
   int status = kSuccess;
@@ -166,7 +171,8 @@ int WithSetLine(TransferOptions options, const std::filesystem::path& backupFold
         {.file = backupFolder / journal::kJournalFileName,
          .report = [&streams](const journal::JournalProblem& problem) {
            streams.err << "px3 : " << problem.Text() << "\n";
-         }},
+         },
+         .server = server},
         journal::RunSource(chosen.name));
     journal::ConversationJournal recorder(journal);
     recorder.SetSerial(options.serial);
@@ -215,7 +221,7 @@ int Read(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   const std::filesystem::path out = args.positional[0];
-  return WithSetLine(*options, BackupFolderBeside(out), streams,
+  return WithSetLine(*options, BackupFolderBeside(out), SharedJournal(args), streams,
                      [&](SetLine& line, const TransferOptions& o) {
                        return ReadCommand(line, out, o, streams);
                      });
@@ -225,7 +231,7 @@ int Verify(const Parsed& args, CommandStreams streams) {
   const auto options = TransferOptionsOf(args, streams);
   if (!options) return kUnreadable;
   const std::filesystem::path file = args.positional[0];
-  return WithSetLine(*options, BackupFolderBeside(file), streams,
+  return WithSetLine(*options, BackupFolderBeside(file), SharedJournal(args), streams,
                      [&](SetLine& line, const TransferOptions& o) {
                        return VerifyCommand(line, file, o, streams);
                      });
@@ -237,7 +243,7 @@ int Program(const Parsed& args, CommandStreams streams) {
   const std::filesystem::path file = args.positional[0];
   options->backupFirst = !args.Has("--sans-sauvegarde");
   options->backupFolder = BackupFolderBeside(file);
-  return WithSetLine(*options, options->backupFolder, streams,
+  return WithSetLine(*options, options->backupFolder, SharedJournal(args), streams,
                      [&](SetLine& line, const TransferOptions& o) {
                        return ProgramCommand(line, file, o, streams);
                      });
@@ -253,7 +259,7 @@ int Factory(const Parsed& args, CommandStreams streams) {
       out ? BackupFolderBeside(*out)
           : ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
   const std::filesystem::path folder = options->backupFolder;
-  return WithSetLine(*options, folder, streams, [&](SetLine& line, const TransferOptions& o) {
+  return WithSetLine(*options, folder, SharedJournal(args), streams, [&](SetLine& line, const TransferOptions& o) {
     return FactoryCommand(line, out, o, streams);
   });
 }
@@ -261,11 +267,19 @@ int Factory(const Parsed& args, CommandStreams streams) {
 int Journal(const Parsed& args, CommandStreams streams) {
   const std::filesystem::path folder =
       ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::current_path());
+  if (!args.positional.empty()) {
+    if (args.positional[0] != "sync") {
+      streams.err << "px3 journal : arguments attendus : [sync] [--journal URL] [--serie N] ...\n";
+      return kUnreadable;
+    }
+    return JournalSyncCommand(folder / journal::kJournalFileName, SharedJournal(args), streams);
+  }
   return JournalCommand({.file = folder / journal::kJournalFileName,
                          .serial = args.Value("--serie").value_or(""),
                          .since = args.Value("--depuis").value_or(""),
                          .fileName = args.Value("--fichier").value_or(""),
-                         .csv = args.Has("--csv")},
+                         .csv = args.Has("--csv"),
+                         .server = SharedJournal(args)},
                         streams);
 }
 
@@ -282,8 +296,53 @@ int Print(const Parsed& args, CommandStreams streams) {
 }
 
 int Diff(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return DiffCommand(args.positional[0], args.positional[1], streams,
+                       {.byKeys = args.Has("--cles")});
+  });
+}
+
+int Export(const Parsed& args, CommandStreams streams) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
   return WithoutWaits(
-      [&] { return DiffCommand(args.positional[0], args.positional[1], streams); });
+      [&] { return ExportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
+}
+
+int Import(const Parsed& args, CommandStreams streams) {
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
+  return WithoutWaits(
+      [&] { return ImportCommand(args.positional[0], *factory, args.Value("-o"), streams); });
+}
+
+int Get(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return GetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      streams);
+  });
+}
+
+int Set(const Parsed& args, CommandStreams streams) {
+  return WithoutWaits([&] {
+    return SetCommand(args.positional[0], {args.positional.begin() + 1, args.positional.end()},
+                      args.Value("-o"), streams);
+  });
+}
+
+int Channels(const Parsed& args, CommandStreams streams) {
+  const std::string& verb = args.positional[0];
+  if (verb == "export" && args.positional.size() == 2)
+    return WithoutWaits(
+        [&] { return ChannelsExportCommand(args.positional[1], args.Value("-o"), streams); });
+  if (verb == "import" && args.positional.size() == 3)
+    return WithoutWaits([&] {
+      return ChannelsImportCommand(args.positional[1], args.positional[2], args.Value("-o"),
+                                   streams);
+    });
+  streams.err << "px3 channels : arguments attendus : export FICHIER [-o PLAN.csv] ou import "
+                 "FICHIER PLAN.csv [-o SORTIE]\n";
+  return kUnreadable;
 }
 
 const std::array kCommands = {
@@ -294,25 +353,42 @@ const std::array kCommands = {
             "imprime FICHIER sur l'imprimante de PX3_PRINTER, ou dans SORTIE (- : la sortie "
             "standard)",
             1, 1, {"--serie", "-o"}, {}, Print},
-    Command{"diff", "A B",
-            "les différences entre deux fichiers, champ par champ, puis les octets sans champ",
-            2, 2, {}, {}, Diff},
+    Command{"diff", "A B [--cles]",
+            "les différences entre deux fichiers, champ par champ, puis les octets sans champ "
+            "(--cles : par clé et valeur)",
+            2, 2, {}, {"--cles"}, Diff},
+    Command{"export", "FICHIER [-o SORTIE]",
+            "la configuration de FICHIER en texte (TOML), champ par champ dans l'ordre des menus",
+            1, 1, {"-o"}, {}, Export},
+    Command{"import", "TEXTE [-o SORTIE.PX3]",
+            "le fichier de configuration d'un texte d'export (- : l'entrée standard)", 1, 1,
+            {"-o"}, {}, Import},
+    Command{"get", "FICHIER [CLE|PREFIXE ...]",
+            "les champs de FICHIER (tous, ou ceux des clés données) en lignes clé = valeur", 1,
+            1000, {}, {}, Get},
+    Command{"set", "FICHIER CLE=VALEUR ... [-o SORTIE]",
+            "change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit les "
+            "contrôles non passés",
+            2, 1000, {"-o"}, {}, Set},
+    Command{"channels", "export FICHIER [-o PLAN.csv] | import FICHIER PLAN.csv [-o S]",
+            "le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel fichier", 2, 3,
+            {"-o"}, {}, Channels},
     Command{"read", "SORTIE [--remplacer] [--serie N]",
             "lit le poste dans SORTIE (un fichier existant : avec --remplacer)", 1, 1,
-            {"--attente", "--silence", "--serie"}, {"--remplacer"}, Read},
+            {"--attente", "--silence", "--serie", "--journal"}, {"--remplacer"}, Read},
     Command{"program", "FICHIER [--sans-sauvegarde] [--serie N]",
             "contrôle FICHIER, sauvegarde le poste dans sauvegardes/, le programme et le "
             "vérifie en le relisant",
-            1, 1, {"--attente", "--silence", "--serie"}, {"--sans-sauvegarde"}, Program},
+            1, 1, {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde"}, Program},
     Command{"verify", "FICHIER [--serie N]",
             "relit le poste et le compare à FICHIER ; dit les champs qui diffèrent", 1, 1,
-            {"--attente", "--silence", "--serie"}, {}, Verify},
+            {"--attente", "--silence", "--serie", "--journal"}, {}, Verify},
     Command{"factory", "[SORTIE] [--sans-sauvegarde] [--remplacer] [--serie N]",
             "sauvegarde le poste, lui fait reprendre sa programmation d'usine, le relit", 0, 1,
-            {"--attente", "--silence", "--serie"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
-    Command{"journal", "[--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
-            "le journal des opérations sur les postes, les plus récentes d'abord",
-            0, 0, {"--serie", "--depuis", "--fichier"}, {"--csv"}, Journal},
+            {"--attente", "--silence", "--serie", "--journal"}, {"--sans-sauvegarde", "--remplacer"}, Factory},
+    Command{"journal", "[sync] [--serie N] [--depuis AAAA-MM-JJ] [--fichier NOM] [--csv]",
+            "les opérations sur les postes, plus récentes d'abord ; sync : au serveur",
+            0, 1, {"--serie", "--depuis", "--fichier", "--journal"}, {"--csv"}, Journal},
     Command{"init", "[DOSSIER]",
             "copie PROGDEF.PX3 et px3aide.hlp dans DOSSIER (par défaut le dossier courant), "
             "sans rien écraser",
@@ -331,7 +407,8 @@ void PrintUsage(std::ostream& os) {
         "read, program, verify et factory prennent --attente S (la connexion attend le\n"
         "poste S s, 60 par défaut) et --silence S (un transfert échoue après S s sans un\n"
         "octet du poste, 30 par défaut) ; Ctrl-C les arrête. Chaque opération sur le\n"
-        "poste est notée dans le journal du dossier des sauvegardes (px3 journal).\n"
+        "poste est notée dans le journal du dossier des sauvegardes (px3 journal), ou\n"
+        "dans le journal partagé (serveur PostgreSQL) de PX3_JOURNAL ou --journal URL.\n"
         "Codes de sortie : 0 réussite, 1 contrôles non passés ou fichiers différents,\n"
         "2 fichier illisible ou ligne de commande refusée, 3 liaison en échec ou\n"
         "abandonnée, 4 poste différent du fichier. Voir man px3.\n";
@@ -339,7 +416,8 @@ void PrintUsage(std::ostream& os) {
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams given) {
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
+                   const std::string& sharedJournal) {
   // Names and reasons quoting them reach the terminal without their
   // control characters.
   PrintableStream err(given.err);
@@ -355,8 +433,13 @@ int RunCommandLine(const std::vector<std::string>& args, CommandStreams given) {
   }
   for (const Command& c : kCommands) {
     if (c.name != name) continue;
-    const auto parsed = ParseArguments(c, {args.begin() + 1, args.end()}, streams);
-    return parsed ? c.run(*parsed, streams) : kUnreadable;
+    auto parsed = ParseArguments(c, {args.begin() + 1, args.end()}, streams);
+    if (!parsed) return kUnreadable;
+    // PX3_JOURNAL for the commands that record or list, unless --journal
+    // names another.
+    if (!sharedJournal.empty() && Contains(c.valueOptions, "--journal"))
+      parsed->values.try_emplace("--journal", sharedJournal);
+    return c.run(*parsed, streams);
   }
   streams.err << "px3 : commande inconnue « " << name << " » (px3 --help donne la liste)\n";
   return kUnreadable;

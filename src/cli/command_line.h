@@ -24,6 +24,9 @@ struct CommandStreams {
 };
 
 // `args` are the arguments after the program name (at least one).
-int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams);
+// `sharedJournal` is PX3_JOURNAL, which --journal replaces: the connection
+// string of the journal shared on a server, or empty.
+int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams,
+                   const std::string& sharedJournal = {});
 
 }  // namespace px3::cli

@@ -8,6 +8,7 @@
 #include "radio/radio_type.h"
 #include "selcall/abbreviated_numbers.h"
 #include "selcall/selcall_option_texts.h"
+#include "selcall/sequence_ops.h"
 #include "selcall/sequence_texts.h"
 #include "selcall/train_texts.h"
 
@@ -51,9 +52,17 @@ void AddTrains(const RadioConfig& config, std::vector<ConfigSection>& sections) 
   }
   sections.push_back({"Interséquences", Utf8Lines(InterSequenceLines(config.trains))});
   sections.push_back({"Temporisations", Utf8Lines(TempoLines(config.trains))});
-  std::vector<std::string> callBack = Utf8Lines(CallBackLines(config));
-  while (!callBack.empty() && callBack.back().empty()) callBack.pop_back();
-  sections.push_back({"Retour d'appel", callBack});
+  // The sequences by name: their tones are in their own sections, so a
+  // change of tones shows once.
+  const auto named = [&](std::string_view label, std::uint8_t number) {
+    const ToneSequence* s = SequenceByNumber(config.toneSequences, number);
+    return std::string(label) +
+           (s != nullptr ? TrimmedUtf8(s->name)
+                         : number == kEmptyEntry ? "aucune séquence" : "séquence inconnue");
+  };
+  sections.push_back({"Retour d'appel",
+                      {named("Séquence à l'émission : ", config.trains.callBackEmitSequence),
+                       named("Séquence à la réception : ", config.trains.callBackReceiveSequence)}});
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "cli/config_loading.h"
 #include "cli/printable_text.h"
 #include "cli/serial_number.h"
+#include "fields/config_toml.h"
+#include "fields/field_catalogue.h"
+#include "fields/unowned_bits.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "platform/atomic_file.h"
@@ -32,6 +35,34 @@ int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams str
   if (job && job->Write(text) && job->Finish()) return kSuccess;
   streams.err << "px3 : erreur d'impression : " << (job ? job->problem() : problem) << "\n";
   return kUnreadable;
+}
+
+std::string Hex(std::uint8_t b) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[b >> 4], kDigits[b & 15]};
+}
+
+// The fields whose values differ, then the bytes whose bits no field owns
+// (in either file) and differ, or, when no field told the files apart, every
+// byte that differs.
+void WriteKeyDifferences(const LoadedConfig& a, const LoadedConfig& b, std::ostream& os) {
+  bool fieldDiffers = false;
+  for (const fields::Field& f : fields::Catalogue()) {
+    const std::string left = fields::PlainText(f.get(a.config));
+    const std::string right = fields::PlainText(f.get(b.config));
+    if (left == right) continue;
+    fieldDiffers = true;
+    os << "- " << f.key << " = " << left << "\n+ " << f.key << " = " << right << "\n";
+  }
+  const EepromImage ma = fields::UnownedMask(a.config);
+  const EepromImage mb = fields::UnownedMask(b.config);
+  for (std::size_t i = 0; i < kImageSize; ++i) {
+    const auto differs = static_cast<std::uint8_t>(a.image[i] ^ b.image[i]);
+    if (differs == 0 || (fieldDiffers && (differs & (ma[i] | mb[i])) == 0)) continue;
+    const std::string key = std::string(fields::kUnownedSection) + "." + fields::UnownedKey(i);
+    os << "- " << key << " = 0x" << Hex(a.image[i]) << "\n+ " << key << " = 0x"
+       << Hex(b.image[i]) << "\n";
+  }
 }
 
 }  // namespace
@@ -70,7 +101,7 @@ int PrintCommand(const std::filesystem::path& file, const std::string& serialNum
 }
 
 int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
-                CommandStreams streams) {
+                CommandStreams streams, DiffOptions options) {
   // The files as they are: decoded, not encoded again, so that every byte
   // that differs is seen.
   LoadedConfig left, right;
@@ -87,6 +118,10 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
 
   streams.out << "--- " << PrintableText(a.string()) << "\n+++ " << PrintableText(b.string())
               << "\n";
+  if (options.byKeys) {
+    WriteKeyDifferences(left, right, streams.out);
+    return kChecksFailed;
+  }
   for (const std::string& line : DifferenceLines(left.image, left.config, right.image, right.config))
     streams.out << line << "\n";
   return kChecksFailed;

@@ -21,7 +21,11 @@ struct PrintTarget {
 int PrintCommand(const std::filesystem::path& file, const std::string& serialNumber,
                  const PrintTarget& target, CommandStreams streams);
 
+struct DiffOptions {
+  bool byKeys = false;  // keys and values (as get prints them) instead of the screens' lines
+};
+
 int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
-                CommandStreams streams);
+                CommandStreams streams, DiffOptions options = {});
 
 }  // namespace px3::cli

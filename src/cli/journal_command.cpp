@@ -6,6 +6,8 @@
 #include "cli/serial_number.h"
 #include "journal/journal_listing.h"
 #include "journal/journal_time.h"
+#include "journal/pg_connection.h"
+#include "journal/pg_journal.h"
 #include "journal/sqlite_journal.h"
 
 namespace px3::cli {
@@ -24,13 +26,29 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
     }
     query.since = *since;
   }
+  std::vector<journal::JournalRecord> records;
+  if (!listing.server.empty()) {
+    try {
+      journal::PgJournalStore store(listing.server, journal::JournalAccess::kList);
+      records = store.Find(query);
+    } catch (const journal::JournalError& e) {
+      streams.err << "px3 journal : journal partagé illisible : " << e.what() << "\n";
+      return kUnreadable;
+    }
+    if (records.empty()) {
+      streams.err << "px3 journal : aucun enregistrement ne correspond\n";
+      return kChecksFailed;
+    }
+    streams.out << (listing.csv ? journal::JournalCsv(records) : journal::JournalTable(records))
+                << std::flush;
+    return streams.out ? kSuccess : kUnreadable;
+  }
   std::error_code error;
   if (!std::filesystem::exists(listing.file, error)) {
     streams.err << "px3 journal : aucun enregistrement (pas de journal "
                 << listing.file.string() << ")\n";
     return kChecksFailed;
   }
-  std::vector<journal::JournalRecord> records;
   try {
     journal::SqliteJournalStore store(listing.file, journal::JournalAccess::kList);
     records = store.Find(query);
@@ -43,6 +61,38 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
     return kChecksFailed;
   }
   streams.out << (listing.csv ? journal::JournalCsv(records) : journal::JournalTable(records))
+              << std::flush;
+  return streams.out ? kSuccess : kUnreadable;
+}
+
+int JournalSyncCommand(const std::filesystem::path& file, const std::string& server,
+                       CommandStreams streams) {
+  if (server.empty()) {
+    streams.err << "px3 journal sync : pas de journal partagé (--journal URL ou PX3_JOURNAL)\n";
+    return kUnreadable;
+  }
+  std::vector<journal::JournalRecord> records;
+  std::error_code error;
+  if (std::filesystem::exists(file, error)) {
+    try {
+      journal::SqliteJournalStore local(file, journal::JournalAccess::kList);
+      records = local.Find({});
+    } catch (const journal::JournalError& e) {
+      streams.err << "px3 journal sync : journal illisible : " << e.what() << "\n";
+      return kUnreadable;
+    }
+  }
+  long long sent = 0;
+  try {
+    journal::PgJournalStore shared(server, journal::JournalAccess::kWrite);
+    sent = shared.SendMissing(records);
+  } catch (const journal::JournalError& e) {
+    streams.err << "px3 journal sync : journal partagé injoignable : " << e.what() << "\n";
+    return kUnreadable;
+  }
+  streams.out << "px3 journal sync : " << sent << " opération" << (sent > 1 ? "s" : "")
+              << " envoyée" << (sent > 1 ? "s" : "") << " à " << journal::MaskedConnection(server)
+              << " (" << records.size() << " dans " << file.string() << ")\n"
               << std::flush;
   return streams.out ? kSuccess : kUnreadable;
 }

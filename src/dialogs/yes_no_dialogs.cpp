@@ -24,6 +24,4 @@ void ApplyYesNo(int choice, bool& flag) {
   else if (choice == kChoseNo) flag = false;
 }
 
-std::string YesNoText(bool flag) { return flag ? "oui" : "non"; }
-
 }  // namespace px3

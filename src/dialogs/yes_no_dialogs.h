@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/yes_no_text.h"
 #include "tui/console.h"
 
 namespace px3 {
@@ -21,8 +22,5 @@ int AskYesNo(Console& console, int x, int y);
 
 // Sets flag for kChoseYes or kChoseNo; any other choice leaves it.
 void ApplyYesNo(int choice, bool& flag);
-
-// "oui" or "non".
-std::string YesNoText(bool flag);
 
 }  // namespace px3

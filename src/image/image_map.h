@@ -104,10 +104,17 @@ constexpr std::size_t ChannelRxFrequencyIndex(int n) {
   return 0x1B5 + 4 * static_cast<std::size_t>(n - 1);
 }
 
+// The bytes programming writes: the access code, then everything from the
+// display's start cells to the last channel's receive group. The bytes
+// before, 0x010-0x012 and 0x1FD stay the set's own.
+inline constexpr std::size_t kConfigurationFirstIndex = kDisplayStartIndex;
+inline constexpr std::size_t kConfigurationLastIndex = ChannelRxFrequencyIndex(kChannelCount) + 3;
+
 static_assert(SequenceRecordIndex(kRegularSequenceCount + 1) == kSpecialSequencesIndex);
 static_assert(kTransferFlagsIndex == 0x060 && kFleetSequenceIndex == 0x061);
 static_assert(TrainIndex(kFirstTrainsCount + 1) == kLastTrainsIndex);
 static_assert(ChannelRxToneIndex(1) == ChannelFlagsIndex(kChannelCount + 1));
 static_assert(ChannelTxFrequencyIndex(1) == ChannelTxToneIndex(kChannelCount + 1));
+static_assert(kConfigurationLastIndex == 0x1FC);
 
 }  // namespace px3

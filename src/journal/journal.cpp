@@ -9,6 +9,7 @@
 #include "image/codec_type_and_code.h"
 #include "image/config_file.h"
 #include "journal/journal_time.h"
+#include "journal/pg_journal.h"
 #include "journal/sha256.h"
 #include "journal/sqlite_journal.h"
 #include "platform/serial_by_id.h"
@@ -47,6 +48,11 @@ Journal::Journal(JournalOptions options, JournalSource source)
       return std::make_unique<SqliteJournalStore>(file, JournalAccess::kWrite);
     };
   }
+  if (!options_.openServer) {
+    options_.openServer = [](const std::string& server) -> std::unique_ptr<JournalStore> {
+      return std::make_unique<PgJournalStore>(server, JournalAccess::kWrite);
+    };
+  }
 }
 
 Journal::~Journal() = default;
@@ -71,7 +77,29 @@ JournalEntry Journal::Start(Operation operation, const EntryStart& start) {
   return JournalEntry(*this, std::move(record));
 }
 
-void Journal::Save(const JournalRecord& record) {
+void Journal::Save(const JournalRecord& record, bool& onServer) {
+  if (options_.server.empty()) onServer = false;
+  if (onServer) {
+    try {
+      // A server that could not be reached is tried again at the next
+      // operation.
+      if (!server_) server_ = options_.openServer(options_.server);
+      server_->Save(record);
+      return;
+    } catch (const JournalError& error) {
+      server_.reset();
+      onServer = false;
+      Report({error.where(), error.reason(), true});
+    } catch (const std::exception& error) {
+      server_.reset();
+      onServer = false;
+      Report({options_.server, error.what(), true});
+    }
+  }
+  SaveLocally(record);
+}
+
+void Journal::SaveLocally(const JournalRecord& record) {
   try {
     // A store that could not be opened is tried again at the next save:
     // the folder may have been mended meanwhile.
@@ -97,17 +125,28 @@ void Journal::SetFile(std::filesystem::path file) {
   store_.reset();
 }
 
-std::string JournalProblem::Text() const { return "journal non écrit : " + file + " : " + reason; }
+void Journal::SetServer(std::string server) {
+  if (server == options_.server) return;
+  options_.server = std::move(server);
+  server_.reset();
+}
+
+std::string JournalProblem::Text() const {
+  return std::string(sharedAway ? "journal partagé injoignable, noté sur ce poste"
+                                : "journal non écrit") +
+         " : " + file + " : " + reason;
+}
 
 JournalEntry::JournalEntry(Journal& journal, JournalRecord record)
     : journal_(&journal), record_(std::move(record)) {
-  journal_->Save(record_);
+  journal_->Save(record_, onServer_);
 }
 
 JournalEntry::JournalEntry(JournalEntry&& other) noexcept
     : journal_(std::exchange(other.journal_, nullptr)),
       record_(std::move(other.record_)),
-      sent_(other.sent_) {}
+      sent_(other.sent_),
+      onServer_(other.onServer_) {}
 
 JournalEntry::~JournalEntry() {
   if (journal_ && record_.ended.empty()) Finish(Outcome::kInterrupted);
@@ -125,7 +164,7 @@ void JournalEntry::SetImageRead(const EepromImage& image) {
 
 void JournalEntry::SetCopy(const std::filesystem::path& copy) {
   record_.copy = Absolute(copy);
-  journal_->Save(record_);
+  journal_->Save(record_, onServer_);
 }
 
 void JournalEntry::Finish(Outcome outcome, const std::string& reason) {
@@ -133,7 +172,7 @@ void JournalEntry::Finish(Outcome outcome, const std::string& reason) {
   record_.outcome = outcome;
   record_.reason = reason;
   record_.ended = IsoUtc(journal_->options_.now());
-  journal_->Save(record_);
+  journal_->Save(record_, onServer_);
 }
 
 std::string ImageSha256(const EepromImage& image) { return Sha256Hex(FormatConfigText(image)); }

@@ -30,10 +30,14 @@ struct JournalSource {
 JournalSource RunSource(const std::string& device);
 
 // A journal that could not be written: which file and why (French, UTF-8).
+// For the shared journal, the server (password masked): the record went to
+// the local journal instead.
 struct JournalProblem {
   std::string file;
   std::string reason;
-  // "journal non écrit : FILE : reason"
+  bool sharedAway = false;
+  // "journal non écrit : FILE : reason", or for the shared journal
+  // "journal partagé injoignable, noté sur ce poste : SERVER : reason"
   std::string Text() const;
 };
 
@@ -45,6 +49,12 @@ struct JournalOptions {
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
   // Opens the store; by default the SQLite file, for writing.
   std::function<std::unique_ptr<JournalStore>(const std::filesystem::path&)> open = {};
+  // The shared journal's connection string (PX3_JOURNAL, --journal); empty
+  // for the local journal alone. While the server cannot be reached, the
+  // records go to the local journal (journal sync sends them later).
+  std::string server = {};
+  // Opens the shared journal; by default on the PostgreSQL server.
+  std::function<std::unique_ptr<JournalStore>(const std::string&)> openServer = {};
 };
 
 class JournalEntry;
@@ -69,15 +79,21 @@ class Journal {
   const std::filesystem::path& file() const { return options_.file; }
   // Another file from the next save on (the backups folder, once known).
   void SetFile(std::filesystem::path file);
+  // The shared journal from the next operation on (empty: the local one).
+  void SetServer(std::string server);
 
  private:
   friend class JournalEntry;
-  void Save(const JournalRecord& record);
+  // Saves on the server while `onServer`, which turns false when it cannot
+  // be reached: the rest of the operation goes to the local journal.
+  void Save(const JournalRecord& record, bool& onServer);
+  void SaveLocally(const JournalRecord& record);
   void Report(const JournalProblem& problem);
 
   JournalOptions options_;
   JournalSource source_;
   std::unique_ptr<JournalStore> store_;
+  std::unique_ptr<JournalStore> server_;
   std::string lastProblem_;
 };
 
@@ -109,6 +125,7 @@ class JournalEntry {
   Journal* journal_;
   JournalRecord record_;
   bool sent_ = false;
+  bool onServer_ = true;
 };
 
 // The hash of an image as the journal keeps it: the SHA-256 of its .PX3

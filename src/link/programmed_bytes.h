@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "image/eeprom_image.h"
+#include "image/image_map.h"
 
 namespace px3 {
 
@@ -16,8 +17,15 @@ struct ImageRange {
   bool operator==(const ImageRange&) const = default;
 };
 
-inline constexpr ImageRange kAccessCodeBytes{0xB608, 0xB60F};
-inline constexpr ImageRange kConfigurationBytes{0xB613, 0xB7FC};
+// The radio address of image byte `index`.
+constexpr std::uint16_t ImageAddress(std::size_t index) {
+  return static_cast<std::uint16_t>(kImageBaseAddress + index);
+}
+
+inline constexpr ImageRange kAccessCodeBytes{
+    ImageAddress(kAccessCodeIndex), ImageAddress(kAccessCodeIndex + kAccessCodeLength - 1)};
+inline constexpr ImageRange kConfigurationBytes{ImageAddress(kConfigurationFirstIndex),
+                                                ImageAddress(kConfigurationLastIndex)};
 
 // How many bytes programming writes: what a transfer's progress counts.
 inline constexpr std::size_t kProgrammedByteCount =

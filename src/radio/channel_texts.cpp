@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "dialogs/yes_no_dialogs.h"
+#include "dialogs/yes_no_text.h"
 #include "platform/cp437.h"
 #include "radio/frequency.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "dialogs/yes_no_dialogs.h"
+#include "dialogs/yes_no_text.h"
 #include "tui/texts.h"
 
 namespace px3 {

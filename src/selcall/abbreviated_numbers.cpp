@@ -8,6 +8,7 @@ namespace {
 constexpr std::string_view kNoDigits = "FFFFF";
 constexpr std::size_t kRelayColumn = 23;
 constexpr std::size_t kCallColumn = 37;
+constexpr std::string_view kNumberLabel = "Numéro "_cp;
 
 bool RelayShown(const AbbreviatedNumber& number) {
   return number.relayVariableCount != 0 && number.relayDigits != kNoDigits;
@@ -46,7 +47,8 @@ bool DefinedAsShown(const AbbreviatedNumber& number) {
 }
 
 std::string AbbreviatedNumberLine(int n, const AbbreviatedNumber& number) {
-  std::string line = std::string("Numéro "_cp) + std::to_string(n) + " : ";
+  std::string line(kNumberLabel);
+  line += std::to_string(n) + " : ";
   if (number.channel == kNoChannel) {
     line += "canal:    ";
   } else {

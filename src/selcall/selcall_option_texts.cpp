@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "dialogs/yes_no_dialogs.h"
+#include "dialogs/yes_no_text.h"
 #include "platform/cp437.h"
 #include "tui/texts.h"
 

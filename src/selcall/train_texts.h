@@ -9,11 +9,9 @@
 
 #include "image/radio_config.h"
 #include "selcall/sequence_texts.h"
+#include "selcall/train_titles.h"
 
 namespace px3 {
-
-// The menu text of train t (1..10), also its window title.
-std::string_view TrainTitle(int train);
 
 // The entries a display shows: up to the last used one, so that a loaded
 // train whose used entries are not all first shows its empty entries too.

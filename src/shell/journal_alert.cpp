@@ -16,7 +16,9 @@ constexpr int kTop = 9;
 
 std::vector<std::string> JournalAlertLines(const journal::JournalProblem& problem,
                                            std::size_t width) {
-  std::vector<std::string> lines = {std::string("journal non écrit (l'opération a continué) :"_cp)};
+  std::vector<std::string> lines = {
+      problem.sharedAway ? std::string("journal partagé injoignable, noté sur ce poste :"_cp)
+                         : std::string("journal non écrit (l'opération a continué) :"_cp)};
   std::string file = Utf8ToCp437(problem.file);
   if (file.size() > width) file = "..." + file.substr(file.size() - (width - 3));
   lines.push_back(file);

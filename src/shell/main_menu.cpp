@@ -83,9 +83,11 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                   conversation_.get(), serialProblem),
       printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
 
-Application::Application(Console& console, set::SerialLine& line, std::string deviceName)
+Application::Application(Console& console, set::SerialLine& line, std::string deviceName,
+                         std::string sharedJournal)
     : Application(console, &line, {}, std::move(deviceName)) {
   line_ = &line;
+  journal_.SetServer(std::move(sharedJournal));
 }
 
 void Application::Startup() {

@@ -37,7 +37,9 @@ class Application {
                        std::string serialProblem = {}, std::string deviceName = {});
   // On a line that is opened for each visit of "EEPROM" when it is not open
   // (see set::SerialLine): a port freed after the start works.
-  Application(Console& console, set::SerialLine& line, std::string deviceName = {});
+  // `sharedJournal`: PX3_JOURNAL, the journal shared on a server, or empty.
+  Application(Console& console, set::SerialLine& line, std::string deviceName = {},
+              std::string sharedJournal = {});
 
   // Exit code of a start that found no factory file or no help file.
   static constexpr int kExitStartupFailed = 1;

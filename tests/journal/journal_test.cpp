@@ -208,5 +208,86 @@ TEST(JournalOnSqlite, ARecordNeverCompletedIsListedAsUnfinished) {
   entry.Finish(Outcome::kSucceeded);
 }
 
+// The shared journal beside the local one: a server that fails sends the
+// rest of the operation to the local journal, said once.
+class SharedJournalTest : public JournalTest {
+ protected:
+  Journal MakeShared() {
+    return Journal(
+        {.file = "/atelier/sauvegardes/journal.sqlite",
+         .report = [this](const JournalProblem& problem) {
+           problems.push_back(problem.Text());
+           EXPECT_TRUE(problem.sharedAway);
+         },
+         .now = [this] { return now; },
+         .open = [this](const std::filesystem::path&) -> std::unique_ptr<JournalStore> {
+           auto store = std::make_unique<MemoryStore>();
+           store->records = &records;
+           store->saves = &saves;
+           store->failing = &failing;
+           return store;
+         },
+         .server = "host=atelier dbname=px3 user=bench",
+         .openServer = [this](const std::string& server) -> std::unique_ptr<JournalStore> {
+           EXPECT_EQ(server, "host=atelier dbname=px3 user=bench");
+           ++serverOpens;
+           if (serverAway) throw JournalError("host=atelier dbname=px3", "serveur injoignable");
+           auto store = std::make_unique<MemoryStore>();
+           store->records = &serverRecords;
+           store->saves = &serverSaves;
+           store->failing = &serverFailing;
+           return store;
+         }},
+        {.device = "sim", .deviceById = "", .version = "1.0.0", .login = "tech", .host = "etabli"});
+  }
+  std::map<std::string, JournalRecord> serverRecords;
+  std::vector<std::string> serverSaves;
+  bool serverAway = false;
+  bool serverFailing = false;
+  int serverOpens = 0;
+};
+
+TEST_F(SharedJournalTest, RecordsGoToTheServerAndNotToTheBench) {
+  Journal journal = MakeShared();
+  journal.Start(Operation::kRead).Finish(Outcome::kSucceeded);
+  ASSERT_EQ(serverRecords.size(), 1u);
+  EXPECT_EQ(serverRecords.begin()->second.outcome, Outcome::kSucceeded);
+  EXPECT_TRUE(records.empty());
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(serverOpens, 1);
+}
+
+TEST_F(SharedJournalTest, AServerAwayIsSaidOnceAndTheBenchKeepsEveryRecord) {
+  serverAway = true;
+  Journal journal = MakeShared();
+  journal.Start(Operation::kRead).Finish(Outcome::kSucceeded);
+  journal.Start(Operation::kProgram).Finish(Outcome::kFailed, "pas de réponse");
+  EXPECT_EQ(records.size(), 2u);
+  EXPECT_EQ(problems, std::vector<std::string>{"journal partagé injoignable, noté sur ce poste : "
+                                               "host=atelier dbname=px3 : serveur injoignable"});
+  // Back at the next operation, the server has it.
+  serverAway = false;
+  journal.Start(Operation::kVerify).Finish(Outcome::kSucceeded);
+  EXPECT_EQ(serverRecords.size(), 1u);
+  EXPECT_EQ(records.size(), 2u);
+}
+
+TEST_F(SharedJournalTest, AServerLostMidOperationGetsTheEndOnTheBench) {
+  Journal journal = MakeShared();
+  {
+    JournalEntry entry = journal.Start(Operation::kProgram);
+    serverFailing = true;
+    entry.SetCopy("sauvegardes/123.PX3");
+    serverFailing = false;  // the rest of the operation stays on the bench
+    entry.Finish(Outcome::kSucceeded);
+  }
+  ASSERT_EQ(serverRecords.size(), 1u);
+  EXPECT_TRUE(serverRecords.begin()->second.ended.empty());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records.begin()->second.id, serverRecords.begin()->second.id);
+  EXPECT_EQ(records.begin()->second.outcome, Outcome::kSucceeded);
+  EXPECT_EQ(problems.size(), 1u);
+}
+
 }  // namespace
 }  // namespace px3::journal

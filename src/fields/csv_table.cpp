@@ -1,0 +1,181 @@
+#include "fields/csv_table.h"
+
+#include <csv.h>
+
+#include <array>
+#include <memory>
+
+namespace px3::fields {
+namespace {
+
+// Code points of Windows-1252 bytes 0x80..0x9F (0 where the code page has
+// none: those bytes are kept as the C1 controls of Latin-1).
+constexpr std::array<char32_t, 32> kWindows1252 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1Fu; }
+    else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0Fu; }
+    else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07u; }
+    else return false;
+    if (i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past Unicode are no UTF-8.
+    static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+// The separator the header line uses: ";" when it holds one outside quotes.
+char SeparatorOf(std::string_view text) {
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && (c == '\n' || c == '\r')) break;
+    if (!quoted && c == ';') return ';';
+  }
+  return ',';
+}
+
+struct ParserFree {
+  void operator()(csv_parser* p) const {
+    csv_free(p);
+    delete p;
+  }
+};
+
+struct Collector {
+  std::vector<std::string> cells;
+  std::vector<CsvRow> rows;
+  int rowLine = 0;  // the line where the row being read started
+
+  static void Cell(void* text, std::size_t size, void* self) {
+    auto* c = static_cast<Collector*>(self);
+    c->cells.emplace_back(static_cast<const char*>(text), size);
+  }
+  static void RowEnd(int, void* self) {
+    auto* c = static_cast<Collector*>(self);
+    c->rows.push_back({c->rowLine, std::move(c->cells)});
+    c->cells.clear();
+    c->rowLine = 0;
+  }
+};
+
+}  // namespace
+
+std::string CsvProblem::Describe() const {
+  std::string text = "ligne " + std::to_string(line);
+  if (column > 0) text += ", colonne " + std::to_string(column);
+  if (!columnName.empty()) text += " (" + columnName + ")";
+  return text + " : " + reason;
+}
+
+std::string AsUtf8(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (IsUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    const char32_t mapped = b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : 0;
+    AppendUtf8(out, mapped != 0 ? mapped : b);
+  }
+  return out;
+}
+
+CsvReading ReadCsvTable(std::string_view bytes) {
+  const std::string text = AsUtf8(bytes);
+  const char separator = SeparatorOf(text);
+  std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
+  if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0)
+    return CsvProblem{1, 0, {}, "mémoire insuffisante"};
+  csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
+
+  // Fed one byte at a time, so that each row knows the line it starts on.
+  Collector collector;
+  int line = 1;
+  for (char c : text) {
+    if (collector.rowLine == 0 && c != '\n' && c != '\r') collector.rowLine = line;
+    if (csv_parse(parser.get(), &c, 1, Collector::Cell, Collector::RowEnd, &collector) != 1)
+      return CsvProblem{line, static_cast<int>(collector.cells.size()) + 1, {},
+                        "guillemet mal placé (une cellule entre guillemets finit par un "
+                        "guillemet suivi du séparateur)"};
+    if (c == '\n') ++line;
+  }
+  if (csv_fini(parser.get(), Collector::Cell, Collector::RowEnd, &collector) != 0)
+    return CsvProblem{line, static_cast<int>(collector.cells.size()) + 1, {},
+                      "guillemet ouvert jamais fermé"};
+
+  CsvTable table;
+  table.separator = separator;
+  if (collector.rows.empty()) return CsvProblem{1, 0, {}, "ligne d'en-tête attendue"};
+  for (const std::string& name : collector.rows.front().cells) table.header.push_back(Trimmed(name));
+  const std::size_t columns = table.header.size();
+  for (std::size_t r = 1; r < collector.rows.size(); ++r) {
+    CsvRow& row = collector.rows[r];
+    // Spreadsheets may end a row with empty cells past the last column.
+    while (row.cells.size() > columns && Trimmed(row.cells.back()).empty()) row.cells.pop_back();
+    if (row.cells.size() > columns)
+      return CsvProblem{row.line, static_cast<int>(columns) + 1, {},
+                        "cellule de trop : l'en-tête a " + std::to_string(columns) + " colonnes"};
+    row.cells.resize(columns);
+    for (std::string& cell : row.cells) cell = Trimmed(cell);
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+std::string CsvText(const std::vector<std::vector<std::string>>& rows, char separator) {
+  std::string out;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) out += separator;
+      const std::string& cell = row[i];
+      if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
+        out += cell;
+        continue;
+      }
+      out += '"';
+      for (char c : cell) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+      out += '"';
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace px3::fields

@@ -1,0 +1,20 @@
+#include "fields/unowned_bits.h"
+
+#include "image/codec.h"
+
+namespace px3::fields {
+
+EepromImage UnownedMask(const RadioConfig& config) {
+  // A bit that encoding writes takes the same value over any image; one it
+  // leaves keeps the 0 of one image and the 1 of the other.
+  EepromImage zeros{};
+  EepromImage ones{};
+  ones.fill(0xFF);
+  EncodeImage(config, zeros);
+  EncodeImage(config, ones);
+  EepromImage mask{};
+  for (std::size_t i = 0; i < kImageSize; ++i) mask[i] = static_cast<std::uint8_t>(zeros[i] ^ ones[i]);
+  return mask;
+}
+
+}  // namespace px3::fields

@@ -1,0 +1,14 @@
+#pragma once
+// The bits of an image that no field owns: those that encoding a
+// configuration leaves as the image held them. Which they are depends on the
+// configuration (an absent channel leaves the lower words of its frequencies,
+// "no remote control" leaves bit 1 of 0x01C...).
+#include "image/eeprom_image.h"
+#include "image/radio_config.h"
+
+namespace px3::fields {
+
+// Bit set: encoding `config` does not write the bit.
+EepromImage UnownedMask(const RadioConfig& config);
+
+}  // namespace px3::fields

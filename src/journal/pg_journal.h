@@ -1,0 +1,54 @@
+#pragma once
+// The journal shared by the benches of a workshop: the same records as the
+// local journal, in a PostgreSQL database. px3 makes its tables in the
+// database it is given and brings them up to date (the version is kept in
+// px3_schema); several px3 may do so at once. Passwords come from libpq's
+// own means (~/.pgpass, PGPASSFILE, a service file) and are never shown.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "journal/journal_store.h"
+#include "journal/sqlite_journal.h"
+
+namespace px3::journal {
+
+class PgConnection;
+
+// The schema on the server, one step per version (step k: k to k + 1).
+std::span<const std::string_view> ServerSchemaSteps();
+int CurrentServerSchemaVersion();
+
+class PgJournalStore : public JournalStore {
+ public:
+  // Connects and, for writing, makes or upgrades the schema. Throws
+  // JournalError naming the server (password masked) and the reason, in
+  // French; a connection string holding a password is refused.
+  PgJournalStore(const std::string& conninfo, JournalAccess access);
+  ~PgJournalStore() override;
+
+  void Save(const JournalRecord& record) override;
+  std::vector<JournalRecord> Find(const JournalQuery& query) override;
+
+  // Sends records the server lacks, or whose end it lacks; a record it has
+  // as it is adds nothing. Returns how many were added or completed.
+  long long SendMissing(const std::vector<JournalRecord>& records);
+
+  int schemaVersion() const { return version_; }
+
+ private:
+  template <typename Work>
+  auto Guarded(Work&& work);
+  void Upsert(const JournalRecord& record, bool onlyCompleting, long long* changed);
+
+  std::string where_;
+  std::unique_ptr<PgConnection> db_;
+  int version_ = 0;
+};
+
+// The reason of a libpq failure in French: a refused password, a server
+// that does not answer, an unknown database, ...
+std::string ServerFailureText(const std::string& libpqMessage);
+
+}  // namespace px3::journal

@@ -1,0 +1,206 @@
+// The shared journal against a real PostgreSQL server, started by
+// shared_journal_test.sh, which gives its superuser's connection string in
+// PX3_TEST_PG_ADMIN. Each test works in a database of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "journal/journal.h"
+#include "journal/pg_connection.h"
+#include "journal/pg_journal.h"
+#include "journal/sqlite_journal.h"
+#include "scratch_dir.h"
+
+namespace px3::journal {
+namespace {
+
+class ServerJournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* admin = std::getenv("PX3_TEST_PG_ADMIN");
+    ASSERT_NE(admin, nullptr) << "run through tests/pg/shared_journal_test.sh";
+    admin_ = admin;
+    const std::string name =
+        std::string("t_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    database_ = name.substr(0, 60);
+    PgConnection server(admin_ + " dbname=postgres");
+    server.Run("DROP DATABASE IF EXISTS \"" + database_ + "\"");
+    server.Run("CREATE DATABASE \"" + database_ + "\"");
+  }
+  // The superuser's connection string, on the test's database.
+  std::string Target() const { return admin_ + " dbname=" + database_; }
+  PgConnection Admin() const { return PgConnection(Target()); }
+
+  static JournalRecord Record(std::string id, std::string serial, std::string started) {
+    JournalRecord r;
+    r.id = std::move(id);
+    r.operation = Operation::kProgram;
+    r.started = std::move(started);
+    r.serial = std::move(serial);
+    r.device = "/dev/ttyUSB0";
+    r.file = "/atelier/lot/PROGDEF.PX3";
+    return r;
+  }
+
+  std::string admin_;
+  std::string database_;
+};
+
+TEST_F(ServerJournalTest, EveryFieldRoundTripsAndARecordSavedTwiceIsKeptOnce) {
+  PgJournalStore store(Target(), JournalAccess::kWrite);
+  EXPECT_EQ(store.schemaVersion(), CurrentServerSchemaVersion());
+  JournalRecord r = Record("0f1e2d3c-0000-4000-8000-000000000001", "123456", "2025-12-22T10:40:00Z");
+  r.deviceById = "usb-FTDI_FT232R-if00-port0";
+  r.sha256 = std::string(64, 'a');
+  r.setType = "ZA160";
+  r.copy = "/atelier/lot/sauvegardes/123456.PX3";
+  r.version = "1.0.0";
+  r.login = "tech";
+  r.host = "etabli-2";
+  r.reason = "l'été ; « guillemets » 'apostrophe' $1 \\";
+  store.Save(r);
+  r.ended = "2025-12-22T10:41:30Z";
+  r.outcome = Outcome::kFailed;
+  store.Save(r);
+  const std::vector<JournalRecord> found = store.Find({});
+  ASSERT_EQ(found.size(), 1u);
+  const JournalRecord& f = found[0];
+  EXPECT_EQ(f.id, r.id);
+  EXPECT_EQ(f.operation, r.operation);
+  EXPECT_EQ(f.started, r.started);
+  EXPECT_EQ(f.ended, r.ended);
+  EXPECT_EQ(f.device, r.device);
+  EXPECT_EQ(f.deviceById, r.deviceById);
+  EXPECT_EQ(f.file, r.file);
+  EXPECT_EQ(f.sha256, r.sha256);
+  EXPECT_EQ(f.setType, r.setType);
+  EXPECT_EQ(f.serial, r.serial);
+  EXPECT_EQ(f.outcome, r.outcome);
+  EXPECT_EQ(f.reason, r.reason);
+  EXPECT_EQ(f.copy, r.copy);
+  EXPECT_EQ(f.version, r.version);
+  EXPECT_EQ(f.login, r.login);
+  EXPECT_EQ(f.host, r.host);
+}
+
+TEST_F(ServerJournalTest, FiltersAndOrderAreThoseOfTheBenchJournal) {
+  PgJournalStore store(Target(), JournalAccess::kWrite);
+  store.Save(Record("a", "111111", "2025-12-20T08:00:00Z"));
+  store.Save(Record("b", "222222", "2025-12-21T08:00:00Z"));
+  JournalRecord c = Record("c", "111111", "2025-12-22T08:00:00Z");
+  c.file = "/atelier/AUTRE.PX3";
+  store.Save(c);
+  struct Case {
+    JournalQuery query;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {{}, {"c", "b", "a"}},
+      {{.serial = "111111"}, {"c", "a"}},
+      {{.since = "2025-12-21T00:00:00Z"}, {"c", "b"}},
+      {{.file = "autre.px3"}, {"c"}},
+      {{.serial = "999999"}, {}},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> ids;
+    for (const JournalRecord& r : store.Find(k.query)) ids.push_back(r.id);
+    EXPECT_EQ(ids, k.ids) << k.query.serial << k.query.since << k.query.file;
+  }
+}
+
+TEST_F(ServerJournalTest, AnOlderSchemaIsUpgradedWithItsRecords) {
+  {
+    PgConnection db = Admin();
+    db.Run("CREATE TABLE px3_schema (version INTEGER NOT NULL); INSERT INTO px3_schema VALUES (1);");
+    db.Run(std::string(ServerSchemaSteps()[0]));
+    db.Run("INSERT INTO px3_records (uid, operation, started, serial, outcome) "
+           "VALUES ('old', 'read', '2025-01-02T03:04:05Z', '654321', 'succeeded')");
+  }
+  {
+    // Listing reads it as it is and changes nothing.
+    PgJournalStore listing(Target(), JournalAccess::kList);
+    EXPECT_EQ(listing.schemaVersion(), 1);
+    ASSERT_EQ(listing.Find({}).size(), 1u);
+  }
+  PgJournalStore store(Target(), JournalAccess::kWrite);
+  EXPECT_EQ(store.schemaVersion(), CurrentServerSchemaVersion());
+  const auto found = store.Find({.serial = "654321"});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].outcome, Outcome::kSucceeded);
+  PgConnection db = Admin();
+  EXPECT_EQ(db.Execute("SELECT version FROM px3_schema").Text(0, 0),
+            std::to_string(CurrentServerSchemaVersion()));
+  EXPECT_EQ(db.Execute("SELECT count(*) FROM px3_records WHERE received IS NOT NULL").Text(0, 0), "1");
+}
+
+TEST_F(ServerJournalTest, ANewerSchemaIsRefusedAndLeftAsItIs) {
+  Admin().Run("CREATE TABLE px3_schema (version INTEGER NOT NULL); INSERT INTO px3_schema VALUES (99);");
+  try {
+    PgJournalStore store(Target(), JournalAccess::kWrite);
+    FAIL() << "a newer schema was taken";
+  } catch (const JournalError& error) {
+    EXPECT_EQ(error.reason(), "journal d'une version plus récente de px3");
+  }
+  EXPECT_EQ(Admin().Execute("SELECT version FROM px3_schema").Text(0, 0), "99");
+}
+
+TEST_F(ServerJournalTest, SeveralBenchesMakingTheSchemaAtOnceAllGetIt) {
+  std::vector<std::thread> benches;
+  std::vector<std::string> failures(6);
+  for (std::size_t i = 0; i < failures.size(); ++i) {
+    benches.emplace_back([&, i] {
+      try {
+        PgJournalStore store(Target(), JournalAccess::kWrite);
+        store.Save(Record("bench-" + std::to_string(i), "", "2025-12-22T10:40:00Z"));
+      } catch (const std::exception& e) {
+        failures[i] = e.what();
+      }
+    });
+  }
+  for (std::thread& bench : benches) bench.join();
+  for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+  EXPECT_EQ(PgJournalStore(Target(), JournalAccess::kList).Find({}).size(), failures.size());
+}
+
+TEST_F(ServerJournalTest, SendingTheBenchRecordsAddsOnlyWhatTheServerLacks) {
+  PgJournalStore store(Target(), JournalAccess::kWrite);
+  JournalRecord begun = Record("begun", "111111", "2025-12-22T10:00:00Z");
+  store.Save(begun);  // the server lost mid-operation: its end is on the bench
+  JournalRecord had = Record("had", "222222", "2025-12-22T09:00:00Z");
+  had.ended = "2025-12-22T09:01:00Z";
+  had.outcome = Outcome::kSucceeded;
+  store.Save(had);
+  JournalRecord ended = begun;
+  ended.ended = "2025-12-22T10:01:00Z";
+  ended.outcome = Outcome::kSucceeded;
+  JournalRecord fresh = Record("fresh", "333333", "2025-12-22T11:00:00Z");
+  const std::vector<JournalRecord> bench = {ended, had, fresh};
+  EXPECT_EQ(store.SendMissing(bench), 2);
+  EXPECT_EQ(store.SendMissing(bench), 0);
+  const auto found = store.Find({});
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(store.Find({.serial = "111111"})[0].outcome, Outcome::kSucceeded);
+}
+
+TEST_F(ServerJournalTest, TheJournalWritesToTheServerAndNothingOnTheBench) {
+  testing::ScratchDir dir;
+  const auto local = dir.path() / "sauvegardes" / std::string(kJournalFileName);
+  std::vector<std::string> problems;
+  {
+    Journal journal({.file = local,
+                     .report = [&](const JournalProblem& p) { problems.push_back(p.Text()); },
+                     .server = Target()},
+                    {.device = "sim"});
+    journal.Start(Operation::kRead, {.serial = "123456"}).Finish(Outcome::kSucceeded);
+  }
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(local));
+  const auto found = PgJournalStore(Target(), JournalAccess::kList).Find({});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].serial, "123456");
+  EXPECT_EQ(found[0].outcome, Outcome::kSucceeded);
+}
+
+}  // namespace
+}  // namespace px3::journal
