@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -52,8 +51,10 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path, CommandS
   return std::nullopt;
 }
 
-std::filesystem::path JournalOf(const std::filesystem::path& folder) {
-  return ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), std::filesystem::absolute(folder)) /
+// The journal (and the backups) of a fleet: sauvegardes/ of its folder, or
+// PX3_BACKUP_DIR.
+std::filesystem::path JournalOf(const std::filesystem::path& folder, const Settings& settings) {
+  return ReadCopiesFolder(settings.backupDir.c_str(), std::filesystem::absolute(folder)) /
          journal::kJournalFileName;
 }
 
@@ -189,10 +190,11 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
   return kSuccess;
 }
 
-int FleetStatusCommand(const std::filesystem::path& folder, CommandStreams streams) {
+int FleetStatusCommand(const std::filesystem::path& folder, const Settings& settings,
+                       CommandStreams streams) {
   const auto fleet = LoadFleet(folder, streams);
   if (!fleet) return kUnreadable;
-  const auto records = JournalRecords(JournalOf(folder), streams);
+  const auto records = JournalRecords(JournalOf(folder, settings), streams);
   if (!records) return kUnreadable;
   const std::vector<fleet::SetStatus> statuses = fleet::FleetStatus(*fleet, *records);
   fleet::BookCounts counts;
@@ -214,7 +216,8 @@ int FleetStatusCommand(const std::filesystem::path& folder, CommandStreams strea
 }
 
 int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<std::string>& ports,
-                        const std::string& journalServer, CommandStreams streams) {
+                        const std::string& journalServer, const Settings& settings,
+                        CommandStreams streams) {
   if (ports.empty()) {
     streams.err << "px3 fleet program : au moins un --port attendu\n";
     return kUnreadable;
@@ -223,8 +226,7 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
     streams.err << "px3 fleet program : un port donné deux fois\n";
     return kUnreadable;
   }
-  const char* simulatedSetting = std::getenv(sim::kPortsSettingName);
-  const sim::PortsSetting simulated = sim::ParsePortsSetting(simulatedSetting ? simulatedSetting : "");
+  const sim::PortsSetting simulated = sim::ParsePortsSetting(settings.simPorts);
   if (!simulated.error.empty()) {
     streams.err << "px3 : " << sim::kPortsSettingName << " : « " << simulated.error
                 << " » n'est pas compris (voir le README)\n";
@@ -232,7 +234,7 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
   }
   const auto fleet = LoadFleet(folder, streams);
   if (!fleet) return kUnreadable;
-  const std::filesystem::path journalFile = JournalOf(folder);
+  const std::filesystem::path journalFile = JournalOf(folder, settings);
   const auto records = JournalRecords(journalFile, streams);
   if (!records) return kUnreadable;
   std::vector<std::string> serials;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "platform/settings.h"
 
 namespace px3::cli {
 
@@ -24,9 +25,11 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams);
 // by a signal ends px3 by that signal. `journalServer` is the shared
 // journal's connection string, or empty.
 int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<std::string>& ports,
-                        const std::string& journalServer, CommandStreams streams);
+                        const std::string& journalServer, const Settings& settings,
+                        CommandStreams streams);
 
 // 0 every set programmed, 1 otherwise, 2 unreadable.
-int FleetStatusCommand(const std::filesystem::path& folder, CommandStreams streams);
+int FleetStatusCommand(const std::filesystem::path& folder, const Settings& settings,
+                       CommandStreams streams);
 
 }  // namespace px3::cli
