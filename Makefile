@@ -15,7 +15,7 @@ DEMO_DIR ?= $(BUILD_DIR)/demo
 
 .PHONY: all deps configure build program run test fuzz release install uninstall deb clean
 
-# make fuzz: every fuzz target of fuzz/, built with clang into FUZZ_DIR, runs
+# make fuzz: every fuzz target of fuzz/, built with clang 16 into FUZZ_DIR, runs
 # FUZZ_SECONDS on its corpus; new inputs go to FUZZ_DIR/corpus/<name>, so the
 # shipped seeds in fuzz/corpus/<name> stay as they are.
 FUZZ_DIR ?= build-fuzz
@@ -108,9 +108,10 @@ deb: deps release
 	cd $(RELEASE_DIR) && cpack -G DEB >/dev/null
 	@ls $(RELEASE_DIR)/packages/*.deb
 
-fuzz: PACKAGES += clang
+# clang 16: clang 14, Debian's default, crashes on some of px3's literals.
+fuzz: PACKAGES += clang-16 libclang-rt-16-dev
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DPX3_FUZZ=ON -DPX3_TESTS=OFF -DPX3_BENCH=OFF >/dev/null
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-16 -DPX3_FUZZ=ON -DPX3_TESTS=OFF -DPX3_BENCH=OFF >/dev/null
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target px3_fuzz_all
 	@set -e; for target in $(FUZZ_DIR)/fuzz/px3_fuzz_*; do \
 	  [ -x "$$target" ] || continue; \

@@ -14,6 +14,8 @@
 namespace px3 {
 
 inline constexpr std::size_t kSerialNumberLength = 6;
+// The printer's line: no line of the printout is wider (characters).
+inline constexpr std::size_t kPrintoutWidth = 80;
 
 // "  40", "  80", " 160", " 450" for the type byte 0..3, " XXX" for any other.
 std::string_view RadioTypeText(std::uint8_t typeByte);

@@ -64,9 +64,13 @@ std::string DefaultDestination(std::string_view lpstatOutput) {
   constexpr std::string_view kPrefix = "system default destination:";
   const std::size_t at = lpstatOutput.find(kPrefix);
   if (at == std::string_view::npos) return "";
-  std::string name = FirstLine(lpstatOutput.substr(at + kPrefix.size()));
-  const std::size_t start = name.find_first_not_of(' ');
-  return start == std::string::npos ? "" : name.substr(start);
+  // A destination's name has no blank in it: the first word of the line.
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const std::string_view rest = lpstatOutput.substr(at + kPrefix.size());
+  const std::size_t start = rest.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return "";
+  const std::string_view word = rest.substr(start);
+  return std::string(word.substr(0, word.find_first_of(kBlanks)));
 }
 
 bool DestinationAccepts(std::string_view lpstatOutput, std::string_view destination) {

@@ -9,7 +9,8 @@
 namespace px3 {
 
 // What lpstat says, read with the C locale.
-// "system default destination: NAME" -> NAME; anything else -> "".
+// "system default destination: NAME" -> NAME (a word: no blank is part of
+// a destination's name); anything else -> "".
 std::string DefaultDestination(std::string_view lpstatOutput);
 // "NAME accepting requests since ..." -> true.
 bool DestinationAccepts(std::string_view lpstatOutput, std::string_view destination);

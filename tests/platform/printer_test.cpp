@@ -51,6 +51,9 @@ TEST(PrinterTest, LpstatAnswersAreRead) {
   EXPECT_EQ(DefaultDestination("system default destination: Bureau_2\n"), "Bureau_2");
   EXPECT_EQ(DefaultDestination("no system default destination\n"), "");
   EXPECT_EQ(DefaultDestination(""), "");
+  // A name is one word, whatever blanks or line end follow it.
+  EXPECT_EQ(DefaultDestination("system default destination:\tBureau \r\n"), "Bureau");
+  EXPECT_EQ(DefaultDestination("system default destination: Bureau\r Autre\n"), "Bureau");
   EXPECT_TRUE(DestinationAccepts("Bureau accepting requests since Tue 22 Dec\n", "Bureau"));
   EXPECT_TRUE(DestinationAccepts("A accepting requests since x\nBureau accepting requests\n",
                                  "Bureau"));
