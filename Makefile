@@ -3,14 +3,17 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 
-# Debian packages the build and the tests need.
-PACKAGES := cmake make g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
-  cups cups-filters poppler-utils man-db python3 \
-  libsqlite3-dev libssl-dev libtomlplusplus-dev libcsv-dev libpq-dev postgresql
+# Debian packages the program needs to be built; and those only the tests
+# need besides (make run installs the first, make test both).
+PROGRAM_PACKAGES := cmake make g++ libncurses-dev libsqlite3-dev libssl-dev \
+  libtomlplusplus-dev libcsv-dev libpq-dev
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-filters poppler-utils \
+  man-db mandoc python3 dpkg-dev lintian postgresql
+PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 
 DEMO_DIR ?= $(BUILD_DIR)/demo
 
-.PHONY: all deps configure build program run test fuzz install clean
+.PHONY: all deps configure build program run test fuzz release install uninstall deb clean
 
 # make fuzz: every fuzz target of fuzz/, built with clang 16 into FUZZ_DIR, runs
 # FUZZ_SECONDS on its corpus; new inputs go to FUZZ_DIR/corpus/<name>, so the
@@ -47,8 +50,10 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Only the program, for run: the tests and benchmarks are not waited for,
-# and nothing is asked of the build when no source of the program (src/,
-# sim/, the CMake files) changed since it was last built here.
+# nor the packages only they need installed, and nothing is asked of the
+# build when no source of the program (src/, sim/, the CMake files) changed
+# since it was last built here.
+program run: PACKAGES := $(PROGRAM_PACKAGES)
 PROGRAM_BUILT := $(BUILD_DIR)/.program-built
 program: configure
 	@[ -f $(PROGRAM_BUILT) ] && [ -x $(BUILD_DIR)/px3 ] && \
@@ -68,11 +73,40 @@ run: program
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Installs px3, its shipped data and its manual under PREFIX (DESTDIR, when
-# set, is put in front of every path, for packaging).
+# make install puts px3 (stripped), its shipped data, its manual page and
+# its copyright under PREFIX (DESTDIR, when set, is put in front of every
+# path); make uninstall, with the same DESTDIR, removes what it wrote. Both work on a build of the
+# program alone in RELEASE_DIR, and install no package: cmake and a
+# compiler must be there (make run installs them).
 PREFIX ?= /usr/local
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+RELEASE_DIR ?= $(BUILD_DIR)/release
+
+release:
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPX3_TESTS=OFF -DPX3_BENCH=OFF \
+	  -DPX3_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target px3
+
+install: release
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX) --strip
+
+uninstall:
+	@manifest="$(RELEASE_DIR)/install_manifest.txt"; \
+	if [ ! -f "$$manifest" ]; then echo "nothing installed from $(RELEASE_DIR)"; exit 1; fi; \
+	while IFS= read -r file || [ -n "$$file" ]; do \
+	  file="$(DESTDIR)$$file"; \
+	  rm -f -- "$$file" && echo "removed $$file"; \
+	  folder=$$(dirname -- "$$file"); \
+	  case "$$folder" in */px3) rmdir -- "$$folder" 2>/dev/null || true;; esac; \
+	done <"$$manifest"; \
+	rm -f -- "$$manifest"
+
+# make deb: a Debian package of what make install puts under /usr, in
+# RELEASE_DIR/packages/ (CPack; dpkg-shlibdeps computes its dependencies).
+deb: PREFIX := /usr
+deb: PACKAGES := $(PROGRAM_PACKAGES) dpkg-dev
+deb: deps release
+	cd $(RELEASE_DIR) && cpack -G DEB >/dev/null
+	@ls $(RELEASE_DIR)/packages/*.deb
 
 # clang 16: clang 14, Debian's default, crashes on some of px3's literals.
 fuzz: PACKAGES += clang-16 libclang-rt-16-dev

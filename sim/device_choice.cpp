@@ -30,7 +30,7 @@ ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* fau
     const FaultSetting faults = ParseFaultSetting(faultSetting ? faultSetting : "");
     if (!faults.error.empty()) {
       chosen.settingProblem = std::string(kFaultSettingName) + " : « " + faults.error +
-                              " » n'est pas un défaut connu du poste simulé (voir le README)";
+                              " » n'est pas un défaut connu du poste simulé (voir man px3)";
       return chosen;
     }
     // Its files are found whatever their letter case, as px3's own are.
@@ -47,6 +47,9 @@ ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* fau
   chosen.device = std::move(opened.device);
   if (!chosen.device) chosen.problem = DeviceProblemText(opened.message, setting);
   chosen.reason = std::move(opened.reason);
+  chosen.outcome = opened.outcome;
+  chosen.alert = std::move(opened.message);
+  chosen.why = std::move(opened.why);
   return chosen;
 }
 

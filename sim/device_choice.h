@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/posix_serial_device.h"
 #include "platform/serial_device.h"
 #include "sim/fault_setting.h"
 
@@ -24,6 +25,12 @@ struct ChosenDevice {
   std::unique_ptr<SerialDevice> device;  // null when it could not be opened
   std::string problem;                   // then the alert text (CP437), naming the device
   std::string reason;                    // and the device and the reason (French, UTF-8)
+  // The same in parts, for a message of the command line: what went wrong,
+  // the alert text without the advice on PX3_SERIAL (CP437), and the
+  // system's reason alone (French, UTF-8).
+  SerialOpenResult::Outcome outcome = SerialOpenResult::kOpened;
+  std::string alert;
+  std::string why;
   // A fault setting that is not understood: px3 does not start (French, UTF-8).
   std::string settingProblem;
   // The simulated set, when it is the device: it may have failed to keep

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "cli/arguments.h"
 #include "cli/command_line.h"
 
 #include "platform/ncurses_terminal.h"
+#include "platform/output_stream.h"
 #include "platform/real_clock.h"
+#include "platform/settings.h"
 #include "platform/signal_watch.h"
 #include "platform/stop.h"
 #include "set/serial_line.h"
@@ -28,22 +33,15 @@ struct RunEnd {
   std::string message;  // French, UTF-8; empty for nothing
 };
 
-px3::sim::ChosenDevice OpenSerial(px3::Clock& clock) {
-  return px3::sim::OpenChosenDevice(std::getenv("PX3_SERIAL"), clock,
-                                    std::getenv(px3::sim::kFaultSettingName));
+px3::sim::ChosenDevice OpenSerial(px3::Clock& clock, const px3::Settings& settings) {
+  return px3::sim::OpenChosenDevice(settings.serial.c_str(), clock, settings.simFaults.c_str());
 }
 
 px3::set::OpenedDevice Opened(px3::sim::ChosenDevice chosen) {
   return {std::move(chosen.device), std::move(chosen.problem), std::move(chosen.reason)};
 }
 
-// PX3_JOURNAL: the connection string of the journal shared on a server.
-std::string SharedJournalSetting() {
-  const char* value = std::getenv("PX3_JOURNAL");
-  return value ? value : "";
-}
-
-RunEnd Run() {
+RunEnd Run(const px3::Settings& settings) {
   // Declared here so that they are gone, and the terminal given back, before
   // main reports a stop.
   px3::RealClock clock;
@@ -53,15 +51,19 @@ RunEnd Run() {
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back; one busy or missing now is tried
   // again at each visit of "EEPROM".
-  px3::sim::ChosenDevice first = OpenSerial(clock);
+  px3::sim::ChosenDevice first = OpenSerial(clock, settings);
   if (!first.settingProblem.empty()) return {2, first.settingProblem};
   px3::sim::SimulatedRadio* const simulated = first.simulated;
   const std::string deviceName = first.name;
-  px3::set::SerialLine serial(Opened(std::move(first)), [&clock] { return Opened(OpenSerial(clock)); });
+  px3::set::SerialLine serial(Opened(std::move(first)),
+                              [&clock, &settings] { return Opened(OpenSerial(clock, settings)); });
   // Ctrl-C asks before an edited configuration is lost (see Application).
-  px3::NcursesTerminal terminal(clock, {.signals = &signals, .interruptAsks = true});
+  px3::NcursesTerminal terminal(
+      clock, {.type = settings.term.empty() ? nullptr : settings.term.c_str(),
+              .signals = &signals,
+              .interruptAsks = true});
   px3::Console console(terminal, clock);
-  px3::Application application(console, serial, deviceName, SharedJournalSetting());
+  px3::Application application(console, serial, deviceName, settings);
   RunEnd end{application.Run(), application.startupProblem()};
   // A line that could not be opened was shown on "EEPROM", and a simulated
   // set that could not keep its memory refused what was sent; the reasons
@@ -79,18 +81,26 @@ bool IsSignalStop(int code) { return code > 128 && code < 128 + 65; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The only place px3 reads its environment.
+  const px3::Settings settings =
+      px3::ReadSettings([](const char* name) -> const char* { return std::getenv(name); });
   if (argc > 1) {
     try {
+      // Standard output through a stream that keeps the reason of a failed
+      // write (a full disk, a closed pipe), which the command line reports.
+      px3::DescriptorOutputStream out(STDOUT_FILENO);
       return px3::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                      {std::cout, std::cerr}, SharedJournalSetting());
+                                      {out, std::cerr, &std::cin}, settings);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "px3 : erreur interne : %s\n", e.what());
       return 70;
     }
   }
   try {
-    const RunEnd end = Run();
-    if (!end.message.empty()) std::fprintf(stderr, "px3 : %s\n", end.message.c_str());
+    const RunEnd end = Run(settings);
+    if (!end.message.empty())
+      std::fputs(px3::cli::Wrapped("px3 : " + end.message, px3::cli::kTextColumns, 6).c_str(),
+                 stderr);
     return end.exitCode;
   } catch (const px3::ProgramStop& stop) {
     if (!IsSignalStop(stop.exitCode())) std::fprintf(stderr, "px3 : %s\n", stop.what());

@@ -43,16 +43,20 @@ bool FrequencyFits(const TypeAndCode& type, std::uint16_t hundredKHz, std::uint1
   return onGrid(type.frequencyStepA) || onGrid(type.frequencyStepB);
 }
 
-bool ChannelFrequenciesFit(const RadioConfig& config) {
+// The first present channel (1..18) whose frequencies do not fit the type.
+std::optional<int> ChannelOutOfBand(const RadioConfig& config) {
   const TypeAndCode& type = config.typeAndCode;
-  for (const ChannelRecord& c : config.channelPlan.channels) {
+  for (int n = 1; n <= kChannelCount; ++n) {
+    const ChannelRecord& c = config.channelPlan.channels[static_cast<std::size_t>(n - 1)];
     if (!c.present) continue;
     if (!FrequencyFits(type, c.txHundredKHz, c.txRemainder, c.txTenHzWord) ||
         !FrequencyFits(type, c.rxHundredKHz, c.rxRemainder, c.rxTenHzWord))
-      return false;
+      return n;
   }
-  return true;
+  return std::nullopt;
 }
+
+bool ChannelFrequenciesFit(const RadioConfig& config) { return !ChannelOutOfBand(config); }
 
 int ScannedChannels(const RadioConfig& config) {
   const auto& channels = config.channelPlan.channels;
@@ -230,6 +234,15 @@ const std::array<Check, 24> kChecks = {{
 constexpr int kFirstSelectiveCallCheck = 7;
 
 }  // namespace
+
+std::optional<int> ChannelOfFailedCheck(const RadioConfig& config, int checkNumber) {
+  switch (checkNumber) {
+    case 3: return ChannelOutOfBand(config);
+    case 4: return config.functionalities.preferredChannel;
+    case 7: return config.selcall.transferChannel;
+    default: return std::nullopt;
+  }
+}
 
 bool TrainIsValid(const RadioConfig& config, int train) {
   if (train < 1 || train > kTrainCount) return false;

@@ -24,6 +24,12 @@ struct CheckFailure {
 // the configuration only.
 std::optional<CheckFailure> FirstFailedCheck(const RadioConfig& config);
 
+// The channel (1..18) a failed check is about, so that a message can name
+// it: the first channel whose frequencies do not fit (check 3), the
+// preferred channel (4), the transfer channel (7); nothing for the other
+// checks.
+std::optional<int> ChannelOfFailedCheck(const RadioConfig& config, int checkNumber);
+
 // Every check the configuration fails, in the order they run (without
 // selective calls, the checks that need them do not run).
 std::vector<CheckFailure> FailedChecks(const RadioConfig& config);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings.h"
+
 namespace px3::cli {
 
 // Exit statuses shared by the commands.
@@ -17,16 +19,18 @@ inline constexpr int kLinkFailed = 3;      // the link failed or was abandoned
 inline constexpr int kNotVerified = 4;     // the set differs from the file
 
 // Where a command writes: its result on `out`, messages and progress on
-// `err`.
+// `err`; it reads a file argument "-" from `in` (none: such an argument
+// cannot be read).
 struct CommandStreams {
   std::ostream& out;
   std::ostream& err;
+  std::istream* in = nullptr;
 };
 
-// `args` are the arguments after the program name (at least one).
-// `sharedJournal` is PX3_JOURNAL, which --journal replaces: the connection
-// string of the journal shared on a server, or empty.
+// `args` are the arguments after the program name (at least one);
+// `settings` those of the environment. A failure to write `out` is
+// reported, with its reason, and ends with kUnreadable.
 int RunCommandLine(const std::vector<std::string>& args, CommandStreams streams,
-                   const std::string& sharedJournal = {});
+                   const Settings& settings = {});
 
 }  // namespace px3::cli

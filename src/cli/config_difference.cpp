@@ -1,8 +1,10 @@
 #include "cli/config_difference.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "cli/config_text.h"
+#include "image/codec.h"
 #include "link/programmed_bytes.h"
 
 namespace px3::cli {
@@ -17,9 +19,8 @@ std::string IndexText(std::size_t i) {
   return "0x" + Hex(static_cast<std::uint8_t>(i >> 8)) + Hex(static_cast<std::uint8_t>(i));
 }
 
-// Lines of section `a` and `b` that differ, position by position; true when
-// any does.
-bool AddSectionDifferences(const ConfigSection& a, const ConfigSection& b,
+// Lines of section `a` and `b` that differ, position by position.
+void AddSectionDifferences(const ConfigSection& a, const ConfigSection& b,
                            std::vector<std::string>& lines) {
   bool any = false;
   const std::size_t n = std::max(a.lines.size(), b.lines.size());
@@ -32,7 +33,49 @@ bool AddSectionDifferences(const ConfigSection& a, const ConfigSection& b,
     if (left) lines.push_back("  - " + *left);
     if (right) lines.push_back("  + " + *right);
   }
-  return any;
+}
+
+bool SameText(const std::vector<ConfigSection>& a, const std::vector<ConfigSection>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].title != b[i].title || a[i].lines != b[i].lines) return false;
+  return true;
+}
+
+// What the screens show of an image.
+std::vector<ConfigSection> TextOf(const EepromImage& image) {
+  RadioConfig config;
+  DecodeLoadedImage(image, config);
+  return ConfigurationText(config);
+}
+
+// Whether the screens show the change of `bits` at byte `index`, from `a`
+// towards `b` or back from `b`: a byte that only shows in the company of
+// another (a channel's data, once the channel is present) counts as shown.
+bool ChangeShows(const EepromImage& a, const std::vector<ConfigSection>& textA,
+                 const EepromImage& b, const std::vector<ConfigSection>& textB, std::size_t index,
+                 std::uint8_t bits) {
+  for (auto [from, fromText, to] : {std::tuple{&a, &textA, &b}, std::tuple{&b, &textB, &a}}) {
+    EepromImage changed = *from;
+    changed[index] = static_cast<std::uint8_t>((changed[index] & ~bits) | ((*to)[index] & bits));
+    if (!SameText(TextOf(changed), *fromText)) return true;
+  }
+  return false;
+}
+
+// A programmed byte is explained when every bit of it that differs shows
+// on the screens.
+bool ByteExplained(const EepromImage& a, const std::vector<ConfigSection>& textA,
+                   const EepromImage& b, const std::vector<ConfigSection>& textB,
+                   std::size_t index) {
+  const auto differing = static_cast<std::uint8_t>(a[index] ^ b[index]);
+  if (!ChangeShows(a, textA, b, textB, index, differing)) return false;
+  if ((differing & (differing - 1)) == 0) return true;  // a single bit, shown
+  for (int bit = 0; bit < 8; ++bit) {
+    const auto mask = static_cast<std::uint8_t>(1u << bit);
+    if ((differing & mask) && !ChangeShows(a, textA, b, textB, index, mask)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -42,18 +85,18 @@ std::vector<std::string> DifferenceLines(const EepromImage& imageA, const RadioC
   std::vector<std::string> lines;
   const std::vector<ConfigSection> sa = ConfigurationText(configA);
   const std::vector<ConfigSection> sb = ConfigurationText(configB);
-  bool fieldDiffers = false;
   for (std::size_t i = 0; i < sa.size() && i < sb.size(); ++i)
-    fieldDiffers = AddSectionDifferences(sa[i], sb[i], lines) || fieldDiffers;
+    AddSectionDifferences(sa[i], sb[i], lines);
 
-  // Bytes that no screen shows: outside the programmed ranges, and, when no
-  // field told them apart, those inside too.
+  // Bytes that differ with nothing on the screens to say so: outside the
+  // programmed ranges, and inside them those that no field shows, even
+  // when other fields differ.
   bool header = false;
   for (std::size_t i = 0; i < kImageSize; ++i) {
     if (imageA[i] == imageB[i]) continue;
     const bool programmed = IsProgrammedAddress(static_cast<std::uint32_t>(kImageBaseAddress + i));
-    if (programmed && fieldDiffers) continue;
-    if (!header) lines.push_back("Octets sans champ affiché");
+    if (programmed && ByteExplained(imageA, sa, imageB, sb, i)) continue;
+    if (!header) lines.push_back("Octets différents qu'aucun champ affiché n'explique");
     header = true;
     lines.push_back("  " + IndexText(i) + " : " + Hex(imageA[i]) + " -> " + Hex(imageB[i]));
   }

@@ -2,7 +2,7 @@
 // What tells two configurations apart, as `px3 diff` prints it: for each
 // screen or record whose lines differ, its title and the lines of each side
 // ("  - " the first, "  + " the second), then the differing bytes that no
-// field shows.
+// field shown explains, even beside fields that differ.
 #include <string>
 #include <vector>
 

@@ -3,20 +3,38 @@
 #include <ostream>
 
 #include "checks/consistency_checks.h"
+#include "cli/arguments.h"
+#include "cli/printable_text.h"
 #include "image/codec.h"
 #include "platform/cp437.h"
 #include "image/config_file.h"
 
 namespace px3::cli {
 
-bool LoadConfig(const std::filesystem::path& file, LoadedConfig& loaded, CommandStreams streams) {
-  const ConfigReadResult read = ReadConfigFile(file, loaded.image);
-  if (!read.ok()) {
-    streams.err << "px3 : fichier illisible " << file.string() << " : " << read.Describe()
-                << "\n";
-    return false;
+std::string InputName(const std::filesystem::path& file) {
+  return file == kStandardStream ? "l'entrée standard" : PrintableText(file.string());
+}
+
+bool ReadConfigArgument(const std::filesystem::path& file, EepromImage& image,
+                        CommandStreams streams) {
+  ConfigReadResult read;
+  if (file != kStandardStream) {
+    read = ReadConfigFile(file, image);
+  } else if (streams.in != nullptr) {
+    read = ReadConfigStream(*streams.in, image);
+  } else {
+    read.status = ConfigReadResult::kCannotOpen;
+    read.reason = "pas d'entrée standard";
   }
-  DecodeImage(loaded.image, loaded.config);
+  if (read.ok()) return true;
+  streams.err << Wrapped("px3 : fichier illisible " + InputName(file) + " : " + read.Describe(),
+                         kTextColumns, 6);
+  return false;
+}
+
+bool LoadConfig(const std::filesystem::path& file, LoadedConfig& loaded, CommandStreams streams) {
+  if (!ReadConfigArgument(file, loaded.image, streams)) return false;
+  DecodeLoadedImage(loaded.image, loaded.config);
   EncodeImage(loaded.config, loaded.image);
   return true;
 }
@@ -35,8 +53,14 @@ std::string Trimmed(std::string_view cp437) {
 bool ChecksPass(const LoadedConfig& loaded, CommandStreams streams) {
   const auto failure = FirstFailedCheck(loaded.config);
   if (!failure) return true;
-  streams.err << "px3 : contrôle " << failure->number << " non passé : " << Trimmed(failure->line1)
-              << "\n      " << Trimmed(failure->line2) << "\n";
+  std::string second = Trimmed(failure->line2);
+  if (const auto channel = ChannelOfFailedCheck(loaded.config, failure->number))
+    second += (second.empty() ? "" : " ") + std::string("(canal ") + std::to_string(*channel) + ")";
+  streams.err << Wrapped("px3 : contrôle " + std::to_string(failure->number) + " non passé : " +
+                             Trimmed(failure->line1),
+                         kTextColumns, 6);
+  // A check of one line has nothing more to say.
+  if (!second.empty()) streams.err << Wrapped("      " + second, kTextColumns, 6);
   return false;
 }
 

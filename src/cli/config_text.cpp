@@ -73,7 +73,8 @@ std::vector<ConfigSection> ConfigurationText(const RadioConfig& config) {
   sections.push_back({"Divers", Utf8Lines({typeLines.begin(), typeLines.end()})});
   for (int n = 1; n <= kChannelCount; ++n) {
     const ChannelRecord& c = config.channelPlan.channels[n - 1];
-    std::vector<std::string> lines{TrimmedUtf8("Présence du canal : "_cp) + TrimmedUtf8(YesNoText(c.present))};
+    // The label keeps its blank before the value, as on the screen.
+    std::vector<std::string> lines{"Présence du canal : " + TrimmedUtf8(YesNoText(c.present))};
     if (c.present) {
       const auto channel = Utf8Lines(ChannelLines(c, n));
       lines.insert(lines.end(), channel.begin() + 1, channel.end());  // without its title

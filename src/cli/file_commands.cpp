@@ -5,8 +5,9 @@
 #include <ostream>
 
 #include "checks/printout_text.h"
-#include "cli/config_difference.h"
+#include "cli/arguments.h"
 #include "cli/config_loading.h"
+#include "cli/config_difference.h"
 #include "cli/printable_text.h"
 #include "cli/serial_number.h"
 #include "fields/config_toml.h"
@@ -14,7 +15,7 @@
 #include "fields/unowned_bits.h"
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "platform/atomic_file.h"
+#include "platform/cp437.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
 
@@ -23,17 +24,22 @@ namespace {
 
 int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
   if (const std::string refusal = printer.Refusal(); !refusal.empty()) {
-    streams.err << "px3 : " << refusal << "\n";
+    streams.err << Wrapped("px3 : " + refusal, kTextColumns, 6);
     return kUnreadable;
   }
   if (!printer.IsReady()) {
-    streams.err << "px3 : imprimante non prête\n";
+    streams.err << Wrapped(
+        "px3 : imprimante non prête. PX3_PRINTER choisit l'imprimante (lp : celle du système par "
+        "défaut, que lpstat -d nomme ; un périphérique comme /dev/usb/lp0 ; file:CHEMIN), ou "
+        "-o SORTIE écrit l'impression dans un fichier.",
+        kTextColumns, 6);
     return kUnreadable;
   }
   std::string problem;
   std::unique_ptr<PrintJob> job = printer.Start(problem);
   if (job && job->Write(text) && job->Finish()) return kSuccess;
-  streams.err << "px3 : erreur d'impression : " << (job ? job->problem() : problem) << "\n";
+  streams.err << Wrapped("px3 : erreur d'impression : " + (job ? job->problem() : problem),
+                         kTextColumns, 6);
   return kUnreadable;
 }
 
@@ -71,7 +77,7 @@ int CheckCommand(const std::filesystem::path& file, CommandStreams streams) {
   LoadedConfig loaded;
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (!ChecksPass(loaded, streams)) return kChecksFailed;
-  streams.out << PrintableText(file.string()) << " : contrôles de cohérence passés\n";
+  streams.out << InputName(file) << " : contrôles de cohérence passés\n";
   return kSuccess;
 }
 
@@ -83,20 +89,17 @@ int PrintCommand(const std::filesystem::path& file, const std::string& serialNum
   }
   LoadedConfig loaded;
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
-  const std::string text = PrintoutText(loaded.image, loaded.config.display,
-                                        file.filename().string(), serialNumber);
-  if (!target.output) {
+  const std::string name =
+      file == kStandardStream ? Utf8ToCp437("(entrée standard)") : file.filename().string();
+  const std::string text = PrintoutText(loaded.image, loaded.config.display, name, serialNumber);
+  if (target.output == nullptr) {
     const std::unique_ptr<Printer> printer = ChoosePrinter(target.printerSetting);
     return PrintToPrinter(*printer, text, streams);
   }
-  if (*target.output == "-") {
-    streams.out << (target.outputIsTerminal ? PrintoutAsUtf8(text) : text) << std::flush;
-    return streams.out ? kSuccess : kUnreadable;
-  }
-  const FileWriteResult written = WriteFileAtomically(*target.output, text);
-  if (written.ok()) return kSuccess;
-  streams.err << "px3 : écriture impossible de " << *target.output << " : " << written.reason
-              << "\n";
+  if (target.output->Write(target.utf8 ? PrintoutAsUtf8(text) : text)) return kSuccess;
+  streams.err << Wrapped("px3 : écriture impossible de " + target.output->Name() + " : " +
+                             target.output->problem(),
+                         kTextColumns, 6);
   return kUnreadable;
 }
 
@@ -104,25 +107,23 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
                 CommandStreams streams, DiffOptions options) {
   // The files as they are: decoded, not encoded again, so that every byte
   // that differs is seen.
-  LoadedConfig left, right;
-  for (auto [path, loaded] : {std::pair{&a, &left}, std::pair{&b, &right}}) {
-    const ConfigReadResult read = ReadConfigFile(*path, loaded->image);
-    if (!read.ok()) {
-      streams.err << "px3 : fichier illisible " << path->string() << " : " << read.Describe()
-                  << "\n";
-      return kUnreadable;
-    }
-    DecodeImage(loaded->image, loaded->config);
-  }
-  if (left.image == right.image) return kSuccess;
+  EepromImage left{}, right{};
+  if (!ReadConfigArgument(a, left, streams) || !ReadConfigArgument(b, right, streams))
+    return kUnreadable;
+  if (left == right) return kSuccess;
 
-  streams.out << "--- " << PrintableText(a.string()) << "\n+++ " << PrintableText(b.string())
-              << "\n";
+  streams.out << "--- " << InputName(a) << "\n+++ " << InputName(b) << "\n";
+  LoadedConfig loadedLeft, loadedRight;
+  loadedLeft.image = left;
+  loadedRight.image = right;
+  DecodeLoadedImage(left, loadedLeft.config);
+  DecodeLoadedImage(right, loadedRight.config);
   if (options.byKeys) {
-    WriteKeyDifferences(left, right, streams.out);
+    WriteKeyDifferences(loadedLeft, loadedRight, streams.out);
     return kChecksFailed;
   }
-  for (const std::string& line : DifferenceLines(left.image, left.config, right.image, right.config))
+  for (const std::string& line :
+       DifferenceLines(left, loadedLeft.config, right, loadedRight.config))
     streams.out << line << "\n";
   return kChecksFailed;
 }

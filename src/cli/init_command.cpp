@@ -6,7 +6,9 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
+#include "cli/arguments.h"
 #include "help/help_viewer.h"
 #include "image/default_config.h"
 #include "platform/error_text.h"
@@ -41,6 +43,20 @@ std::string Unusable(const std::filesystem::path& path, std::string_view name) {
 
 int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::path& folder,
                CommandStreams streams) {
+  // Only the last folder of the path: a mistyped parent is not made.
+  std::error_code error;
+  const std::filesystem::path named = folder.has_filename() ? folder : folder.parent_path();
+  const std::filesystem::path parent = named.has_parent_path() ? named.parent_path() : ".";
+  if (!std::filesystem::exists(folder, error) && std::filesystem::is_directory(parent, error)) {
+    if (std::filesystem::create_directory(folder, error))
+      streams.out << "px3 init : dossier " << folder.string() << " créé\n";
+    if (error) {
+      streams.err << Wrapped("px3 init : impossible de créer le dossier " + folder.string() +
+                                 " : " + SystemErrorText(error.value()),
+                             kTextColumns, 6);
+      return kUnreadable;
+    }
+  }
   int status = kSuccess;
   for (const std::string_view name : {kDefaultConfigName, std::string_view(kHelpFileName)}) {
     // A progdef.px3 copied from a FAT medium is the factory file already.
@@ -61,8 +77,9 @@ int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::
         }
         break;
       case NewFileResult::kFailed:
-        streams.err << "px3 init : impossible de créer " << target.string() << " : " << copy.reason
-                    << "\n";
+        streams.err << Wrapped("px3 init : impossible de créer " + target.string() + " : " +
+                                   copy.reason,
+                               kTextColumns, 6);
         status = kUnreadable;
         break;
     }

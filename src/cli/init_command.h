@@ -1,7 +1,7 @@
 #pragma once
 // `px3 init [DIR]`: puts the shipped PROGDEF.PX3 and px3aide.hlp into a
 // folder, so the full-screen program can start there. Nothing that exists
-// is overwritten.
+// is overwritten. A missing folder is made when its parent exists.
 #include <filesystem>
 
 #include "cli/command_line.h"

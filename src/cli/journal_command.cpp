@@ -11,6 +11,19 @@
 #include "journal/sqlite_journal.h"
 
 namespace px3::cli {
+namespace {
+
+int Show(const std::vector<journal::JournalRecord>& records, bool csv, CommandStreams streams) {
+  if (records.empty()) {
+    streams.err << "px3 journal : aucun enregistrement ne correspond\n";
+    return kChecksFailed;
+  }
+  streams.out << (csv ? journal::JournalCsv(records) : journal::JournalTable(records))
+              << std::flush;
+  return streams.out ? kSuccess : kUnreadable;
+}
+
+}  // namespace
 
 int JournalCommand(const JournalListing& listing, CommandStreams streams) {
   journal::JournalQuery query{.serial = listing.serial, .file = listing.fileName};
@@ -35,13 +48,7 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
       streams.err << "px3 journal : journal partagé illisible : " << e.what() << "\n";
       return kUnreadable;
     }
-    if (records.empty()) {
-      streams.err << "px3 journal : aucun enregistrement ne correspond\n";
-      return kChecksFailed;
-    }
-    streams.out << (listing.csv ? journal::JournalCsv(records) : journal::JournalTable(records))
-                << std::flush;
-    return streams.out ? kSuccess : kUnreadable;
+    return Show(records, listing.csv, streams);
   }
   std::error_code error;
   if (!std::filesystem::exists(listing.file, error)) {
@@ -56,13 +63,7 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
     streams.err << "px3 journal : journal illisible : " << e.what() << "\n";
     return kUnreadable;
   }
-  if (records.empty()) {
-    streams.err << "px3 journal : aucun enregistrement ne correspond\n";
-    return kChecksFailed;
-  }
-  streams.out << (listing.csv ? journal::JournalCsv(records) : journal::JournalTable(records))
-              << std::flush;
-  return streams.out ? kSuccess : kUnreadable;
+  return Show(records, listing.csv, streams);
 }
 
 int JournalSyncCommand(const std::filesystem::path& file, const std::string& server,

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/config_difference.h"
 #include "cli/config_loading.h"
 #include "cli/progress_line.h"
@@ -43,16 +44,25 @@ std::string_view StateText(set::SetHolds holds) {
 
 std::string Seconds(Clock::Ms ms) { return std::to_string(ms / 1000) + " s"; }
 
+// What to look at when the set does not answer.
+constexpr std::string_view kSilentSetAdvice =
+    "vérifiez le câble, que le poste a été éteint puis rallumé en composant sa clef "
+    "d'accès, et le port (--port PORT ; px3 ports les liste)";
+
 // Reports an operation that did not end well: what happened, what the set
 // holds, and where the backup made before is; kSuccess when it ended well.
+// `deviceName` names the line of a connection the set did not answer.
 int Report(const set::Outcome& outcome, set::SetHolds holds, const std::string& backup,
-           const TransferOptions& options, CommandStreams streams) {
+           const TransferOptions& options, CommandStreams streams,
+           std::string_view deviceName = {}) {
   switch (outcome.result) {
     case set::Result::kDone:
       return kSuccess;
     case set::Result::kTimedOut:
-      streams.err << "px3 : le poste n'a pas répondu en " << Seconds(options.connectTimeout)
-                  << "\n";
+      streams.err << Wrapped("px3 : le poste n'a pas répondu en " + Seconds(options.connectTimeout) +
+                                 (deviceName.empty() ? "" : " sur " + std::string(deviceName)),
+                             kTextColumns, 6)
+                  << Wrapped("px3 : " + std::string(kSilentSetAdvice), kTextColumns, 6);
       break;
     case set::Result::kStopped:
       streams.err << "px3 : abandon dans la liaison\n";
@@ -70,7 +80,7 @@ int Report(const set::Outcome& outcome, set::SetHolds holds, const std::string& 
   }
   streams.err << "px3 : " << StateText(holds) << "\n";
   if (!backup.empty() && holds != set::SetHolds::kUntouched)
-    streams.err << "px3 : ce qu'il tenait avant est dans " << backup << "\n";
+    streams.err << Wrapped("px3 : ce qu'il tenait avant est dans " + backup, kTextColumns, 6);
   return kLinkFailed;
 }
 
@@ -79,7 +89,7 @@ int Report(const set::Outcome& outcome, const TransferOptions& options, CommandS
 }
 
 int NoLine(const SetLine& line, CommandStreams streams) {
-  streams.err << "px3 : " << line.problem << "\n";
+  streams.err << Wrapped("px3 : " + line.problem, kTextColumns, 6);
   return kLinkFailed;
 }
 
@@ -97,30 +107,38 @@ set::ConversationSetup SetupOf(SetLine& line, const TransferOptions& options) {
 
 // OUT checked before the set is touched, so that no read is lost for want
 // of a place to write it.
-int CheckOutput(const std::filesystem::path& out, const TransferOptions& options,
+// An output written straight (standard output, a FIFO, a device) replaces
+// nothing and was opened already.
+int CheckOutput(const OutputFile& output, const TransferOptions& options,
                 CommandStreams streams) {
+  if (output.isStandardOutput() || output.isStraight()) return kSuccess;
+  const std::filesystem::path out = output.argument();
   std::error_code error;
   if (std::filesystem::is_regular_file(out, error) && !options.replaceOutput) {
-    streams.err << "px3 : " << out.string()
-                << " existe déjà ; --remplacer pour le remplacer\n";
+    streams.err << Wrapped("px3 : " + out.string() + " existe déjà ; --remplacer pour le remplacer",
+                           kTextColumns, 6);
     return kUnreadable;
   }
   if (const std::string problem = SaveProblem(out); !problem.empty()) {
-    streams.err << "px3 : écriture impossible de " << out.string() << " : " << problem
-                << " ; le poste n'a pas été lu\n";
+    streams.err << Wrapped("px3 : écriture impossible de " + out.string() + " : " + problem +
+                               " ; le poste n'a pas été lu",
+                           kTextColumns, 6);
     return kUnreadable;
   }
   return kSuccess;
 }
 
 // The connection, with what the technician must do on the set.
-int Connect(set::Conversation& conversation, const TransferOptions& options,
+int Connect(set::Conversation& conversation, const SetLine& line, const TransferOptions& options,
             CommandStreams streams) {
-  // Two lines, each within an 80-column terminal.
-  streams.err << "Eteignez le poste, puis entrez en mode personnalisation en composant la clef "
-                 "d'accès\n(attente du poste : "
-              << options.connectTimeout / 1000 << " s au plus ; Ctrl-C pour abandonner)\n";
-  const int status = Report(conversation.Connect(options.connectTimeout), options, streams);
+  // Within an 80-column terminal, whatever the port's name.
+  streams.err << Wrapped("Eteignez le poste, puis entrez en mode personnalisation en composant sa "
+                         "clef d'accès. Poste attendu sur " +
+                         line.deviceName + ", " + Seconds(options.connectTimeout) +
+                         " au plus (Ctrl-C pour abandonner).");
+  const set::Outcome connected = conversation.Connect(options.connectTimeout);
+  const int status =
+      Report(connected, connected.holds, connected.backup, options, streams, line.deviceName);
   if (status == kSuccess) streams.err << "poste connecté\n";
   return status;
 }
@@ -174,7 +192,7 @@ set::KeepCopy CopiesSaying(std::string_view what, const TransferOptions& options
     localtime_r(&now, &local);
     const ReadCopy kept = KeepReadCopy(options.backupFolder, image, local);
     if (!kept) return {.problem = kept.reason};
-    streams.err << what << " " << kept.path.string() << "\n";
+    streams.err << Wrapped(std::string(what) + " " + kept.path.string(), kTextColumns, 6);
     return {.name = kept.path.string()};
   };
 }
@@ -183,18 +201,20 @@ set::KeepCopy CopiesSaying(std::string_view what, const TransferOptions& options
 // what was therefore not done.
 int BackupFailed(const set::Outcome& outcome, std::string_view nothing,
                  const TransferOptions& options, CommandStreams streams) {
-  streams.err << "px3 : sauvegarde du poste impossible dans " << options.backupFolder.string()
-              << "\npx3 : " << outcome.detail << " ; " << nothing
-              << "\npx3 : --sans-sauvegarde pour s'en passer, PX3_BACKUP_DIR pour un autre dossier\n";
+  streams.err << Wrapped("px3 : sauvegarde du poste impossible dans " +
+                             options.backupFolder.string(),
+                         kTextColumns, 6)
+              << Wrapped("px3 : " + outcome.detail + " ; " + std::string(nothing), kTextColumns, 6)
+              << Wrapped("px3 : --sans-sauvegarde pour s'en passer, PX3_BACKUP_DIR pour un autre "
+                         "dossier",
+                         kTextColumns, 6);
   return kUnreadable;
 }
 
-int SaveImage(const std::filesystem::path& path, const EepromImage& image,
-              CommandStreams streams) {
-  const FileWriteResult written = WriteConfigFile(path, image);
-  if (written.ok()) return kSuccess;
-  streams.err << "px3 : écriture impossible de " << path.string() << " : " << written.reason
-              << "\n";
+int SaveImage(OutputFile& out, const EepromImage& image, CommandStreams streams) {
+  if (out.Write(FormatConfigText(image))) return kSuccess;
+  streams.err << Wrapped("px3 : écriture impossible de " + out.Name() + " : " + out.problem(),
+                         kTextColumns, 6);
   return kUnreadable;
 }
 
@@ -210,7 +230,7 @@ void ShowDifferences(const EepromImage& fromSet, const LoadedConfig& file,
   RadioConfig setConfig;
   DecodeImage(set, setConfig);
   const std::vector<std::string> lines = DifferenceLines(set, setConfig, file.image, file.config);
-  streams.err << "--- poste\n+++ " << path.string() << "\n";
+  streams.err << "--- poste\n+++ " << InputName(path) << "\n";
   for (std::size_t i = 0; i < lines.size() && i < kDifferencesShown; ++i)
     streams.err << lines[i] << "\n";
   if (lines.size() > kDifferencesShown) streams.err << "…\n";
@@ -242,22 +262,24 @@ int CompareWithSet(set::Conversation& conversation, const LoadedConfig& file,
 
 }  // namespace
 
-int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,
+int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,
                 CommandStreams streams) {
   int status = CheckOutput(out, options, streams);
   if (status != kSuccess) return status;
   if (line.device == nullptr) return NoLine(line, streams);
   set::Conversation conversation(SetupOf(line, options));
-  status = Connect(conversation, options, streams);
+  status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
   StagedProgress progress(options, streams, {{set::Stage::kReading, "lecture"}});
   const set::Outcome read =
-      conversation.Read({.file = out.string(), .progress = progress.Reporter()});
+      conversation.Read({.file = out.argument(), .progress = progress.Reporter()});
   progress.End();
   status = Report(read, options, streams);
   if (status != kSuccess) return status;
   status = SaveImage(out, *read.read, streams);
-  if (status == kSuccess) streams.err << "poste lu dans " << out.string() << "\n";
+  if (status == kSuccess)
+    streams.err << Wrapped((out.isStandardOutput() ? "poste lu sur " : "poste lu dans ") + out.Name(),
+                           kTextColumns, 6);
   return status;
 }
 
@@ -267,7 +289,7 @@ int VerifyCommand(SetLine& line, const std::filesystem::path& file,
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   if (line.device == nullptr) return NoLine(line, streams);
   set::Conversation conversation(SetupOf(line, options));
-  const int status = Connect(conversation, options, streams);
+  const int status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
   return CompareWithSet(conversation, loaded, file, set::SetHolds::kUntouched, {}, options,
                         streams);
@@ -280,7 +302,7 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
   if (!ChecksPass(loaded, streams)) return kChecksFailed;
   if (line.device == nullptr) return NoLine(line, streams);
   set::Conversation conversation(SetupOf(line, options));
-  int status = Connect(conversation, options, streams);
+  int status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
 
   StagedProgress progress(options, streams,
@@ -304,22 +326,22 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
                         streams);
 }
 
-int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& out,
-                   const TransferOptions& options, CommandStreams streams) {
-  if (out) {
+int FactoryCommand(SetLine& line, OutputFile* out, const TransferOptions& options,
+                   CommandStreams streams) {
+  if (out != nullptr) {
     const int status = CheckOutput(*out, options, streams);
     if (status != kSuccess) return status;
   }
   if (line.device == nullptr) return NoLine(line, streams);
   set::Conversation conversation(SetupOf(line, options));
-  int status = Connect(conversation, options, streams);
+  int status = Connect(conversation, line, options, streams);
   if (status != kSuccess) return status;
   StagedProgress progress(options, streams,
                           {{set::Stage::kBackup, "lecture avant programmation d'usine"},
                            {set::Stage::kReading, "lecture"}},
                           {{set::Stage::kFactoryRequest, "programmation d'usine en cours"}});
   const set::Outcome restored = conversation.RestoreFactory(
-      {.file = out ? out->string() : std::string(),
+      {.file = out != nullptr ? out->argument() : std::string(),
        .progress = progress.Reporter(),
        .backupFirst = options.backupFirst ? CopiesSaying("poste sauvegardé dans", options, streams)
                                           : set::KeepCopy{},
@@ -331,10 +353,11 @@ int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& ou
   status = Report(restored, options, streams);
   if (status != kSuccess) return status;
   if (!restored.copyProblem.empty())
-    streams.err << "px3 : copie de la lecture impossible dans " << options.backupFolder.string()
-                << " : " << restored.copyProblem << "\n";
+    streams.err << Wrapped("px3 : copie de la lecture impossible dans " +
+                               options.backupFolder.string() + " : " + restored.copyProblem,
+                           kTextColumns, 6);
   streams.err << "programmation d'usine terminée\n";
-  return out ? SaveImage(*out, *restored.read, streams) : kSuccess;
+  return out != nullptr ? SaveImage(*out, *restored.read, streams) : kSuccess;
 }
 
 }  // namespace px3::cli

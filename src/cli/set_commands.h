@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "platform/clock.h"
 #include "platform/serial_device.h"
 #include "set/conversation_observer.h"
@@ -20,7 +21,7 @@ struct SetLine {
   std::string problem;   // then why, in French
   Clock& clock;
   std::function<bool()> stopRequested;
-  std::string deviceName = {};                   // as the setting named it
+  std::string deviceName = {};                   // as the setting named it ("sim": the simulated set)
   set::ConversationObserver* observer = nullptr;  // told of every operation
 };
 
@@ -36,13 +37,14 @@ struct TransferOptions {
   std::string serial = {};  // --serie: the set's serial number, for the journal
 };
 
-int ReadCommand(SetLine& line, const std::filesystem::path& out, const TransferOptions& options,
+int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,
                 CommandStreams streams);
 int VerifyCommand(SetLine& line, const std::filesystem::path& file,
                   const TransferOptions& options, CommandStreams streams);
 int ProgramCommand(SetLine& line, const std::filesystem::path& file,
                    const TransferOptions& options, CommandStreams streams);
-int FactoryCommand(SetLine& line, const std::optional<std::filesystem::path>& out,
-                   const TransferOptions& options, CommandStreams streams);
+// `out` is null when the read that follows is kept nowhere.
+int FactoryCommand(SetLine& line, OutputFile* out, const TransferOptions& options,
+                   CommandStreams streams);
 
 }  // namespace px3::cli

@@ -111,11 +111,11 @@ std::string ReadFrequency(std::string text, const TypeAndCode& type, bool raw, W
 
 Field FrequencyField(int n, bool transmit) {
   const std::size_t index = transmit ? ChannelTxFrequencyIndex(n) : ChannelRxFrequencyIndex(n);
-  FieldSpec spec{"canal." + TwoDigits(n) + (transmit ? ".emission" : ".reception"),
+  FieldBasics basics{"canal." + TwoDigits(n) + (transmit ? ".emission" : ".reception"),
                  transmit ? "Fréquence d'émission en Mhz" : "Fréquence de réception en Mhz",
                  Bytes(index, 4)};
   return MakeField(
-      std::move(spec), "MHz à 5 décimales dans la bande et sur la grille du type, ou vide",
+      std::move(basics), "MHz à 5 décimales dans la bande et sur la grille du type, ou vide",
       [=](const RadioConfig& config) {
         const ChannelRecord& c = config.channelPlan.channels[static_cast<std::size_t>(n - 1)];
         // An absent channel shows no frequency, and is programmed with none.
@@ -157,10 +157,10 @@ Field FrequencyField(int n, bool transmit) {
 Field CtcssField(int n, bool transmit) {
   const std::size_t index = transmit ? ChannelTxToneIndex(n) : ChannelRxToneIndex(n);
   constexpr int kHighestTone = 37;
-  FieldSpec spec{"canal." + TwoDigits(n) + (transmit ? ".ctcss_emission" : ".ctcss_reception"),
+  FieldBasics basics{"canal." + TwoDigits(n) + (transmit ? ".ctcss_emission" : ".ctcss_reception"),
                  transmit ? "CTCSS en émission" : "CTCSS en réception", Bytes(index)};
   return MakeField(
-      std::move(spec), "non, ou de 0 à 37",
+      std::move(basics), "non, ou de 0 à 37",
       [=](const RadioConfig& config) {
         const ChannelRecord& c = config.channelPlan.channels[static_cast<std::size_t>(n - 1)];
         const bool on = transmit ? c.txToneOn : c.rxToneOn;

@@ -151,14 +151,14 @@ std::vector<char32_t> CodePoints(std::string_view utf8) {
 }
 
 Field LayoutField(bool standard) {
-  FieldSpec spec{standard ? "affichage.standard" : "affichage.telephone",
+  FieldBasics basics{standard ? "affichage.standard" : "affichage.telephone",
                  standard ? "Affichage standard" : "Aff. mode Tél.",
                  standard ? Bytes(kDisplayStartIndex, 4) : Bytes(kDisplayStartIndex + 4)};
   const auto layout = [standard](RadioConfig& c) -> DisplayLayout& {
     return standard ? c.display.standardDisplay : c.display.telephoneDisplay;
   };
   return MakeField(
-      std::move(spec),
+      std::move(basics),
       standard ? "16 cases parmi  ↑CHARM↓K, chaque symbole d'un seul tenant"
                : "16 cases parmi  ↑CHRM↓KIa, chaque symbole d'un seul tenant",
       [=](const RadioConfig& c) {

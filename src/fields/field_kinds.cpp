@@ -20,18 +20,18 @@ std::string NamesList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-Field MakeField(FieldSpec spec, std::string accepted, std::function<FieldValue(const RadioConfig&)> get,
+Field MakeField(FieldBasics basics, std::string accepted, std::function<FieldValue(const RadioConfig&)> get,
            std::function<std::string(RadioConfig&, const FieldValue&)> set) {
   Field f;
-  f.key = spec.key;
-  const std::size_t dot = spec.key.rfind('.');
-  f.section = dot == std::string::npos ? std::string() : spec.key.substr(0, dot);
-  f.name = dot == std::string::npos ? spec.key : spec.key.substr(dot + 1);
-  f.label = std::move(spec.label);
+  f.key = basics.key;
+  const std::size_t dot = basics.key.rfind('.');
+  f.section = dot == std::string::npos ? std::string() : basics.key.substr(0, dot);
+  f.name = dot == std::string::npos ? basics.key : basics.key.substr(dot + 1);
+  f.label = std::move(basics.label);
   f.accepted = std::move(accepted);
   f.get = std::move(get);
   f.set = std::move(set);
-  f.reaches = std::move(spec.reaches);
+  f.reaches = std::move(basics.reaches);
   return f;
 }
 
@@ -67,9 +67,9 @@ std::string OutOfLimits(int low, int high, const std::string& unit) {
   return "hors limites : de " + std::to_string(low) + u + " à " + std::to_string(high) + u;
 }
 
-Field YesNoField(FieldSpec spec, Access<bool> access, std::function<void(RadioConfig&, bool)> apply) {
+Field YesNoField(FieldBasics basics, Access<bool> access, std::function<void(RadioConfig&, bool)> apply) {
   return MakeField(
-      std::move(spec), "oui ou non",
+      std::move(basics), "oui ou non",
       [access](const RadioConfig& c) { return FieldValue::Text(Read(access, c) ? "oui" : "non"); },
       [access, apply](RadioConfig& c, const FieldValue& v) -> std::string {
         std::string text;
@@ -84,11 +84,11 @@ Field YesNoField(FieldSpec spec, Access<bool> access, std::function<void(RadioCo
       });
 }
 
-Field TwoNamesField(FieldSpec spec, Access<bool> access, std::string falseName,
+Field TwoNamesField(FieldBasics basics, Access<bool> access, std::string falseName,
                     std::string trueName) {
   const std::string accepted = falseName + " ou " + trueName;
   return MakeField(
-      std::move(spec), accepted,
+      std::move(basics), accepted,
       [=](const RadioConfig& c) { return FieldValue::Text(Read(access, c) ? trueName : falseName); },
       [=](RadioConfig& c, const FieldValue& v) -> std::string {
         std::string text;
@@ -103,11 +103,11 @@ Field TwoNamesField(FieldSpec spec, Access<bool> access, std::string falseName,
       });
 }
 
-Field ChoiceField(FieldSpec spec, Access<std::uint8_t> access, Choice choice,
+Field ChoiceField(FieldBasics basics, Access<std::uint8_t> access, Choice choice,
                   std::function<void(RadioConfig&, std::uint8_t)> apply) {
   const std::string accepted = NamesList(choice.names);
   return MakeField(
-      std::move(spec), accepted,
+      std::move(basics), accepted,
       [=](const RadioConfig& c) {
         const int code = Read(access, c);
         const int i = code - choice.first;
@@ -163,14 +163,14 @@ FieldValue ShownNumber(std::uint8_t stored, const NumberLimits& limits) {
 
 }  // namespace
 
-Field NumberField(FieldSpec spec, Access<std::uint8_t> access, NumberLimits limits,
+Field NumberField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits limits,
                   std::function<void(RadioConfig&, std::uint8_t)> apply) {
   const std::string u = limits.unit.empty() ? "" : " " + limits.unit;
   std::string accepted = "de " + std::to_string(limits.low * limits.factor) + u + " à " +
                          std::to_string(limits.high * limits.factor) + u;
   if (limits.factor != 1) accepted += ", par " + std::to_string(limits.factor) + u;
   return MakeField(
-      std::move(spec), accepted,
+      std::move(basics), accepted,
       [=](const RadioConfig& c) { return ShownNumber(Read(access, c), limits); },
       [=](RadioConfig& c, const FieldValue& v) -> std::string {
         std::uint8_t stored = 0;
@@ -183,12 +183,12 @@ Field NumberField(FieldSpec spec, Access<std::uint8_t> access, NumberLimits limi
       });
 }
 
-Field NumberOrNoneField(FieldSpec spec, Access<std::uint8_t> access, NumberLimits limits,
+Field NumberOrNoneField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits limits,
                         std::uint8_t noneValue, std::string noneText) {
   const std::string accepted = noneText + ", ou de " + std::to_string(limits.low) + " à " +
                                std::to_string(limits.high);
   return MakeField(
-      std::move(spec), accepted,
+      std::move(basics), accepted,
       [=](const RadioConfig& c) {
         const std::uint8_t stored = Read(access, c);
         if (stored == noneValue) return FieldValue::Text(noneText);

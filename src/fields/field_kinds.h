@@ -22,14 +22,14 @@ const T& Read(const Access<T>& access, const RadioConfig& config) {
 }
 
 // What every field states about itself.
-struct FieldSpec {
+struct FieldBasics {
   std::string key;
   std::string label;
   std::vector<ReachedBits> reaches;
 };
 
 // A field of its own kind: `accepted` says what the set accepts (UTF-8).
-Field MakeField(FieldSpec spec, std::string accepted,
+Field MakeField(FieldBasics basics, std::string accepted,
                 std::function<FieldValue(const RadioConfig&)> get,
                 std::function<std::string(RadioConfig&, const FieldValue&)> set);
 
@@ -40,11 +40,11 @@ std::vector<ReachedBits> Joined(std::vector<std::vector<ReachedBits>> parts);
 
 // "oui" / "non". `apply` replaces the plain assignment when the screen does
 // more than set the flag.
-Field YesNoField(FieldSpec spec, Access<bool> access,
+Field YesNoField(FieldBasics basics, Access<bool> access,
                  std::function<void(RadioConfig&, bool)> apply = {});
 
 // A flag shown as one of two names (false first).
-Field TwoNamesField(FieldSpec spec, Access<bool> access, std::string falseName,
+Field TwoNamesField(FieldBasics basics, Access<bool> access, std::string falseName,
                     std::string trueName);
 
 // A code shown by name: names[i] is code first + i. A code without a name
@@ -56,7 +56,7 @@ struct Choice {
   int rawLow = 0;
   int rawHigh = 255;
 };
-Field ChoiceField(FieldSpec spec, Access<std::uint8_t> access, Choice choice,
+Field ChoiceField(FieldBasics basics, Access<std::uint8_t> access, Choice choice,
                   std::function<void(RadioConfig&, std::uint8_t)> apply = {});
 
 // A byte shown as a number of `unit` (the byte times `factor`), from low to
@@ -67,11 +67,11 @@ struct NumberLimits {
   int factor = 1;     // 10 for the durations counted in 10 ms
   std::string unit;   // "ms", "s" or empty
 };
-Field NumberField(FieldSpec spec, Access<std::uint8_t> access, NumberLimits limits,
+Field NumberField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits limits,
                   std::function<void(RadioConfig&, std::uint8_t)> apply = {});
 
 // The same, with one byte value meaning "none", shown as `noneText`.
-Field NumberOrNoneField(FieldSpec spec, Access<std::uint8_t> access, NumberLimits limits,
+Field NumberOrNoneField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits limits,
                         std::uint8_t noneValue, std::string noneText);
 
 // Shared checks of the value kinds.

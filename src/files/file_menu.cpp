@@ -116,7 +116,7 @@ void FileMenu::LoadConfigFile() {
     return;
   }
   SetStatusFileName(files_.fileName);
-  DecodeImage(image_, config_);
+  DecodeLoadedImage(image_, config_);
   if (configurationKept_) configurationKept_();
 }
 

@@ -85,6 +85,19 @@ void DecodeImage(const EepromImage& image, RadioConfig& config) {
     if (step.run != nullptr) step.run(image, config);
 }
 
+void DecodeLoadedImage(const EepromImage& image, RadioConfig& config) {
+  // The derived band values start from nothing, as in a fresh start.
+  const TypeAndCode fresh;
+  TypeAndCode& type = config.typeAndCode;
+  type.bandLowMHz = fresh.bandLowMHz;
+  type.bandHighMHz = fresh.bandHighMHz;
+  type.bandLowText = fresh.bandLowText;
+  type.bandHighText = fresh.bandHighText;
+  type.frequencyStepA = fresh.frequencyStepA;
+  type.frequencyStepB = fresh.frequencyStepB;
+  DecodeImage(image, config);
+}
+
 void EncodeImage(const RadioConfig& config, EepromImage& image) {
   for (const EncodeStep& step : kEncodeSteps)
     if (step.run != nullptr) step.run(config, image);

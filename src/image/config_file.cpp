@@ -1,5 +1,9 @@
 #include "image/config_file.h"
 
+#include <array>
+#include <cerrno>
+#include <istream>
+
 #include "platform/regular_file.h"
 
 namespace px3 {
@@ -126,6 +130,23 @@ ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& 
   const int error =
       ReadChunks(opened.file, [&](std::string_view chunk) { return parser.Feed(chunk); });
   if (error != 0) return SystemFailure(ConfigReadResult::kIoError, error);
+  return parser.Finish(image);
+}
+
+ConfigReadResult ReadConfigStream(std::istream& in, EepromImage& image) {
+  ConfigTextParser parser;
+  std::array<char, 4096> buffer;
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (n == 0 || !parser.Feed({buffer.data(), n})) break;
+  }
+  if (in.bad()) {
+    ConfigReadResult failure;
+    failure.status = ConfigReadResult::kIoError;
+    failure.reason = SystemErrorText(EIO);
+    return failure;
+  }
   return parser.Finish(image);
 }
 

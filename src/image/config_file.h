@@ -2,6 +2,7 @@
 // Configuration files (".PX3"): the 510 bytes of the image as text, one
 // unsigned decimal number per line, lines ended by CR LF.
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ ConfigReadResult ParseConfigText(std::string_view text, EepromImage& image);
 
 // Reads a configuration file into `image`; the image changes only on success.
 ConfigReadResult ReadConfigFile(const std::filesystem::path& path, EepromImage& image);
+
+// Reads a configuration text from a stream (the standard input), only as far
+// as its 510th line; the image changes only on success.
+ConfigReadResult ReadConfigStream(std::istream& in, EepromImage& image);
 
 // The file text of an image: 510 lines of decimal numbers, each ended by CR LF.
 std::string FormatConfigText(const EepromImage& image);

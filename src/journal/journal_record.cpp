@@ -72,4 +72,12 @@ std::string OutcomeWithReason(const JournalRecord& record) {
   return text;
 }
 
+std::string FileNameKey(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
 }  // namespace px3::journal

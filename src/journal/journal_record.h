@@ -51,6 +51,10 @@ struct JournalRecord {
   std::string host = {};
 };
 
+// The last part of a path, in lower case (ASCII): how the file filter
+// compares names.
+std::string FileNameKey(std::string_view path);
+
 // "réussi", "échec : <reason>", ...: the outcome with its reason.
 std::string OutcomeWithReason(const JournalRecord& record);
 

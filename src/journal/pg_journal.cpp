@@ -85,14 +85,6 @@ class PgTransaction {
   bool committed_ = false;
 };
 
-std::string NameKey(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
-}
-
 }  // namespace
 
 std::span<const std::string_view> ServerSchemaSteps() { return kSteps; }
@@ -141,6 +133,9 @@ auto PgJournalStore::Guarded(Work&& work) {
 
 PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access)
     : where_(MaskedConnection(conninfo)) {
+  if (!IsConnectionString(conninfo))
+    throw JournalError(where_,
+                       "chaîne de connexion incorrecte (postgresql://... ou host=... dbname=...)");
   if (HoldsPassword(conninfo))
     throw JournalError(where_,
                        "mot de passe refusé dans la chaîne de connexion : mettez-le dans "
@@ -168,7 +163,8 @@ PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access
 
 PgJournalStore::~PgJournalStore() = default;
 
-void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting, long long* changed) {
+void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting,
+                            long long* changed) {
   if (version_ != CurrentServerSchemaVersion())
     throw JournalError(where_, "journal ouvert en lecture seule");
   // A record sent again replaces the one kept; journal sync only completes
@@ -206,8 +202,9 @@ void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting, lo
       return db_->Execute(sql, values);
     } catch (const PgError& error) {
       // The server was restarted since px3 connected: once more on a new
-      // connection (the statement is the same whether it ran or not).
-      if (!error.connectionLost()) throw;
+      // connection (the statement is the same whether it ran or not). Not
+      // within a transaction, which the lost connection took with it.
+      if (!error.connectionLost() || onlyCompleting) throw;
       db_->Reset();
       return db_->Execute(sql, values);
     }
@@ -242,7 +239,7 @@ std::vector<JournalRecord> PgJournalStore::Find(const JournalQuery& query) {
         "WHERE ($1 = '' OR serial = $1) AND ($2 = '' OR started >= $2) "
         "ORDER BY started DESC, uid DESC",
         {query.serial, query.since});
-    const std::string file = NameKey(query.file);
+    const std::string file = FileNameKey(query.file);
     for (int row = 0; row < rows.rows(); ++row) {
       JournalRecord r;
       int c = 0;
@@ -262,7 +259,7 @@ std::vector<JournalRecord> PgJournalStore::Find(const JournalQuery& query) {
       r.login = rows.Text(row, c++);
       r.host = rows.Text(row, c++);
       r.id = rows.Text(row, c++);
-      if (!file.empty() && NameKey(r.file) != file && NameKey(r.copy) != file) continue;
+      if (!file.empty() && FileNameKey(r.file) != file && FileNameKey(r.copy) != file) continue;
       found.push_back(std::move(r));
     }
     return found;

@@ -182,16 +182,6 @@ JournalRecord RecordOf(const SqliteStatement& row) {
   return r;
 }
 
-// The last part of a path, in lower case (ASCII), as the file filter
-// compares names.
-std::string NameKey(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
-}
-
 }  // namespace
 
 std::span<const std::string_view> SchemaSteps() { return kSteps; }
@@ -284,10 +274,10 @@ std::vector<JournalRecord> SqliteJournalStore::Find(const JournalQuery& query) {
         "ORDER BY started DESC, rowid DESC");
     select.Bind(1, std::string_view(query.serial));
     select.Bind(2, std::string_view(query.since));
-    const std::string file = NameKey(query.file);
+    const std::string file = FileNameKey(query.file);
     while (select.Step()) {
       JournalRecord record = RecordOf(select);
-      if (!file.empty() && NameKey(record.file) != file && NameKey(record.copy) != file) continue;
+      if (!file.empty() && FileNameKey(record.file) != file && FileNameKey(record.copy) != file) continue;
       found.push_back(std::move(record));
     }
     return found;

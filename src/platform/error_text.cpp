@@ -54,6 +54,28 @@ std::string SystemErrorText(int error) {
     case ESTALE: return "fichier réseau périmé";
     case EHOSTUNREACH:
     case ENETUNREACH: return "réseau inaccessible";
+    case EMLINK: return "trop de liens";
+    case ESPIPE: return "position impossible dans un tube";
+    case EOVERFLOW: return "valeur trop grande";
+    case ENOLCK: return "verrou impossible";
+    case EFAULT: return "adresse incorrecte";
+    case ECHILD: return "pas de processus fils";
+    case ESRCH: return "processus absent";
+    case EDEADLK: return "interblocage évité";
+    case ENOSYS: return "fonction absente du système";
+    case ENOTCONN: return "non connecté";
+    case ECONNRESET: return "connexion réinitialisée";
+    case ECONNABORTED: return "connexion abandonnée";
+    case ENETDOWN: return "réseau hors service";
+    case EADDRINUSE: return "adresse déjà utilisée";
+    case ENOTSOCK: return "ce n'est pas une prise réseau";
+    case EPROTO: return "erreur de protocole";
+    case ENOBUFS: return "plus de tampons disponibles";
+    case ENOMEDIUM: return "aucun support dans le lecteur";
+    case EMEDIUMTYPE: return "mauvais type de support";
+    case ERANGE: return "résultat hors limites";
+    case ECANCELED: return "opération annulée";
+    case EILSEQ: return "suite d'octets invalide";
     default: return "erreur du système n° " + std::to_string(error);
   }
 }

@@ -131,7 +131,7 @@ void NcursesTerminal::UseUtf8Locale() {
 
 void NcursesTerminal::StartCurses() {
   screen_ = newterm(device_.type, device_.output, device_.input);
-  const char* type = device_.type ? device_.type : std::getenv("TERM");
+  const char* type = device_.type;
   const std::string name = type && *type ? std::string("\"") + type + "\"" : "(TERM n'est pas défini)";
   if (!screen_) Stop(kExitNoTerminal, "le type de terminal " + name + " n'est pas connu de curses");
   undo_.Push([this] {

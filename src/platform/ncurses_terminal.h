@@ -25,11 +25,11 @@ namespace px3 {
 inline constexpr int kExitNoTerminal = 1;
 
 // The terminal to drive: by default the program's standard input and output
-// with the type named by $TERM.
+// with the type main found in TERM.
 struct TerminalDevice {
   std::FILE* input = stdin;
   std::FILE* output = stdout;
-  const char* type = nullptr;  // a terminfo name; $TERM when null
+  const char* type = nullptr;  // a terminfo name (main passes TERM); curses looks when null
   // The program's signal watch, made before anything was opened: the
   // terminal answers the signals it records (stops, suspend, continue,
   // resize) and has it give the terminal back on a fatal signal. None: the

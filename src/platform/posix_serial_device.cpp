@@ -53,6 +53,7 @@ SerialOpenResult Refused(SerialOpenResult::Outcome outcome, const std::string& p
   result.outcome = outcome;
   const std::string why = error == ENOENT ? "périphérique absent" : SystemErrorText(error);
   result.reason = "port série " + path + " : " + why;
+  result.why = why;
   result.message = SerialOpenMessage(outcome, path, GroupOf(path));
   return result;
 }

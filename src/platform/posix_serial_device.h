@@ -41,7 +41,8 @@ struct SerialOpenResult {
   Outcome outcome = kFailed;
   std::unique_ptr<PosixSerialDevice> device;  // when opened
   std::string message;  // the alert text (CP437), when not opened
-  std::string reason;   // the system's reason, for logs
+  std::string reason;   // the device and the system's reason, for logs
+  std::string why;      // the system's reason alone (French)
 };
 
 // The alert text for an outcome, naming the device tried; `group` is the

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -50,8 +49,9 @@ class ScreenRestorer {
 }  // namespace
 
 Application::Application(Console& console, SerialDevice* serialDevice, std::string serialProblem,
-                         std::string deviceName)
+                         std::string deviceName, Settings settings)
     : console_(console),
+      settings_(std::move(settings)),
       statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
@@ -59,7 +59,8 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       configTree_(console, config_, configState_, areaScreens_.screens()),
       journal_({.report = [this](const journal::JournalProblem& problem) {
                   journalProblem_ = problem;
-                }},
+                },
+                .server = settings_.journal},
                journal::RunSource(deviceName)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
@@ -81,13 +82,12 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                         return line_->isOpen() ? std::string() : line_->problem();
                       }},
                   conversation_.get(), serialProblem),
-      printer_(ChoosePrinter(std::getenv("PX3_PRINTER") ? std::getenv("PX3_PRINTER") : "")) {}
+      printer_(ChoosePrinter(settings_.printer)) {}
 
 Application::Application(Console& console, set::SerialLine& line, std::string deviceName,
-                         std::string sharedJournal)
-    : Application(console, &line, {}, std::move(deviceName)) {
+                         Settings settings)
+    : Application(console, &line, {}, std::move(deviceName), std::move(settings)) {
   line_ = &line;
-  journal_.SetServer(std::move(sharedJournal));
 }
 
 void Application::Startup() {
@@ -97,16 +97,12 @@ void Application::Startup() {
   console_.palette().fileListColours = Palette::Defaults().fileListColours;
   // The selective-calling tables and display symbols start with the values
   // a fresh RadioConfig holds.
-  const auto env = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string(value ? value : "");
-  };
   files_.currentDirectory = std::filesystem::current_path();
-  files_.drives = DetectDrives(env("PX3_DRIVE_A"), env("PX3_DRIVE_B"), files_.currentDirectory);
+  files_.drives = DetectDrives(settings_.driveA, settings_.driveB, files_.currentDirectory);
   files_.startupFailed = false;
   LoadDefaultConfig();
   LoadColours(files_.currentDirectory, console_.palette());
-  readCopiesFolder_ = ReadCopiesFolder(std::getenv("PX3_BACKUP_DIR"), files_.currentDirectory);
+  readCopiesFolder_ = ReadCopiesFolder(settings_.backupDir.c_str(), files_.currentDirectory);
   journal_.SetFile(readCopiesFolder_ / journal::kJournalFileName);
 }
 

@@ -14,6 +14,7 @@
 #include "eeprom/eeprom_menu.h"
 #include "platform/printer.h"
 #include "platform/serial_device.h"
+#include "platform/settings.h"
 #include "set/serial_line.h"
 #include "set/conversation.h"
 #include "files/status_field.h"
@@ -33,13 +34,15 @@ class Application {
   // `serialDevice` is the line to the radio set, or null when it could not
   // be opened; `serialProblem` then says why (shown on "EEPROM").
   // `deviceName` names the line ("sim" or the device path) in the journal.
+  // `settings` choose the printer, the drives, the folder of the copies of
+  // sets read and the journal shared on a server (PX3_JOURNAL).
   explicit Application(Console& console, SerialDevice* serialDevice = nullptr,
-                       std::string serialProblem = {}, std::string deviceName = {});
+                       std::string serialProblem = {}, std::string deviceName = {},
+                       Settings settings = {});
   // On a line that is opened for each visit of "EEPROM" when it is not open
   // (see set::SerialLine): a port freed after the start works.
-  // `sharedJournal`: PX3_JOURNAL, the journal shared on a server, or empty.
   Application(Console& console, set::SerialLine& line, std::string deviceName = {},
-              std::string sharedJournal = {});
+              Settings settings = {});
 
   // Exit code of a start that found no factory file or no help file.
   static constexpr int kExitStartupFailed = 1;
@@ -75,6 +78,7 @@ class Application {
   void OpenEepromMenu(Point p);
 
   Console& console_;
+  Settings settings_;
   EepromImage image_{};
   RadioConfig config_;
   KeptConfiguration kept_{image_, config_};

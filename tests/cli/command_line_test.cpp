@@ -4,12 +4,21 @@
 #include <sys/stat.h>
 #include <functional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
 #include <sstream>
 
+#include "cli/arguments.h"
 #include "cli/init_command.h"
 #include "cli/printable_text.h"
 #include "cli/progress_line.h"
 #include "cli/shipped_data.h"
+#include "platform/output_stream.h"
+#include "platform/printer.h"
+#include "platform/settings.h"
 #include "scratch_dir.h"
 
 namespace px3::cli {
@@ -21,10 +30,31 @@ struct Ran {
   std::string err;
 };
 
-Ran RunPx3(std::vector<std::string> args) {
+Ran RunPx3(std::vector<std::string> args, const Settings& settings = {}, std::string input = {}) {
   std::ostringstream out, err;
-  const int status = RunCommandLine(args, {out, err});
+  std::istringstream in(input);
+  const int status = RunCommandLine(args, {out, err, &in}, settings);
   return {status, out.str(), err.str()};
+}
+
+// The lines of `text` wider than a terminal of 80 columns.
+std::vector<std::string> WideLines(const std::string& text) {
+  std::vector<std::string> wide;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (TextColumns(line) > kTextColumns) wide.push_back(line);
+  return wide;
+}
+
+// The commands --help lists ("  px3 NAME ...").
+std::vector<std::string> ListedCommands() {
+  std::vector<std::string> names;
+  std::istringstream lines(RunPx3({"--help"}).out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  px3 ", 0) != 0 || line.size() < 7 || line[6] == '-') continue;
+    names.push_back(line.substr(6, line.find(' ', 6) - 6));
+  }
+  return names;
 }
 
 TEST(CommandLineTest, HelpVersionAndWrongCommandLines) {
@@ -40,6 +70,133 @@ TEST(CommandLineTest, HelpVersionAndWrongCommandLines) {
   EXPECT_EQ(unknown.status, kUnreadable);
   EXPECT_NE(unknown.err.find("commande inconnue"), std::string::npos);
   EXPECT_EQ(RunPx3({"init", "a", "b"}).status, kUnreadable);
+}
+
+TEST(CommandLineTest, EachCommandHasItsHelpAndEveryLineFitsEightyColumns) {
+  const Ran help = RunPx3({"--help"});
+  EXPECT_EQ(WideLines(help.out), std::vector<std::string>{});
+  const std::vector<std::string> names = ListedCommands();
+  for (const char* expected : {"check", "print", "diff", "read", "program", "verify", "factory",
+                               "init", "ports"})
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  for (const std::string& name : names) {
+    for (const char* ask : {"--help", "-h"}) {
+      const Ran command = RunPx3({name, ask});
+      EXPECT_EQ(command.status, kSuccess) << name;
+      EXPECT_EQ(command.out.rfind("Usage : px3 " + name, 0), 0u) << command.out;
+      EXPECT_NE(command.out.find("Codes de sortie : 0 "), std::string::npos) << name;
+      EXPECT_EQ(WideLines(command.out), std::vector<std::string>{}) << name;
+      EXPECT_TRUE(command.err.empty()) << command.err;
+    }
+    // A wrong command line says how to get the help, within the columns too.
+    const Ran wrong = RunPx3({name, "--pas-une-option"});
+    EXPECT_EQ(wrong.status, kUnreadable) << name;
+    EXPECT_NE(wrong.err.find("px3 " + name + " --help"), std::string::npos) << wrong.err;
+    EXPECT_EQ(WideLines(wrong.err), std::vector<std::string>{}) << name;
+  }
+}
+
+TEST(CommandLineTest, AFailedWriteToStandardOutputIsReportedWithItsReason) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  std::ostringstream err;
+  int status = 0;
+  {
+    DescriptorOutputStream out(full);
+    status = RunCommandLine({"--help"}, {out, err});
+  }
+  ::close(full);
+  EXPECT_EQ(status, kUnreadable);
+  EXPECT_EQ(err.str(), "px3 : écriture impossible sur la sortie standard : plus de place sur le "
+                       "support\n");
+}
+
+TEST(CommandLineTest, TheSimulatedSetsFaultsReachTheCommandLine) {
+  testing::ScratchDir dir;
+  // Through --port, -p before the command, or PX3_SERIAL: the simulated set
+  // is chosen, and a fault setting it does not understand ends the command
+  // before anything is done.
+  const Settings faulty{.simFaults = "silent@nulle-part"};
+  Settings simulated = faulty;
+  simulated.serial = "sim";
+  for (const auto& [args, settings] :
+       {std::pair{std::vector<std::string>{"read", "x.px3", "--port", "sim"}, faulty},
+        std::pair{std::vector<std::string>{"-p", "sim", "read", "x.px3"}, faulty},
+        std::pair{std::vector<std::string>{"--port=sim", "factory"}, faulty},
+        std::pair{std::vector<std::string>{"read", "x.px3"}, simulated}}) {
+    const Ran ran = RunPx3(args, settings);
+    EXPECT_EQ(ran.status, kUnreadable) << ran.err;
+    EXPECT_NE(ran.err.find("« silent@nulle-part » n'est pas un défaut connu"), std::string::npos)
+        << ran.err;
+    EXPECT_EQ(WideLines(ran.err), std::vector<std::string>{}) << ran.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.px3"));
+  }
+  const Ran empty = RunPx3({"read", "x.px3", "--port", ""});
+  EXPECT_EQ(empty.status, kUnreadable);
+  EXPECT_NE(empty.err.find("--port attend un port"), std::string::npos) << empty.err;
+}
+
+TEST(CommandLineTest, FileArgumentsReadFromStandardInputWhenTheyAreADash) {
+  testing::ScratchDir dir;
+  dir.CopyDataFile("PROGDEF.PX3");
+  const std::string factory = dir.ReadFile("PROGDEF.PX3");
+  const Ran check = RunPx3({"check", "-"}, {}, factory);
+  EXPECT_EQ(check.status, kSuccess) << check.err;
+  EXPECT_EQ(check.out, "l'entrée standard : contrôles de cohérence passés\n");
+  const Ran shortInput = RunPx3({"check", "-"}, {}, "1\r\n2\r\n");
+  EXPECT_EQ(shortInput.status, kUnreadable);
+  EXPECT_NE(shortInput.err.find("fichier illisible l'entrée standard : seulement 2 lignes"),
+            std::string::npos)
+      << shortInput.err;
+  EXPECT_EQ(RunPx3({"diff", "PROGDEF.PX3", "-"}, {}, factory).status, kSuccess);
+  EXPECT_EQ(RunPx3({"diff", "-", "-"}, {}, factory).status, kUnreadable);
+  // "--" ends the options: a file named like one is read.
+  dir.WriteFile("-x.PX3", factory);
+  EXPECT_EQ(RunPx3({"check", "--", "-x.PX3"}).status, kSuccess);
+}
+
+TEST(CommandLineTest, PrintWritesTheEncodingAsked) {
+  testing::ScratchDir dir;
+  dir.CopyDataFile("PROGDEF.PX3");
+  const Ran cp437 = RunPx3({"print", "PROGDEF.PX3", "-o", "-"});
+  ASSERT_EQ(cp437.status, kSuccess) << cp437.err;
+  EXPECT_NE(cp437.out.find("\xCD"), std::string::npos);  // "═" in code page 437
+  const Ran utf8 = RunPx3({"print", "PROGDEF.PX3", "-o", "-", "--utf8"});
+  EXPECT_EQ(utf8.out, PrintoutAsUtf8(cp437.out));
+  ASSERT_EQ(RunPx3({"print", "PROGDEF.PX3", "--sortie", "impression.txt", "--utf8"}).status,
+            kSuccess);
+  EXPECT_EQ(dir.ReadFile("impression.txt"), utf8.out);
+  EXPECT_EQ(RunPx3({"print", "PROGDEF.PX3", "-o", "-", "--cp437"}).out, cp437.out);
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"print", "PROGDEF.PX3", "--utf8"},
+        {"print", "PROGDEF.PX3", "-o", "-", "--utf8", "--cp437"},
+        {"print", "PROGDEF.PX3", "-o", "a", "-o", "b"}}) {
+    const Ran ran = RunPx3(wrong);
+    EXPECT_EQ(ran.status, kUnreadable) << ran.err;
+    EXPECT_EQ(WideLines(ran.err), std::vector<std::string>{}) << ran.err;
+  }
+}
+
+TEST(SettingsTest, EachVariableOfTheEnvironmentHasItsSetting) {
+  const std::map<std::string, std::string> environment = {
+      {"PX3_SERIAL", "/dev/ttyUSB0"}, {"PX3_SIM_FAULTS", "silent"}, {"PX3_PRINTER", "file:x"},
+      {"PX3_BACKUP_DIR", "/copies"},  {"PX3_DRIVE_A", "/media/a"},  {"PX3_DRIVE_B", "/media/b"},
+      {"TERM", "xterm"}};
+  const Settings settings = ReadSettings([&](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+  EXPECT_EQ(settings.serial, "/dev/ttyUSB0");
+  EXPECT_EQ(settings.simFaults, "silent");
+  EXPECT_EQ(settings.printer, "file:x");
+  EXPECT_EQ(settings.backupDir, "/copies");
+  EXPECT_EQ(settings.driveA, "/media/a");
+  EXPECT_EQ(settings.driveB, "/media/b");
+  EXPECT_EQ(settings.term, "xterm");
+  const Settings none = ReadSettings([](const char*) -> const char* { return nullptr; });
+  EXPECT_TRUE(none.serial.empty() && none.simFaults.empty() && none.printer.empty() &&
+              none.backupDir.empty() && none.driveA.empty() && none.driveB.empty() &&
+              none.term.empty());
 }
 
 TEST(CommandLineTest, TheTimesOfATransferAreWholeSecondsFromOneToADay) {
@@ -68,9 +225,24 @@ TEST(CommandLineTest, InitCopiesTheShippedFilesAndOverwritesNothing) {
 TEST(CommandLineTest, InitIntoAFolderThatCannotTakeFilesSaysSo) {
   testing::ScratchDir dir;
   std::ostringstream out, err;
-  EXPECT_EQ(InitFolder(testing::DataDir(), dir.path() / "absent", {out, err}), kUnreadable);
+  // A mistyped parent is not made.
+  EXPECT_EQ(InitFolder(testing::DataDir(), dir.path() / "absent" / "atelier", {out, err}),
+            kUnreadable);
   EXPECT_NE(err.str().find("impossible de créer"), std::string::npos);
   EXPECT_NE(err.str().find("dossier absent"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
+}
+
+TEST(CommandLineTest, InitMakesTheFolderWhenItsParentExists) {
+  testing::ScratchDir dir;
+  for (const std::string folder : {"atelier", "autre/"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(InitFolder(testing::DataDir(), dir.path() / folder, {out, err}), kSuccess)
+        << err.str();
+    EXPECT_EQ(dir.ReadFile(folder + "/px3aide.hlp"),
+              dir.ReadFile((testing::DataDir() / "px3aide.hlp").string()));
+    EXPECT_NE(out.str().find("créé"), std::string::npos);
+  }
 }
 
 TEST(PrintableText, ControlCharactersBecomeQuestionMarksAndTheRestStays) {

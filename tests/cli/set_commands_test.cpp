@@ -19,6 +19,28 @@
 namespace px3::cli {
 namespace {
 
+// A read into the file `path`.
+int ReadInto(SetLine& line, const std::filesystem::path& path, const TransferOptions& options,
+             CommandStreams streams) {
+  OutputFile out(path.string(), streams.out);
+  return ReadCommand(line, out, options, streams);
+}
+
+// Messages as one text: the lines a message was cut into (within 80
+// columns, the next ones indented by six blanks) joined back.
+std::string Joined(std::string text) {
+  for (std::size_t at = text.find("\n      "); at != std::string::npos; at = text.find("\n      ", at))
+    text.replace(at, 7, " ");
+  return text;
+}
+
+// A factory restore whose read goes into the file `path`.
+int FactoryInto(SetLine& line, const std::filesystem::path& path, const TransferOptions& options,
+                CommandStreams streams) {
+  OutputFile out(path.string(), streams.out);
+  return FactoryCommand(line, &out, options, streams);
+}
+
 // The commands against the simulated set on the virtual clock. The set's
 // factory programming is a pattern image; the file programmed is the
 // shipped factory configuration.
@@ -108,12 +130,14 @@ TEST_F(SetCommandsTest, ReadAndFactorySaveWhatTheSetHolds) {
               return ProgramCommand(l, File("PROGDEF.PX3"), options, s);
             }),
             kSuccess);
-  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+  OutputFile read(File("LU.PX3"), out);
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, read, options, s); }),
             kSuccess);
   EXPECT_TRUE(ProgrammedBytesMatch(FileImage(File("LU.PX3")), FileImage(File("PROGDEF.PX3"))));
 
+  OutputFile factoryRead(File("USINE_LU.PX3"), out);
   EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
-              return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+              return FactoryCommand(l, &factoryRead, options, s);
             }),
             kSuccess)
       << err.str();
@@ -124,7 +148,8 @@ TEST_F(SetCommandsTest, ReadAndFactorySaveWhatTheSetHolds) {
 TEST_F(SetCommandsTest, ASilentSetAStopAndNoLineEndWithTheLinkStatus) {
   radio.AddFault({.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kIdentification});
   options.connectTimeout = 2000;
-  const auto read = [&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); };
+  OutputFile readOut(File("LU.PX3"), out);
+  const auto read = [&](SetLine& l, CommandStreams s) { return ReadCommand(l, readOut, options, s); };
   const Clock::Ms start = clock.Now();
   EXPECT_EQ(Run(read), kLinkFailed);
   EXPECT_NE(err.str().find("n'a pas répondu en 2 s"), std::string::npos) << err.str();
@@ -138,7 +163,7 @@ TEST_F(SetCommandsTest, ASilentSetAStopAndNoLineEndWithTheLinkStatus) {
   EXPECT_FALSE(std::filesystem::exists(File("LU.PX3")));
 
   SetLine none{nullptr, "port série absent", clock, [] { return false; }};
-  EXPECT_EQ(ReadCommand(none, File("LU.PX3"), options, {out, err}), kLinkFailed);
+  EXPECT_EQ(ReadCommand(none, readOut, options, {out, err}), kLinkFailed);
   EXPECT_NE(err.str().find("port série absent"), std::string::npos);
 }
 
@@ -167,7 +192,7 @@ TEST_F(SetCommandsTest, AnIncompleteReadSavesNothingAndStopsAProgramming) {
     SCOPED_TRACE(c.what);
     radio.ClearFaults();
     radio.AddFault(c.fault);
-    EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+    EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, File("LU.PX3"), options, s); }),
               kLinkFailed);
     EXPECT_NE(err.str().find(std::string(c.reason) + "px3 : échec dans la liaison"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(untouched), std::string::npos) << err.str();
@@ -196,7 +221,7 @@ TEST_F(SetCommandsTest, AFactoryRestoreWhoseReadFallsShortSavesNothing) {
   radio.AddFault({.kind = sim::FaultKind::kSkippedRecord, .line = sim::LineKind::kReadRecord, .nth = 5});
   const EepromImage before = radio.eeprom();
   EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
-              return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+              return FactoryInto(l, File("USINE_LU.PX3"), options, s);
             }),
             kLinkFailed);
   EXPECT_NE(err.str().find("px3 : lecture incomplète : adresses B640 à B64F non reçues\n"),
@@ -211,7 +236,7 @@ TEST_F(SetCommandsTest, AFactoryRestoreWhoseReadFallsShortSavesNothing) {
   radio.ClearFaults();
   radio.AddFault({.kind = sim::FaultKind::kSkippedRecord, .line = sim::LineKind::kReadRecord, .nth = 5});
   EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
-              return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+              return FactoryInto(l, File("USINE_LU.PX3"), options, s);
             }),
             kLinkFailed);
   EXPECT_NE(err.str().find("px3 : lecture incomplète : adresses B640 à B64F non reçues\n"),
@@ -257,7 +282,7 @@ TEST_F(SetCommandsTest, FactoryBacksTheSetUpFirstAndKeepsTheReadThatFollows) {
             kSuccess);
   const EepromImage programmed = radio.eeprom();
   options.backupFirst = true;
-  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return FactoryCommand(l, File("U.PX3"), options, s); }),
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return FactoryInto(l, File("U.PX3"), options, s); }),
             kSuccess)
       << err.str();
   const auto backup = File("sauvegardes") / "20251222-104000.PX3";
@@ -271,7 +296,7 @@ TEST_F(SetCommandsTest, FactoryBacksTheSetUpFirstAndKeepsTheReadThatFollows) {
   // Without OUT the copies are all there is; --sans-sauvegarde keeps none.
   std::filesystem::remove_all(File("sauvegardes"));
   options.backupFirst = false;
-  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return FactoryCommand(l, std::nullopt, options, s); }),
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return FactoryCommand(l, nullptr, options, s); }),
             kSuccess);
   EXPECT_FALSE(std::filesystem::exists(File("sauvegardes")));
 }
@@ -286,7 +311,7 @@ TEST_F(SetCommandsTest, ABackupThatCannotBeWrittenSaysWhyAndTheWaysOn) {
   } cases[] = {
       {"program", [&](SetLine& l, CommandStreams s) { return ProgramCommand(l, File("PROGDEF.PX3"), options, s); },
        "rien n'a été programmé"},
-      {"factory", [&](SetLine& l, CommandStreams s) { return FactoryCommand(l, std::nullopt, options, s); },
+      {"factory", [&](SetLine& l, CommandStreams s) { return FactoryCommand(l, nullptr, options, s); },
        "rien n'a été restauré"},
   };
   const EepromImage held = radio.eeprom();
@@ -317,7 +342,7 @@ TEST_F(SetCommandsTest, AnOutputIsCheckedBeforeTheSetIsTouched) {
     SCOPED_TRACE(c.what);
     for (bool factory : {false, true}) {
       EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
-                  return factory ? FactoryCommand(l, c.out, options, s) : ReadCommand(l, c.out, options, s);
+                  return factory ? FactoryInto(l, c.out, options, s) : ReadInto(l, c.out, options, s);
                 }),
                 kUnreadable);
       EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
@@ -327,7 +352,7 @@ TEST_F(SetCommandsTest, AnOutputIsCheckedBeforeTheSetIsTouched) {
   EXPECT_EQ(scratch.ReadFile("LU.PX3"), "ancien");
 
   options.replaceOutput = true;
-  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, File("LU.PX3"), options, s); }),
             kSuccess);
   EXPECT_TRUE(ProgrammedBytesMatch(FileImage(File("LU.PX3")), setFactory));
 }
@@ -339,7 +364,7 @@ TEST_F(SetCommandsTest, AFolderThatMayNotBeWrittenIsRefusedBeforeTheRead) {
                                            std::filesystem::perms::others_read |
                                            std::filesystem::perms::others_exec);
   const auto status = testing::RunUnprivileged([&] {
-    return Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, locked / "LU.PX3", options, s); });
+    return Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, locked / "LU.PX3", options, s); });
   });
   if (!status) GTEST_SKIP() << "no unprivileged user to run as";
   EXPECT_EQ(*status, kUnreadable);
@@ -387,7 +412,7 @@ TEST_F(SetCommandsTest, AStopOrASilenceMidTransferSaysWhatTheSetHoldsAndNamesThe
   EXPECT_EQ(Run(program), kLinkFailed);
   for (const std::string& text : {std::string("abandon dans la liaison"),
                                   std::string("programmé en partie"), "ce qu'il tenait avant est dans " + backup})
-    EXPECT_NE(err.str().find(text), std::string::npos) << text << "\n" << err.str();
+    EXPECT_NE(Joined(err.str()).find(text), std::string::npos) << text << "\n" << err.str();
 
   radio.ClearFaults();
   radio.AddFault({.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kDataRecord, .nth = 10});
@@ -446,10 +471,12 @@ TEST_F(SetCommandsJournalTest, EachOperationAndOutcomeIsRecorded) {
     return VerifyCommand(l, File("PROGDEF.PX3"), options, s);
   };
   const auto read = [&](SetLine& l, CommandStreams s) {
-    return ReadCommand(l, File("LU.PX3"), options, s);
+    OutputFile readOut(File("LU.PX3"), s.out);
+    return ReadCommand(l, readOut, options, s);
   };
   const auto factory = [&](SetLine& l, CommandStreams s) {
-    return FactoryCommand(l, File("USINE_LU.PX3"), options, s);
+    OutputFile factoryOut(File("USINE_LU.PX3"), s.out);
+    return FactoryCommand(l, &factoryOut, options, s);
   };
   using journal::Operation;
   using journal::Outcome;
@@ -516,7 +543,10 @@ TEST_F(SetCommandsJournalTest, AStopIsAbandonedAndAnUnansweredConnectionIsNotRec
     void OperationEnded(const set::OperationRecord& r) override { inner.OperationEnded(r); }
   } stopper(recorder, stop);
   observer = &stopper;
-  Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); });
+  Run([&](SetLine& l, CommandStreams s) {
+    OutputFile readOut(File("LU.PX3"), s.out);
+    return ReadCommand(l, readOut, options, s);
+  });
   EXPECT_EQ(Newest(journal::Operation::kRead).outcome, journal::Outcome::kAbandoned);
 
   stop = false;
@@ -524,7 +554,7 @@ TEST_F(SetCommandsJournalTest, AStopIsAbandonedAndAnUnansweredConnectionIsNotRec
   radio.ClearFaults();
   radio.AddFault({.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kIdentification});
   options.connectTimeout = 2000;
-  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+  EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, File("LU.PX3"), options, s); }),
             kLinkFailed);
   EXPECT_EQ(Records().size(), before);
 }
@@ -541,7 +571,7 @@ TEST_F(SetCommandsJournalTest, AProgrammingRecordsItsFileHashBackupAndSetType) {
   // The type of the set as the backup read it.
   EXPECT_EQ(r.setType, journal::SetTypeName(setFactory));
 
-  ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadCommand(l, File("LU.PX3"), options, s); }),
+  ASSERT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, File("LU.PX3"), options, s); }),
             kSuccess);
   const journal::JournalRecord read = Newest(journal::Operation::kRead);
   EXPECT_EQ(read.file, File("LU.PX3").string());

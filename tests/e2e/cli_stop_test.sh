@@ -64,7 +64,10 @@ e2e_wait_for "px3 : abandon dans la liaison"
 e2e_wait_for "px3 : le poste est peut-être programmé en partie"
 backup=$(ls "$E2E_WORK"/sauvegardes/*.PX3 2>/dev/null | head -n 1)
 [ -n "$backup" ] || e2e_fail "no backup was made"
-e2e_wait_for "ce qu'il tenait avant est dans $backup"
+e2e_wait_for "ce qu'il tenait avant est dans"
+# The backup's path may go on the next line, within 80 columns.
+e2e_screen | tr '\n' ' ' | tr -s ' ' | grep -qF "ce qu'il tenait avant est dans $backup" ||
+  e2e_fail "the message does not name the backup $backup"
 e2e_screen_lacks "LOOP-STATUS" || e2e_fail "the loop went on after Ctrl-C"
 e2e_screen_lacks "LOOP-DONE" || e2e_fail "the loop went on after Ctrl-C"
 

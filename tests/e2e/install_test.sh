@@ -1,21 +1,44 @@
 # make install's layout, into a scratch DESTDIR: the program, the shipped
-# data beside it that px3 init copies, and a manual page that formats
-# without warnings.
+# data beside it that px3 init copies, a manual page that names the data
+# folder of its own prefix and passes mandoc's lint, and make uninstall
+# taking away what the install wrote. make install and make run themselves
+# install no package meant for the tests.
 # Run as: bash install_test.sh PATH_TO_px3 DATA_DIR
 set -u
 build=$(dirname "$(realpath "$1")")
 data=$2
+source_dir=$(realpath "$(dirname "$0")/../..")
 dest=$(mktemp -d "${TMPDIR:-/tmp}/px3-install.XXXXXX") || exit 1
 trap 'rm -rf -- "$dest"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+export LC_ALL=C.UTF-8
 
+# What make would do: the program alone, stripped, and no apt-get.
+plan=$(make -s -n -C "$source_dir" install BUILD_DIR="$dest/plan")
+case $plan in *apt-get*) fail "make install runs apt-get" ;; esac
+grep -q -- "--target px3" <<<"$plan" || fail "make install builds more than the program: $plan"
+grep -q -- "--strip" <<<"$plan" || fail "make install does not strip the program"
+plan=$(make -s -n -C "$source_dir" run BUILD_DIR="$dest/plan")
+for test_only in cups poppler-utils man-db libgtest-dev; do
+  case $plan in *" $test_only"*) fail "make run installs $test_only, which only the tests need" ;; esac
+done
+
+# The manual names the data folder of the prefix it is installed under.
+DESTDIR="$dest/opt" cmake --install "$build" --prefix /opt/px3 >/dev/null 2>&1 || fail "install in /opt/px3"
+zcat "$dest/opt/opt/px3/share/man/man1/px3.1.gz" | grep -qx '\.I /opt/px3/share/px3/' ||
+  fail "the manual under /opt/px3 does not name /opt/px3/share/px3"
+
+# The last install, whose manifest make uninstall reads at the end.
 DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >"$dest/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$dest/install.log")"
 root="$dest/usr/local"
+manual="$root/share/man/man1/px3.1.gz"
 [ -x "$root/bin/px3" ] || fail "no bin/px3"
 cmp -s "$root/share/px3/PROGDEF.PX3" "$data/PROGDEF.PX3" || fail "share/px3/PROGDEF.PX3"
 cmp -s "$root/share/px3/px3aide.hlp" "$data/px3aide.hlp" || fail "share/px3/px3aide.hlp"
-[ -f "$root/share/man/man1/px3.1" ] || fail "no share/man/man1/px3.1"
+[ -f "$manual" ] || fail "no share/man/man1/px3.1.gz"
+[ -f "$root/share/doc/px3/copyright" ] || fail "no share/doc/px3/copyright"
+zcat "$manual" | grep -qx '\.I /usr/local/share/px3/' || fail "the manual does not name /usr/local/share/px3"
 
 # The installed program finds its own data, not the source tree's.
 mkdir "$dest/atelier"
@@ -40,12 +63,26 @@ cmp -s "$dest/atelier/PROGDEF.PX3" "$data/PROGDEF.PX3" || fail "px3 init did not
   PX3_SERIAL=sim "$px3" verify PROGDEF.PX3 --attente 10 >/dev/null 2>&1 || fail "px3 verify"
 ) || exit 1
 
+if command -v mandoc >/dev/null 2>&1; then
+  lint=$(mandoc -Tlint -W warning "$manual" 2>&1) || fail "mandoc -Tlint: $lint"
+else
+  echo "mandoc is not installed: the page's lint is not checked" >&2
+fi
 if command -v man >/dev/null 2>&1; then
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man1/px3.1" 2>&1 >/dev/null)
+  warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page formats with warnings: $warnings"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/share/man/man1/px3.1" 2>/dev/null | grep -q "px3 init" ||
-    fail "the manual page does not show px3 init"
+  page=$(MANWIDTH=80 man -l "$manual" 2>/dev/null)
+  for said in "px3 init" "px3 ports" "--port" "sauvegardes/" "VOIR AUSSI" "AAAAMMJJ-HHMMSS.PX3"; do
+    grep -qF -- "$said" <<<"$page" || fail "the manual page does not show $said"
+  done
 else
   echo "man is not installed: the page's formatting is not checked" >&2
 fi
+
+# make uninstall, from the manifest of the install above.
+make -s -C "$source_dir" uninstall RELEASE_DIR="$build" DESTDIR="$dest" >/dev/null ||
+  fail "make uninstall failed"
+left=$(find "$root" -type f)
+[ -z "$left" ] || fail "make uninstall left: $left"
+[ ! -e "$root/share/px3" ] || fail "make uninstall left share/px3"
 echo PASS >&2

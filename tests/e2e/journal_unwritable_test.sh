@@ -15,7 +15,9 @@ expect_journal_problem() {  # WHAT REASON COMMAND...
   shift 2
   "$@" >"$E2E_DIR/out" 2>"$E2E_DIR/err" || e2e_fail "$what: the read failed: $(cat "$E2E_DIR/err")"
   [ "$(grep -c "journal non écrit" "$E2E_DIR/err")" = 1 ] || e2e_fail "$what: $(cat "$E2E_DIR/err")"
-  grep -qF "journal.sqlite : $reason" "$E2E_DIR/err" || e2e_fail "$what: $(cat "$E2E_DIR/err")"
+  # The message may be cut into lines of 80 columns: its lines joined back.
+  tr '\n' ' ' <"$E2E_DIR/err" | tr -s ' ' | grep -qF "journal.sqlite : $reason" ||
+    e2e_fail "$what: $(cat "$E2E_DIR/err")"
 }
 mkdir garbage && head -c 5000 /dev/urandom >garbage/journal.sqlite && cp garbage/journal.sqlite "$E2E_DIR/before"
 PX3_BACKUP_DIR=garbage expect_journal_problem "garbage" "ce n'est pas un journal de px3" px3 read LU1.PX3

@@ -6,9 +6,11 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-# The message may wrap at the screen's edge: looked for in the rows joined
-# back as tmux wrapped them.
-said() { e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | grep -qF -- "$1"; }
+# The message may wrap at the screen's edge, or be cut into lines of 80
+# columns by px3: looked for in the rows joined back, blanks run together.
+said() {
+  e2e_tmux capture-pane -p -J -t "$E2E_SESSION" | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1"
+}
 
 cd "$E2E_WORK" || e2e_fail "no work folder"
 rm PROGDEF.PX3

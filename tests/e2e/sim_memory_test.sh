@@ -17,7 +17,9 @@ for run in "program CHANGED.PX3 --sans-sauvegarde:4" "factory:3"; do
   PX3_SERIAL=sim "$E2E_PROGRAM" $command --attente 10 >/dev/null 2>"$E2E_DIR/err"
   status=$?
   [ "$status" = "$expected" ] || e2e_fail "px3 $command ended with $status: $(cat "$E2E_DIR/err")"
-  grep -qF "$why" "$E2E_DIR/err" || e2e_fail "px3 $command did not say why: $(cat "$E2E_DIR/err")"
+  # The message may be cut into lines of 80 columns: its lines joined back.
+  tr '\n' ' ' <"$E2E_DIR/err" | tr -s ' ' | grep -qF "$why" ||
+    e2e_fail "px3 $command did not say why: $(cat "$E2E_DIR/err")"
   if grep -qF "réussi" "$E2E_DIR/err"; then e2e_fail "px3 $command said it held: $(cat "$E2E_DIR/err")"; fi
 done
 [ -d RADIO.SIM ] || e2e_fail "the folder was replaced"

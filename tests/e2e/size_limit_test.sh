@@ -44,8 +44,9 @@ e2e_assert_restored
 (ulimit -f 1; PX3_SERIAL=sim "$E2E_PROGRAM" read ESSAI1.PX3 --remplacer) >/dev/null 2>"$E2E_DIR/read.err"
 status=$?
 [ "$status" = 2 ] || e2e_fail "px3 read ended with $status: $(cat "$E2E_DIR/read.err")"
-grep -qF "ESSAI1.PX3 : fichier trop grand (limite de taille des fichiers : 1024 octets)" \
-  "$E2E_DIR/read.err" || e2e_fail "px3 read did not say why: $(cat "$E2E_DIR/read.err")"
+# The message may be cut into lines of 80 columns: its lines joined back.
+tr '\n' ' ' <"$E2E_DIR/read.err" | tr -s ' ' |
+  grep -qF "ESSAI1.PX3 : fichier trop grand (limite de taille des fichiers : 1024 octets)" || e2e_fail "px3 read did not say why: $(cat "$E2E_DIR/read.err")"
 [ "$(cat ESSAI1.PX3)" = "$(printf 'old\r\n')" ] || e2e_fail "px3 read changed the old file"
 no_temporary
 

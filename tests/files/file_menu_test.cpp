@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <map>
 
+#include "checks/consistency_checks.h"
 #include "image/codec.h"
+#include "image/codec_type_and_code.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
 #include "platform/drive_probe.h"
@@ -238,6 +240,26 @@ TEST_F(FileMenuTest, LoadDecodesThePickedFileAndASaveGivesItBack) {
   terminal.Type(Esc);
   RunFileMenu();
   EXPECT_EQ(dir.ReadFile("COPY.PX3"), dir.ReadFile("CONF1.PX3"));
+}
+
+// A file of type 4 (a type without a band of its own) loaded over a
+// configuration of a known type is judged as when it is loaded at start:
+// its frequencies fit no band, so the checks before programming refuse it,
+// as px3 check does.
+TEST_F(FileMenuTest, AFileOfTypeFourIsJudgedAsWhenLoadedAtStart) {
+  LoadFactoryConfig();
+  ASSERT_EQ(config.typeAndCode.bandLowMHz, 136);
+  EepromImage typeFour = image;
+  typeFour[kRadioTypeIndex] = 4;
+  ASSERT_TRUE(WriteConfigFile(dir.path() / "TYPE4.PX3", typeFour).ok());
+  terminal.Type({Key::Plain('C'), Enter, Esc});
+  RunFileMenu();
+  ASSERT_EQ(config.typeAndCode.radioType, 4);
+  RadioConfig atStart;
+  DecodeImage(typeFour, atStart);
+  EXPECT_EQ(FirstFailedCheck(config), FirstFailedCheck(atStart));
+  ASSERT_TRUE(FirstFailedCheck(config).has_value());
+  EXPECT_EQ(FirstFailedCheck(config)->number, 3);
 }
 
 TEST_F(FileMenuTest, AFileThatIsNotAConfigurationIsRefused) {

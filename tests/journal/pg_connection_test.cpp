@@ -52,6 +52,15 @@ TEST(SharedJournalTarget, ThePasswordOfAConnectionStringIsRefusedBeforeAnyConnec
   }
 }
 
+TEST(SharedJournalTarget, AValueThatIsNoConnectionStringIsRefused) {
+  try {
+    PgJournalStore store("atelier", JournalAccess::kWrite);
+    FAIL() << "a bare word was taken for a database";
+  } catch (const JournalError& error) {
+    EXPECT_EQ(error.reason().rfind("chaîne de connexion incorrecte", 0), 0u) << error.reason();
+  }
+}
+
 TEST(SharedJournalTarget, ServerFailuresInWords) {
   struct Case {
     const char* libpq;

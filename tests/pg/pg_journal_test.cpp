@@ -183,6 +183,18 @@ TEST_F(ServerJournalTest, SendingTheBenchRecordsAddsOnlyWhatTheServerLacks) {
   EXPECT_EQ(store.Find({.serial = "111111"})[0].outcome, Outcome::kSucceeded);
 }
 
+TEST_F(ServerJournalTest, AConnectionCutByTheServerIsMadeAgainAtTheNextSave) {
+  PgJournalStore store(Target(), JournalAccess::kWrite);
+  store.Save(Record("before", "", "2025-12-22T10:00:00Z"));
+  // What a restart of the server does to every connection.
+  Admin().Execute(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> "
+      "pg_backend_pid()",
+      {database_});
+  store.Save(Record("after", "", "2025-12-22T11:00:00Z"));
+  EXPECT_EQ(store.Find({}).size(), 2u);
+}
+
 TEST_F(ServerJournalTest, TheJournalWritesToTheServerAndNothingOnTheBench) {
   testing::ScratchDir dir;
   const auto local = dir.path() / "sauvegardes" / std::string(kJournalFileName);

@@ -58,7 +58,8 @@ pg_stop "$dir/server"
 PX3_JOURNAL=$shared px3 read LU2.PX3 --serie 222222 >"$dir/out" 2>"$dir/err" ||
   fail "the read stopped with the server away: $(cat "$dir/err")"
 [ "$(grep -c "journal partagé injoignable" "$dir/err")" = 1 ] || fail "not said once: $(cat "$dir/err")"
-grep -q "serveur injoignable" "$dir/err" || fail "no reason: $(cat "$dir/err")"
+# The message may be cut into lines of 80 columns: its lines joined back.
+tr '\n' ' ' <"$dir/err" | tr -s ' ' | grep -q "serveur injoignable" || fail "no reason: $(cat "$dir/err")"
 px3 journal --serie 222222 >"$dir/table" 2>&1 || fail "not on the bench: $(cat "$dir/table")"
 grep -q "lecture  *222222  .*réussi" "$dir/table" || fail "$(cat "$dir/table")"
 px3 journal sync --journal "$shared" >"$dir/out" 2>&1 && fail "sync with the server away succeeded"
@@ -86,7 +87,8 @@ grep -q "mot de passe refusé par le serveur (voir ~/.pgpass)" "$dir/out" || fai
 no_password "wrong password" "$dir/out"
 PGPASSFILE=$dir/wrong px3 read LU3.PX3 --journal "$shared" >"$dir/out" 2>&1 ||
   fail "the read stopped on a wrong password: $(cat "$dir/out")"
-[ "$(grep -c "mot de passe refusé" "$dir/out")" = 1 ] || fail "wrong password, read: $(cat "$dir/out")"
+[ "$(tr '\n' ' ' <"$dir/out" | tr -s ' ' | grep -o "mot de passe refusé" | wc -l)" = 1 ] ||
+  fail "wrong password, read: $(cat "$dir/out")"
 no_password "wrong password, read" "$dir/out"
 PGPASSFILE=/dev/null px3 journal --journal "$shared" >"$dir/out" 2>&1 && fail "no password listed"
 grep -q "mot de passe demandé par le serveur" "$dir/out" || fail "no password: $(cat "$dir/out")"
@@ -100,4 +102,8 @@ px3 journal --journal "host=127.0.0.1 port=1 dbname=atelier user=bench" >"$dir/o
   fail "an unreachable server listed"
 grep -q "journal partagé illisible : host=127.0.0.1 port=1 dbname=atelier user=bench : serveur injoignable" \
   "$dir/out" || fail "unreachable: $(cat "$dir/out")"
+# Not a connection string: refused before the set is touched.
+PX3_JOURNAL=atelier px3 read LU4.PX3 >"$dir/out" 2>&1 && fail "a bare word was taken"
+grep -q "attend une chaîne de connexion" "$dir/out" || fail "bare word: $(cat "$dir/out")"
+[ -e LU4.PX3 ] && fail "the set was read with a wrong journal setting"
 echo "PASS"

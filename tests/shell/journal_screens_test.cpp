@@ -41,21 +41,22 @@ class JournalScreensTest : public testing::UiFixture {
   JournalScreensTest() {
     dir.CopyDataFile("px3aide.hlp");
     dir.CopyDataFile("PROGDEF.PX3");
-    ::setenv("PX3_PRINTER", ("file:" + (dir.path() / "impression.txt").string()).c_str(), 1);
+    settings.printer = "file:" + (dir.path() / "impression.txt").string();
     terminal.RecordScreens();
   }
-  ~JournalScreensTest() override { ::unsetenv("PX3_PRINTER"); }
   void Type(const std::vector<Key>& keys) {
     for (const Key& k : keys) terminal.Type(k);
   }
-  int RunProgram() {
-    Application app(console, &radio, {}, "sim");
+  int RunProgram(std::string sharedJournal = {}) {
+    settings.journal = std::move(sharedJournal);
+    Application app(console, &radio, {}, "sim", settings);
     try {
       return app.Run();
     } catch (const ProgramStop& stop) {
       return stop.exitCode();
     }
   }
+  Settings settings;
   std::vector<journal::JournalRecord> Records() {
     journal::SqliteJournalStore store(journalFile, journal::JournalAccess::kList);
     return store.Find({});
@@ -113,6 +114,24 @@ TEST_F(JournalScreensTest, AJournalThatCannotBeWrittenIsShownOnceAndTheWorkGoesO
   ASSERT_TRUE(ReadConfigFile(dir.path() / "PROGDEF.PX3", file).ok());
   EXPECT_TRUE(ProgrammedBytesMatch(radio.eeprom(), file));
   EXPECT_EQ(dir.ReadFile("sauvegardes/journal.sqlite"), "rien d'une base\n");
+}
+
+TEST_F(JournalScreensTest, ASharedJournalAwayIsShownOnceAndTheBenchKeepsTheRecords) {
+  Type({Key::Plain(' ')});
+  // Programmed, the alert, a key, then a read: said once.
+  Type({Right, Right, Enter, Enter, Key::Plain(' '), Down, Enter, Esc, Left, Left});
+  Type(kSortie);
+  // A socket folder where no server listens.
+  ASSERT_EQ(RunProgram("host=" + (dir.path() / "pas-de-serveur").string() + " dbname=atelier"), 0);
+  EXPECT_EQ(terminal.keysLeft(), 0u);
+  EXPECT_TRUE(Shown("journal partagé injoignable, noté sur ce poste :"));
+  EXPECT_TRUE(Shown("serveur injoignable"));
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].operation, journal::Operation::kProgram);
+  EXPECT_EQ(records[1].outcome, journal::Outcome::kSucceeded);
+  EXPECT_EQ(records[0].operation, journal::Operation::kRead);
+  EXPECT_EQ(records[0].outcome, journal::Outcome::kSucceeded);
 }
 
 TEST(JournalAlertLines, TheFileCutAtItsStartAndTheReasonInWords) {

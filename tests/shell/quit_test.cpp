@@ -49,7 +49,7 @@ class QuitTest : public testing::UiFixture {
   // by Ctrl-C.
   int RunProgram() {
     sim::SimulatedRadio radio(clock, std::make_unique<testing::VirtualScheduler>(clock));
-    Application app(console, &radio);
+    Application app(console, &radio, {}, {}, settings);
     try {
       return app.Run();
     } catch (const ProgramStop& stop) {
@@ -62,6 +62,7 @@ class QuitTest : public testing::UiFixture {
       return s.find(kQuestion) != std::string::npos;
     }));
   }
+  Settings settings;
   // The copies of the set in `folder` (the journal lives there too).
   std::vector<std::filesystem::path> Copies(const std::filesystem::path& folder) const {
     std::vector<std::filesystem::path> found;
@@ -174,12 +175,8 @@ TEST_F(QuitTest, EachCompleteReadLeavesADatedCopy) {
 }
 
 TEST_F(QuitTest, TheFolderOfCopiesIsChosenWithPx3BackupDirAndAFailureSaysSo) {
-  struct Env {
-    Env(const std::string& value) { ::setenv("PX3_BACKUP_DIR", value.c_str(), 1); }
-    ~Env() { ::unsetenv("PX3_BACKUP_DIR"); }
-  };
   {
-    const Env env((dir.path() / "ailleurs" / "copies").string());
+    settings.backupDir = (dir.path() / "ailleurs" / "copies").string();
     Type({Key::Plain(' ')});
     Type(kRead);
     Type(kSortie);
@@ -189,7 +186,7 @@ TEST_F(QuitTest, TheFolderOfCopiesIsChosenWithPx3BackupDirAndAFailureSaysSo) {
   }
   {
     dir.WriteFile("fichier", "x");
-    const Env env((dir.path() / "fichier" / "copies").string());  // under a file: cannot be made
+    settings.backupDir = (dir.path() / "fichier" / "copies").string();  // under a file: cannot be made
     // A key for the alert of the copy, one for that of the journal.
     Type({Key::Plain(' '), Right, Right, Enter, Down, Enter, Enter, Enter, Esc, Left, Left});
     Type(kSortie);

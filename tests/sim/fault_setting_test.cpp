@@ -68,7 +68,7 @@ TEST(FaultSetting, TheSimulatedSetMakesTheFaultsOrPx3DoesNotStart) {
   ChosenDevice wrong = OpenChosenDevice("sim", clock, "silent@nowhere");
   EXPECT_EQ(wrong.device, nullptr);
   EXPECT_EQ(wrong.settingProblem,
-            "PX3_SIM_FAULTS : « silent@nowhere » n'est pas un défaut connu du poste simulé (voir le README)");
+            "PX3_SIM_FAULTS : « silent@nowhere » n'est pas un défaut connu du poste simulé (voir man px3)");
   ChosenDevice chosen = OpenChosenDevice("sim", clock, "silent@identification");
   ASSERT_NE(chosen.device, nullptr);
   EXPECT_TRUE(chosen.settingProblem.empty());

@@ -1,0 +1,178 @@
+#include "cli/arguments.h"
+
+#include <sstream>
+
+namespace px3::cli {
+namespace {
+
+const OptionUsage* FindOption(const CommandUsage& command, std::string_view name) {
+  for (const OptionUsage& option : command.options)
+    if (option.name == name || (!option.shortName.empty() && option.shortName == name))
+      return &option;
+  return nullptr;
+}
+
+bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
+
+std::string OptionLabel(const OptionUsage& option) {
+  std::string label = option.shortName.empty() ? "    " : std::string(option.shortName) + ", ";
+  label += option.name;
+  if (!option.value.empty()) label += " " + std::string(option.value);
+  return label;
+}
+
+}  // namespace
+
+std::optional<std::string> ParsedArguments::Value(std::string_view option) const {
+  const auto at = options.find(option);
+  return at == options.end() ? std::nullopt : std::optional<std::string>(at->second);
+}
+
+ParseResult ParseArguments(const CommandUsage& command, const std::vector<std::string>& args) {
+  ParsedArguments parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+      parsed.positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (IsHelp(arg)) {
+      parsed.helpAsked = true;
+      continue;
+    }
+    // "--port=/dev/ttyUSB0"
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionUsage* option = FindOption(command, name);
+    if (option == nullptr) return {std::nullopt, "option inconnue " + name};
+    std::string value;
+    if (!option->value.empty()) {
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return {std::nullopt, std::string(option->name) + " attend une valeur (" +
+                                  std::string(option->value) + ")"};
+      }
+    } else if (equals != std::string::npos) {
+      return {std::nullopt, std::string(option->name) + " ne prend pas de valeur"};
+    }
+    if (!parsed.options.emplace(std::string(option->name), value).second)
+      return {std::nullopt, std::string(option->name) + " est donné deux fois"};
+  }
+  if (parsed.helpAsked) return {std::move(parsed), {}};
+  if (parsed.positional.size() < command.minArguments ||
+      parsed.positional.size() > command.maxArguments) {
+    std::string expected = command.arguments.empty() ? "aucun argument" : "arguments attendus : " +
+                                                                               std::string(command.arguments);
+    return {std::nullopt, expected};
+  }
+  return {std::move(parsed), {}};
+}
+
+std::string UsageLine(const CommandUsage& command) {
+  std::string line = "px3 " + std::string(command.name);
+  if (!command.arguments.empty()) line += " " + std::string(command.arguments);
+  for (const OptionUsage& option : command.options) {
+    line += " [" + std::string(option.name);
+    if (!option.value.empty()) line += " " + std::string(option.value);
+    line += "]";
+  }
+  return line;
+}
+
+std::string CommandHelp(const CommandUsage& command) {
+  std::ostringstream text;
+  text << Wrapped("Usage : " + UsageLine(command), kTextColumns, 8);
+  text << Wrapped(command.summary) << "\n";
+  std::vector<OptionUsage> options = command.options;
+  options.push_back({"--help", "-h", "", "cette aide"});
+  std::size_t labelWidth = 0;
+  for (const OptionUsage& option : options) labelWidth = std::max(labelWidth, OptionLabel(option).size());
+  text << "Options :\n";
+  for (const OptionUsage& option : options) {
+    std::string label = OptionLabel(option);
+    label.resize(labelWidth, ' ');
+    text << Wrapped("  " + label + "  " + std::string(option.help), kTextColumns, labelWidth + 4);
+  }
+  if (!command.notes.empty()) text << "\n" << Wrapped(command.notes);
+  text << "\n" << Wrapped("Codes de sortie : " + std::string(command.exits) + ".");
+  return text.str();
+}
+
+std::size_t TextColumns(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+  return columns;
+}
+
+namespace {
+
+// French puts a blank before ; : ! ? » and after «; a line never starts or
+// ends at that blank. It is held as a no-break space while lines are cut.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string HoldFrenchBlanks(std::string_view text) {
+  std::string held(text);
+  for (std::string_view mark : {";", ":", "!", "?", "»"})
+    held = Replaced(std::move(held), " " + std::string(mark), std::string(kNoBreakSpace) + std::string(mark));
+  return Replaced(std::move(held), "« ", "«" + std::string(kNoBreakSpace));
+}
+
+std::string WrappedParagraph(std::string_view text, std::size_t width, std::size_t indent);
+
+}  // namespace
+
+std::string Wrapped(std::string_view text, std::size_t width, std::size_t indent) {
+  // Each line of `text` is a paragraph of its own.
+  if (const std::size_t lineEnd = text.find('\n'); lineEnd != std::string_view::npos)
+    return Wrapped(text.substr(0, lineEnd), width, indent) +
+           Wrapped(text.substr(lineEnd + 1), width, indent);
+  return Replaced(WrappedParagraph(HoldFrenchBlanks(text), width, indent), kNoBreakSpace, " ");
+}
+
+namespace {
+
+std::string WrappedParagraph(std::string_view text, std::size_t width, std::size_t indent) {
+  std::string out;
+  std::string line;
+  bool lineHasWord = false;
+  std::size_t at = 0;
+  // Blanks at the start of the text are kept: they indent its first line.
+  while (at < text.size() && text[at] == ' ') line += text[at++];
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    // The blanks after the word: two of them (aligned columns) are kept.
+    at = end;
+    const std::size_t gapStart = at;
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (lineHasWord && TextColumns(line) + TextColumns(word) > width) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + "\n";
+      line = std::string(indent, ' ');
+    }
+    line += word;
+    lineHasWord = true;
+    line += text.substr(gapStart, at - gapStart);
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return out + line + "\n";
+}
+
+}  // namespace
+
+}  // namespace px3::cli

@@ -1,0 +1,78 @@
+#pragma once
+// The command line of one sub-command as a table says it: its arguments,
+// its options (a long name, perhaps a short one, perhaps a value), its
+// summary and exit statuses. From the table come both the reading of the
+// arguments and the text of `px3 COMMANDE --help`, so the two never part.
+//
+// Conventions: options and arguments in any order; "--" ends the options
+// (what follows is an argument, even "-x"); "-" alone is an argument (the
+// standard input or output); "--name=value" is "--name value"; an option
+// given twice is refused; -h or --help asks for the command's help.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace px3::cli {
+
+struct OptionUsage {
+  std::string_view name;       // "--attente"
+  std::string_view shortName;  // "-p", or empty
+  std::string_view value;      // the value's name in the help ("S"); empty for a flag
+  std::string_view help;       // French
+};
+
+struct CommandUsage {
+  std::string_view name;
+  std::string_view arguments = {};  // as the usage shows them: "FICHIER", "[SORTIE]"
+  std::size_t minArguments = 0;
+  std::size_t maxArguments = 0;
+  std::string_view summary = {};    // French, a sentence
+  std::vector<OptionUsage> options = {};
+  std::string_view notes = {};      // more about the arguments, or empty
+  std::string_view exits = {};      // the exit statuses, "0 réussite, 2 ..."
+};
+
+struct ParsedArguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string, std::less<>> options;  // long name -> value ("" for a flag)
+  bool helpAsked = false;
+
+  bool Has(std::string_view option) const { return options.find(option) != options.end(); }
+  std::optional<std::string> Value(std::string_view option) const;
+};
+
+// The arguments parsed, or the first problem with them (French, without the
+// "px3 COMMANDE : " in front).
+struct ParseResult {
+  std::optional<ParsedArguments> parsed;
+  std::string problem;
+};
+
+// `args` are those after the command's name.
+ParseResult ParseArguments(const CommandUsage& command, const std::vector<std::string>& args);
+
+// "px3 read SORTIE [--attente S] [--port PORT]"
+std::string UsageLine(const CommandUsage& command);
+
+// The text of `px3 COMMANDE --help`: usage, summary, options, notes, exit
+// statuses, every line within kTextColumns.
+std::string CommandHelp(const CommandUsage& command);
+
+// What px3 prints fits a terminal of this many columns.
+inline constexpr std::size_t kTextColumns = 80;
+
+// The columns a UTF-8 text takes (one a character).
+std::size_t TextColumns(std::string_view utf8);
+
+// `text` cut between words into lines of at most `width` columns, each
+// ended by a line feed; the lines after the first start with `indent`
+// blanks (counted in the width). A word wider than a line keeps a line of
+// its own.
+std::string Wrapped(std::string_view text, std::size_t width = kTextColumns,
+                    std::size_t indent = 0);
+
+}  // namespace px3::cli

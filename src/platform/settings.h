@@ -1,0 +1,27 @@
+#pragma once
+// What the environment of the run chooses, read once when px3 starts and
+// handed down as one value, so that the screens and the command line obey
+// the same settings and nothing below main looks at the environment.
+#include <functional>
+#include <string>
+
+namespace px3 {
+
+struct Settings {
+  std::string serial = {};     // PX3_SERIAL: a serial device, or "sim"; empty for the default
+  std::string simFaults = {};  // PX3_SIM_FAULTS: what the simulated set does wrong
+  std::string printer = {};    // PX3_PRINTER: a device, "lp" or "file:PATH"; empty for "lp"
+  std::string backupDir = {};  // PX3_BACKUP_DIR: the folder of the copies of sets read
+  std::string journal = {};    // PX3_JOURNAL: the journal shared on a server (a connection string)
+  std::string driveA = {};     // PX3_DRIVE_A, PX3_DRIVE_B: the folders of drives A: and B:
+  std::string driveB = {};
+  std::string term = {};       // TERM: the terminal type; empty when unset
+};
+
+// Looks up one variable of the environment: its value, or null when unset.
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+
+// Every setting from `lookup`; an unset variable reads as empty.
+Settings ReadSettings(const EnvironmentLookup& lookup);
+
+}  // namespace px3
