@@ -36,6 +36,13 @@ std::string Command(char type, std::string_view text) {
 
 }  // namespace
 
+void RadioSet::Replace(const EepromImage& eeprom) {
+  eeprom_ = eeprom;
+  mode_ = Mode::kIdle;
+  nextRecord_ = 0;
+  store_(eeprom_);
+}
+
 RadioSet::RadioSet(const EepromImage& eeprom, const EepromImage& factory, FaultPlan& faults,
                    std::function<bool(const EepromImage&)> store)
     : eeprom_(eeprom), factory_(factory), faults_(faults), store_(std::move(store)) {}

@@ -55,6 +55,10 @@ class RadioSet {
   std::vector<OutgoingLine> HandleLine(std::string_view line);
 
   const EepromImage& eeprom() const { return eeprom_; }
+  const EepromImage& factory() const { return factory_; }
+  // Another set in this one's place: it holds `eeprom` (stored at once) and
+  // is in the middle of no exchange.
+  void Replace(const EepromImage& eeprom);
   static LineKind Classify(std::string_view line);
 
  private:

@@ -69,6 +69,16 @@ EepromImage SimulatedRadio::eeprom() {
   return set_.eeprom();
 }
 
+void SimulatedRadio::ConnectAnotherSet(const EepromImage& eeprom) {
+  std::lock_guard lock(mutex_);
+  set_.Replace(eeprom);
+}
+
+EepromImage SimulatedRadio::factoryImage() {
+  std::lock_guard lock(mutex_);
+  return set_.factory();
+}
+
 RadioStats SimulatedRadio::stats() {
   std::lock_guard lock(mutex_);
   return stats_;

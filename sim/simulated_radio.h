@@ -66,6 +66,12 @@ class SimulatedRadio : public SerialDevice {
   void ClearFaults();
   EepromImage eeprom();
   RadioStats stats();
+  // Another set takes this one's place on the line (a port that serves a
+  // series of sets): it holds `eeprom`, which is stored at once. The faults
+  // and their counts stay the port's.
+  void ConnectAnotherSet(const EepromImage& eeprom);
+  // What a set restored to its factory programming holds.
+  EepromImage factoryImage();
   // Why the EEPROM file could not be written the last time it failed
   // (French, naming the file); empty while every write has worked. The set
   // refused the change then.

@@ -28,6 +28,11 @@ std::optional<std::string> ParsedArguments::Value(std::string_view option) const
   return at == options.end() ? std::nullopt : std::optional<std::string>(at->second);
 }
 
+std::vector<std::string> ParsedArguments::Values(std::string_view option) const {
+  const auto at = repeated.find(option);
+  return at == repeated.end() ? std::vector<std::string>{} : at->second;
+}
+
 ParseResult ParseArguments(const CommandUsage& command, const std::vector<std::string>& args) {
   ParsedArguments parsed;
   bool optionsEnded = false;
@@ -63,7 +68,8 @@ ParseResult ParseArguments(const CommandUsage& command, const std::vector<std::s
     } else if (equals != std::string::npos) {
       return {std::nullopt, std::string(option->name) + " ne prend pas de valeur"};
     }
-    if (!parsed.options.emplace(std::string(option->name), value).second)
+    if (option->repeatable) parsed.repeated[std::string(option->name)].push_back(value);
+    if (!parsed.options.emplace(std::string(option->name), value).second && !option->repeatable)
       return {std::nullopt, std::string(option->name) + " est donné deux fois"};
   }
   if (parsed.helpAsked) return {std::move(parsed), {}};

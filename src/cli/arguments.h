@@ -23,6 +23,7 @@ struct OptionUsage {
   std::string_view shortName;  // "-p", or empty
   std::string_view value;      // the value's name in the help ("S"); empty for a flag
   std::string_view help;       // French
+  bool repeatable = false;     // may be given more than once (fleet program --port)
 };
 
 struct CommandUsage {
@@ -39,8 +40,11 @@ struct CommandUsage {
 struct ParsedArguments {
   std::vector<std::string> positional;
   std::map<std::string, std::string, std::less<>> options;  // long name -> value ("" for a flag)
+  // Every value of a repeatable option, in the order given.
+  std::map<std::string, std::vector<std::string>, std::less<>> repeated;
   bool helpAsked = false;
 
+  std::vector<std::string> Values(std::string_view option) const;
   bool Has(std::string_view option) const { return options.find(option) != options.end(); }
   std::optional<std::string> Value(std::string_view option) const;
 };

@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/field_commands.h"
 #include "cli/file_commands.h"
+#include "cli/fleet_commands.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
 #include "cli/output_file.h"
@@ -413,6 +414,27 @@ int Ports(const ParsedArguments&, CommandStreams streams, const Settings&) {
   return PortsCommand(FindSerialPorts(), streams);
 }
 
+int Fleet(const ParsedArguments& args, CommandStreams streams, const Settings& settings) {
+  const auto& p = args.positional;
+  const std::string& verb = p[0];
+  if (verb == "prepare" && p.size() == 3 && args.Value("--sortie")) {
+    return WithoutWaits([&] {
+      return FleetPrepareCommand({.templateFile = p[1],
+                                  .plan = p[2],
+                                  .folder = *args.Value("--sortie"),
+                                  .sharedIdentities = args.Has("--doublons")},
+                                 streams);
+    });
+  }
+  if (verb == "program" && p.size() == 2)
+    return FleetProgramCommand(p[1], args.Values("--port"), SharedJournal(args, settings), settings,
+                               streams);
+  if (verb == "status" && p.size() == 2) return FleetStatusCommand(p[1], settings, streams);
+  streams.err << "px3 fleet : arguments attendus : prepare MODELE PLAN.csv -o DOSSIER, program\n"
+                 "      DOSSIER --port P ..., ou status DOSSIER (px3 fleet --help en donne l'usage)\n";
+  return kUnreadable;
+}
+
 const std::array kCommands = {
     Command{{.name = "check",
              .arguments = "FICHIER",
@@ -582,6 +604,27 @@ const std::array kCommands = {
              .exits = "0 opérations données (sync : envoyées), 1 aucune ne correspond, 2 "
                       "journal illisible, serveur injoignable ou ligne de commande incorrecte"},
             Journal},
+    Command{{.name = "fleet",
+             .arguments = "prepare MODELE PLAN.csv | program DOSSIER | status DOSSIER",
+             .minArguments = 2,
+             .maxArguments = 3,
+             .summary = "Un lot de postes : un fichier contrôlé par ligne du tableau PLAN.csv "
+                        "(colonne serie, colonnes de clés) dans DOSSIER (-o), leur programmation "
+                        "sur plusieurs ports à la fois, l'état de chacun d'après le journal.",
+             .options = {{"--sortie", "-o", "DOSSIER", "prepare : le dossier du lot"},
+                         {"--doublons", "", "", "prepare : deux postes peuvent avoir une identité"},
+                         {"--port", "-p", "PORT",
+                          "program : un port du banc (sim:N : le poste simulé N) ; un --port par "
+                          "port",
+                          true},
+                         kJournalOption},
+             .notes = "program attend chaque poste sans limite de temps, le sauvegarde, le "
+                      "programme et le vérifie, puis dit le numéro à étiqueter ; Ctrl-C arrête "
+                      "tous les ports.",
+             .exits = "0 fichiers écrits ou lot tout programmé, 1 une ligne refusée (rien "
+                      "n'est écrit) ou des postes non programmés, 2 fichier illisible ou ligne "
+                      "de commande incorrecte, 128 + N arrêté par le signal N (130 : Ctrl-C)"},
+            Fleet},
     Command{{.name = "init",
              .arguments = "[DOSSIER]",
              .minArguments = 0,

@@ -10,6 +10,7 @@ Settings ReadSettings(const EnvironmentLookup& lookup) {
   return Settings{
       .serial = value("PX3_SERIAL"),
       .simFaults = value("PX3_SIM_FAULTS"),
+      .simPorts = value("PX3_SIM_PORTS"),
       .printer = value("PX3_PRINTER"),
       .backupDir = value("PX3_BACKUP_DIR"),
       .journal = value("PX3_JOURNAL"),

@@ -1,0 +1,35 @@
+#pragma once
+// px3 fleet: the files of a fleet of sets from one template and a table,
+// their programming on several ports at once, and where each set stands.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "platform/settings.h"
+
+namespace px3::cli {
+
+struct FleetPrepareArgs {
+  std::filesystem::path templateFile;
+  std::filesystem::path plan;
+  std::filesystem::path folder;
+  bool sharedIdentities = false;  // --doublons
+};
+
+// 0 written, 1 a row failed (nothing written), 2 unreadable or not written.
+int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams);
+
+// 0 every set programmed, 1 some are not (ports ended, or nothing to give
+// them), 2 the fleet or a port unusable before anything started; a stop
+// by a signal ends px3 by that signal. `journalServer` is the shared
+// journal's connection string, or empty.
+int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<std::string>& ports,
+                        const std::string& journalServer, const Settings& settings,
+                        CommandStreams streams);
+
+// 0 every set programmed, 1 otherwise, 2 unreadable.
+int FleetStatusCommand(const std::filesystem::path& folder, const Settings& settings,
+                       CommandStreams streams);
+
+}  // namespace px3::cli

@@ -1,0 +1,56 @@
+#pragma once
+// A prepared fleet on disk: DIR/<serie>.PX3 for each set and DIR/plan.toml,
+// which says what belongs to the fleet (the template's SHA-256, the table,
+// each set's serial number, file and the SHA-256 of that file), so a later
+// run knows it.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fleet/fleet_prepare.h"
+#include "image/eeprom_image.h"
+
+namespace px3::fleet {
+
+inline constexpr std::string_view kPlanFileName = "plan.toml";
+
+struct FleetSet {
+  std::string serial = {};
+  std::string file = {};    // its name in the folder
+  std::string sha256 = {};  // of the file as written
+  EepromImage image{};  // once loaded
+};
+
+struct Fleet {
+  std::filesystem::path folder;
+  std::string templateFile = {};
+  std::string templateSha256 = {};
+  std::string planFile = {};
+  std::string planSha256 = {};
+  std::vector<FleetSet> sets;  // in the table's order
+
+  const FleetSet* Find(std::string_view serial) const;
+  std::filesystem::path PathOf(const FleetSet& set) const { return folder / set.file; }
+};
+
+struct FleetWrite {
+  std::string problem = {};  // French, empty when written
+  bool ok() const { return problem.empty(); }
+};
+
+// Writes every file, then plan.toml. The sources are named as given.
+FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<PreparedSet>& sets,
+                      const std::filesystem::path& templateFile, const std::string& templateBytes,
+                      const std::filesystem::path& planFile, const std::string& planBytes);
+
+struct FleetReading {
+  std::optional<Fleet> fleet;
+  std::string problem = {};  // French, when not read
+};
+
+// Reads plan.toml and every file; a file missing, unreadable or changed
+// since the preparation refuses the fleet.
+FleetReading ReadFleet(const std::filesystem::path& folder);
+
+}  // namespace px3::fleet

@@ -1,0 +1,63 @@
+// Who gets which serial, and where each serial stands from the journal.
+#include <gtest/gtest.h>
+
+#include "fleet/fleet_book.h"
+#include "fleet/fleet_status.h"
+
+namespace px3::fleet {
+namespace {
+
+TEST(FleetBook, RetriesFirstThenTheTablesOrder) {
+  FleetBook book({"100001", "100002", "100003", "100004"},
+                 {{"100001", SetState::kProgrammed}, {"100003", SetState::kRetry}});
+  EXPECT_EQ(book.Take(), "100003");
+  EXPECT_EQ(book.Take(), "100002");
+  book.Retry("100002");
+  EXPECT_EQ(book.Counts(), (BookCounts{.programmed = 1, .retry = 1, .remaining = 2}));
+  EXPECT_EQ(book.Take(), "100002");
+  EXPECT_EQ(book.Take(), "100004");
+  EXPECT_EQ(book.Take(), std::nullopt);  // all on ports
+  for (const char* serial : {"100002", "100003", "100004"}) book.Programmed(serial);
+  EXPECT_TRUE(book.AllProgrammed());
+}
+
+journal::JournalRecord Record(journal::Operation operation, std::string serial,
+                              journal::Outcome outcome, std::string file, std::string device) {
+  journal::JournalRecord record;
+  record.operation = operation;
+  record.serial = std::move(serial);
+  record.outcome = outcome;
+  record.file = std::move(file);
+  record.device = std::move(device);
+  record.ended = "2026-01-05T10:00:00Z";
+  return record;
+}
+
+TEST(FleetStatus, TheLatestProgrammingOrVerificationOfEachSerial) {
+  using journal::Operation;
+  using journal::Outcome;
+  Fleet fleet;
+  for (const char* serial : {"100001", "100002", "100003", "100004"})
+    fleet.sets.push_back({.serial = serial, .file = std::string(serial) + ".PX3"});
+  // Newest first.
+  const std::vector<journal::JournalRecord> records = {
+      Record(Operation::kVerify, "100001", Outcome::kSucceeded, "/l/lot/100001.PX3", "sim:1"),
+      Record(Operation::kProgram, "100001", Outcome::kSucceeded, "/l/lot/100001.PX3", "sim:1"),
+      Record(Operation::kRead, "100002", Outcome::kSucceeded, "", "sim:2"),
+      Record(Operation::kProgram, "100002", Outcome::kAbandoned, "/l/lot/100002.PX3", "sim:2"),
+      Record(Operation::kVerify, "100002", Outcome::kSucceeded, "/l/lot/100002.PX3", "sim:2"),
+      // Verified against another file: not this fleet's programming.
+      Record(Operation::kVerify, "100003", Outcome::kSucceeded, "/ailleurs/X.PX3", "sim:1"),
+  };
+  const std::vector<SetStatus> statuses = FleetStatus(fleet, records);
+  ASSERT_EQ(statuses.size(), 4u);
+  EXPECT_EQ(statuses[0].state, SetState::kProgrammed);
+  EXPECT_EQ(statuses[0].device, "sim:1");
+  EXPECT_EQ(statuses[1].state, SetState::kRetry);  // its latest programming was abandoned
+  EXPECT_EQ(statuses[1].reason, "abandonné");
+  EXPECT_EQ(statuses[2].state, SetState::kRetry);
+  EXPECT_EQ(statuses[3].state, SetState::kRemaining);
+}
+
+}  // namespace
+}  // namespace px3::fleet
