@@ -63,6 +63,14 @@ constexpr OptionUsage kNoBackupOption{"--sans-sauvegarde", "", "",
 constexpr OptionUsage kOutputOption{"--sortie", "-o", "SORTIE",
                                    "écrit dans SORTIE (- : la sortie standard) ; par défaut la "
                                    "sortie standard"};
+// set and channels import change FICHIER itself unless told otherwise.
+constexpr OptionUsage kInPlaceOutputOption{"--sortie", "-o", "SORTIE",
+                                          "écrit dans SORTIE (- : la sortie standard) au lieu "
+                                          "de FICHIER"};
+constexpr OptionUsage kChannelsOutputOption{"--sortie", "-o", "SORTIE",
+                                           "écrit dans SORTIE (- : la sortie standard) ; par "
+                                           "défaut la sortie standard pour export, FICHIER "
+                                           "pour import"};
 constexpr OptionUsage kJournalOption{"--journal", "", "URL",
                                     "le journal partagé (serveur PostgreSQL) ; par défaut celui "
                                     "de PX3_JOURNAL"};
@@ -512,7 +520,7 @@ const std::array kCommands = {
              .maxArguments = 1000,
              .summary = "Change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit "
                         "les contrôles de cohérence qui ne passent plus.",
-             .options = {kOutputOption},
+             .options = {kInPlaceOutputOption},
              .exits = "0 fichier écrit, 2 fichier illisible, clé ou valeur refusée, SORTIE "
                       "impossible à écrire ou ligne de commande incorrecte"},
             Set},
@@ -522,7 +530,7 @@ const std::array kCommands = {
              .maxArguments = 3,
              .summary = "Le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel "
                         "fichier.",
-             .options = {kOutputOption},
+             .options = {kChannelsOutputOption},
              .exits = "0 plan écrit, 2 fichier illisible, plan refusé (sa ligne et sa colonne "
                       "sont dites), SORTIE impossible à écrire ou ligne de commande incorrecte"},
             Channels},
