@@ -41,17 +41,23 @@ print() {
 
 ended() { ! kill -0 "$(cat "$pids/$1")" 2>/dev/null; }
 
-for hung in lp lpstat; do
-  rm -f "$pids"/*
-  hung_lpstat=
-  [ "$hung" = lpstat ] && hung_lpstat=1
-  E2E_COMMAND="PATH=\"$fake:\$PATH\" E2E_PIDS=\"$pids\" HUNG_LPSTAT=$hung_lpstat PX3_PRINTER=lp PX3_SERIAL=sim \"$E2E_PROGRAM\""
+# start_px3 SETTINGS: px3 afresh with those environment settings, up to the
+# main menu bar.
+start_px3() {
+  E2E_COMMAND="$1 PX3_SERIAL=sim \"$E2E_PROGRAM\""
   e2e_tmux kill-server >/dev/null 2>&1
-  rm -f "$E2E_DIR/exit_code"
+  rm -f "$E2E_DIR/exit_code" "$pids"/*
   e2e_start
   e2e_wait_for "═ AIDE ═"
   e2e_keys Enter
   e2e_wait_for_bar
+}
+spooler="PATH=\"$fake:\$PATH\" E2E_PIDS=\"$pids\" PX3_PRINTER=lp"
+
+for hung in lp lpstat; do
+  hung_lpstat=
+  [ "$hung" = lpstat ] && hung_lpstat=1
+  start_px3 "$spooler HUNG_LPSTAT=$hung_lpstat"
   print
   e2e_wait_until 10 test -s "$pids/$hung" || e2e_fail "$hung was not run"
   e2e_wait_for "Esc : abandon de l'impression"
@@ -69,14 +75,7 @@ done
 
 # SIGTERM while lp hangs ends px3 at once, the terminal given back and lp
 # ended with it.
-rm -f "$pids"/*
-E2E_COMMAND="PATH=\"$fake:\$PATH\" E2E_PIDS=\"$pids\" PX3_PRINTER=lp PX3_SERIAL=sim \"$E2E_PROGRAM\""
-e2e_tmux kill-server >/dev/null 2>&1
-rm -f "$E2E_DIR/exit_code"
-e2e_start
-e2e_wait_for "═ AIDE ═"
-e2e_keys Enter
-e2e_wait_for_bar
+start_px3 "$spooler"
 print
 e2e_wait_until 10 test -s "$pids/lp" || e2e_fail "lp was not run"
 e2e_signal TERM
@@ -85,13 +84,7 @@ e2e_assert_restored
 ended lp || e2e_fail "lp still runs after px3 ended"
 
 printf 'notes\n' >"$E2E_WORK/notes.txt"
-E2E_COMMAND="PX3_PRINTER=\"$E2E_WORK/notes.txt\" PX3_SERIAL=sim \"$E2E_PROGRAM\""
-e2e_tmux kill-server >/dev/null 2>&1
-rm -f "$E2E_DIR/exit_code"
-e2e_start
-e2e_wait_for "═ AIDE ═"
-e2e_keys Enter
-e2e_wait_for_bar
+start_px3 "PX3_PRINTER=\"$E2E_WORK/notes.txt\""
 e2e_keys Home
 e2e_type "f"
 e2e_wait_for "│Sauvegarde│"
