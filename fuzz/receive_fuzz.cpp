@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/input_lines.h"
 #include "image/eeprom_image.h"
 #include "link/read_result.h"
 #include "link/serial_port.h"
@@ -48,22 +49,6 @@ struct GuardedImage {
     return true;
   }
 };
-
-// The radio's lines as the read is served them: up to and including each
-// line feed; the last one may lack it.
-inline std::vector<std::string> SplitLines(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < size; ++i) {
-    line += static_cast<char>(data[i]);
-    if (data[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // What one read did.
 struct ReadSeen {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/input_lines.h"
 #include "link/programmed_bytes.h"
 #include "link/srecord_format.h"
 #include "scripted_line.h"
@@ -33,20 +34,6 @@ inline constexpr Clock::Ms kSilenceLimit = 3'000;
 // Far more than the waits of a connection and one operation can add up to.
 inline constexpr Clock::Ms kLongestConversation = 15 * 60'000;
 
-inline std::vector<std::string> SetLines(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < size; ++i) {
-    line += static_cast<char>(data[i]);
-    if (data[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 inline std::string OutcomeProblem(const set::Outcome& o) {
   if ((o.result == set::Result::kFailed) != (o.failure != set::Failure::kNone))
     return "a failure without a reason, or a reason without a failure";
@@ -58,7 +45,7 @@ inline std::string OutcomeProblem(const set::Outcome& o) {
 // nothing.
 inline std::string RepliesProblem(const std::uint8_t* data, std::size_t size) {
   const bool factory = size > 0 && data[0] % 2 == 1;
-  const std::vector<std::string> replies = size > 0 ? SetLines(data + 1, size - 1) : std::vector<std::string>{};
+  const std::vector<std::string> replies = size > 0 ? SplitLines(data + 1, size - 1) : std::vector<std::string>{};
   testing::VirtualClock clock;
   testing::ScriptedLine line(clock);
   std::size_t next = 0;

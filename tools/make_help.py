@@ -449,8 +449,8 @@ T(1881, """Sauvegarde des couleurs dans le fichier COULEUR.3PX du répertoire co
 T(1891, """Impression de la personnalisation en cours.
 Numéro de série : 6 chiffres, ou Esc pour n'en imprimer aucun.
 "imprimante non prête" : allumez-la ou vérifiez le câble ; Esc abandonne.""")
-T(1901, """Prog. défaut : le poste reprend sa programmation d'usine, puis elle est relue et devient la personnalisation en cours (non sauvegardée).
-Le poste a jusqu'à 10 secondes pour répondre ; sinon "Echec dans la liaison".""")
+T(1901, """Prog. défaut : le poste est d'abord lu et gardé dans sauvegardes/, puis il reprend sa programmation d'usine ; elle est relue et devient la personnalisation en cours (non sauvegardée).
+Si la première lecture échoue, rien n'est restauré. Le poste a jusqu'à 10 secondes pour répondre ; sinon "Echec dans la liaison".""")
 T(1961, """Absence : pas de suite de séquences en fin de COM.""")
 T(1971, """Systèmatique : la suite "Emission en fin COM" est envoyée à chaque fin de communication.""")
 T(1981, """Par appui sur touche HP : la suite "Emission en fin COM" est envoyée quand la communication est terminée par la touche HP.""")

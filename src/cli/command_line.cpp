@@ -63,6 +63,14 @@ constexpr OptionUsage kNoBackupOption{"--sans-sauvegarde", "", "",
 constexpr OptionUsage kOutputOption{"--sortie", "-o", "SORTIE",
                                    "écrit dans SORTIE (- : la sortie standard) ; par défaut la "
                                    "sortie standard"};
+// set and channels import change FICHIER itself unless told otherwise.
+constexpr OptionUsage kInPlaceOutputOption{"--sortie", "-o", "SORTIE",
+                                          "écrit dans SORTIE (- : la sortie standard) au lieu "
+                                          "de FICHIER"};
+constexpr OptionUsage kChannelsOutputOption{"--sortie", "-o", "SORTIE",
+                                           "écrit dans SORTIE (- : la sortie standard) ; par "
+                                           "défaut la sortie standard pour export, FICHIER "
+                                           "pour import"};
 constexpr OptionUsage kJournalOption{"--journal", "", "URL",
                                     "le journal partagé (serveur PostgreSQL) ; par défaut celui "
                                     "de PX3_JOURNAL"};
@@ -512,7 +520,7 @@ const std::array kCommands = {
              .maxArguments = 1000,
              .summary = "Change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit "
                         "les contrôles de cohérence qui ne passent plus.",
-             .options = {kOutputOption},
+             .options = {kInPlaceOutputOption},
              .exits = "0 fichier écrit, 2 fichier illisible, clé ou valeur refusée, SORTIE "
                       "impossible à écrire ou ligne de commande incorrecte"},
             Set},
@@ -522,7 +530,7 @@ const std::array kCommands = {
              .maxArguments = 3,
              .summary = "Le plan des canaux en CSV pour un tableur, ou remplacé depuis un tel "
                         "fichier.",
-             .options = {kOutputOption},
+             .options = {kChannelsOutputOption},
              .exits = "0 plan écrit, 2 fichier illisible, plan refusé (sa ligne et sa colonne "
                       "sont dites), SORTIE impossible à écrire ou ligne de commande incorrecte"},
             Channels},
@@ -693,53 +701,91 @@ std::size_t LeadingOptions(const std::vector<std::string>& args) {
   return std::min(at, args.size());
 }
 
-int RunNamedCommand(std::vector<std::string> args, CommandStreams streams,
+const Command* CommandNamed(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (c.usage.name == name) return &c;
+  return nullptr;
+}
+
+int RunNamedCommand(const std::vector<std::string>& args, CommandStreams streams,
                     const Settings& settings) {
+  const CommandLineRequest request = ReadCommandLine(args);
+  switch (request.kind) {
+    case CommandLineRequest::kUsage:
+      PrintUsage(streams.out);
+      return kSuccess;
+    case CommandLineRequest::kVersion:
+      streams.out << "px3 " << PX3_VERSION << "\n";
+      return kSuccess;
+    case CommandLineRequest::kCommandHelp:
+      streams.out << CommandHelp(CommandNamed(request.command)->usage);
+      return kSuccess;
+    case CommandLineRequest::kRefused:
+      if (request.command.empty()) {
+        streams.err << "px3 : " << request.problem << "\n";
+      } else {
+        streams.err << Wrapped("px3 " + request.command + " : " + request.problem + " (px3 " +
+                                   request.command + " --help en donne l'usage)",
+                               kTextColumns, 6);
+      }
+      return kUnreadable;
+    case CommandLineRequest::kCommand:
+      break;
+  }
+  const Command& c = *CommandNamed(request.command);
+  const std::string_view name = c.usage.name;
+  // A shared journal that is no connection string is refused before the
+  // set is touched.
+  const bool takesJournal = std::any_of(c.usage.options.begin(), c.usage.options.end(),
+                                        [](const OptionUsage& o) { return o.name == "--journal"; });
+  if (const std::string shared = SharedJournal(request.arguments, settings);
+      takesJournal && !shared.empty() && !journal::IsConnectionString(shared)) {
+    streams.err << "px3 " << name << " : --journal (ou PX3_JOURNAL) attend une chaîne de "
+                   "connexion :\npx3 : postgresql://UTILISATEUR@SERVEUR/BASE, ou host=... "
+                   "dbname=...\n";
+    return kUnreadable;
+  }
+  return c.run(request.arguments, streams, settings);
+}
+
+}  // namespace
+
+const CommandUsage* CommandUsageOf(std::string_view name) {
+  const Command* c = CommandNamed(name);
+  return c ? &c->usage : nullptr;
+}
+
+CommandLineRequest ReadCommandLine(std::vector<std::string> args) {
   if (const std::size_t leading = LeadingOptions(args); leading > 0 && leading < args.size()) {
     // The name first, then its options, then the rest.
     std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(leading),
                 args.begin() + static_cast<std::ptrdiff_t>(leading) + 1);
   }
+  CommandLineRequest request;
   const std::string_view name = args.empty() ? std::string_view{} : std::string_view(args[0]);
   if (name == "--help" || name == "-h") {
-    PrintUsage(streams.out);
-    return kSuccess;
+    request.kind = CommandLineRequest::kUsage;
+    return request;
   }
   if (name == "--version") {
-    streams.out << "px3 " << PX3_VERSION << "\n";
-    return kSuccess;
+    request.kind = CommandLineRequest::kVersion;
+    return request;
   }
-  for (const Command& c : kCommands) {
-    if (c.usage.name != name) continue;
-    const ParseResult parsed = ParseArguments(c.usage, {args.begin() + 1, args.end()});
-    if (!parsed.parsed) {
-      streams.err << Wrapped("px3 " + std::string(name) + " : " + parsed.problem + " (px3 " +
-                                 std::string(name) + " --help en donne l'usage)",
-                             kTextColumns, 6);
-      return kUnreadable;
-    }
-    if (parsed.parsed->helpAsked) {
-      streams.out << CommandHelp(c.usage);
-      return kSuccess;
-    }
-    // A shared journal that is no connection string is refused before the
-    // set is touched.
-    const bool takesJournal = std::any_of(c.usage.options.begin(), c.usage.options.end(),
-                                          [](const OptionUsage& o) { return o.name == "--journal"; });
-    if (const std::string shared = SharedJournal(*parsed.parsed, settings);
-        takesJournal && !shared.empty() && !journal::IsConnectionString(shared)) {
-      streams.err << "px3 " << name << " : --journal (ou PX3_JOURNAL) attend une chaîne de "
-                     "connexion :\npx3 : postgresql://UTILISATEUR@SERVEUR/BASE, ou host=... "
-                     "dbname=...\n";
-      return kUnreadable;
-    }
-    return c.run(*parsed.parsed, streams, settings);
+  const Command* c = CommandNamed(name);
+  if (!c) {
+    request.problem = "commande inconnue « " + std::string(name) + " » (px3 --help donne la liste)";
+    return request;
   }
-  streams.err << "px3 : commande inconnue « " << name << " » (px3 --help donne la liste)\n";
-  return kUnreadable;
+  request.command = std::string(name);
+  ParseResult parsed = ParseArguments(c->usage, {args.begin() + 1, args.end()});
+  if (!parsed.parsed) {
+    request.problem = parsed.problem;
+    return request;
+  }
+  request.kind = parsed.parsed->helpAsked ? CommandLineRequest::kCommandHelp : CommandLineRequest::kCommand;
+  request.arguments = std::move(*parsed.parsed);
+  return request;
 }
-
-}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
                    const Settings& settings) {

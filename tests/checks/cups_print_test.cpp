@@ -101,12 +101,17 @@ class CupsServer {
   }
 
   // A PDF printer writing to out/NAME.pdf.
+  // A server just started may still refuse its first lpadmin on a loaded
+  // machine: tried again for a while, its last complaint kept for the log.
   bool AddPrinter(const std::string& name) {
-    const CommandResult r = RunCommand(
-        {"lpadmin", "-p", name, "-E", "-v", "file:" + Output(name).string(), "-P",
-         kPdfPrinterModel.string()},
-        {});
-    return r.ok();
+    return WaitFor(kStartLimitMs, [&] {
+      const CommandResult r = RunCommand(
+          {"lpadmin", "-p", name, "-E", "-v", "file:" + Output(name).string(), "-P",
+           kPdfPrinterModel.string()},
+          {});
+      lastComplaint_ = r.errors;
+      return r.ok();
+    });
   }
   fs::path Output(const std::string& name) const { return root_ / "out" / (name + ".pdf"); }
 
@@ -122,10 +127,11 @@ class CupsServer {
   std::string Log() const {
     std::ifstream in(root_ / "log/error_log");
     std::string all((std::istreambuf_iterator<char>(in)), {});
-    return all.size() > 400 ? all.substr(all.size() - 400) : all;
+    return lastComplaint_ + (all.size() > 400 ? all.substr(all.size() - 400) : all);
   }
 
  private:
+  std::string lastComplaint_;
   bool Exited() {
     int status = 0;
     if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "cli/arguments.h"
@@ -174,6 +175,35 @@ TEST(CommandLineTest, PrintWritesTheEncodingAsked) {
     const Ran ran = RunPx3(wrong);
     EXPECT_EQ(ran.status, kUnreadable) << ran.err;
     EXPECT_EQ(WideLines(ran.err), std::vector<std::string>{}) << ran.err;
+  }
+}
+
+// set and channels import change FICHIER itself when no --sortie is given; their help must
+// say so rather than promise the standard output.
+TEST(CommandLineTest, CommandsThatChangeTheirFileInPlaceSaySoInTheirHelp) {
+  testing::ScratchDir dir;
+  dir.CopyDataFile("PROGDEF.PX3");
+  const std::string factory = dir.ReadFile("PROGDEF.PX3");
+  dir.WriteFile("plan.csv", "canal;puissance\r\n1;25 W\r\n");
+  const struct {
+    std::vector<std::string> help;
+    std::vector<std::string> run;
+  } cases[] = {
+      {{"set", "--help"}, {"set", "PROGDEF.PX3", "canal.01.puissance=25 W"}},
+      {{"channels", "--help"}, {"channels", "import", "PROGDEF.PX3", "plan.csv"}},
+  };
+  for (const auto& c : cases) {
+    dir.WriteFile("PROGDEF.PX3", factory);
+    const Ran ran = RunPx3(c.run);
+    EXPECT_EQ(ran.status, kSuccess) << ran.err;
+    EXPECT_EQ(ran.out, "") << c.run[0];
+    EXPECT_NE(dir.ReadFile("PROGDEF.PX3"), factory) << c.run[0];
+    const std::string help = RunPx3(c.help).out;
+    const std::string flat = std::regex_replace(help, std::regex("\\s+"), " ");
+    EXPECT_NE(flat.find("FICHIER"), std::string::npos);
+    EXPECT_TRUE(flat.find("au lieu de FICHIER") != std::string::npos ||
+                flat.find("FICHIER pour import") != std::string::npos)
+        << help;
   }
 }
 

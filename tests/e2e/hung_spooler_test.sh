@@ -1,8 +1,8 @@
 # "Impression" with a print spooler that does not answer (fake lpstat and lp
 # that sleep, first on PATH): the screen goes on answering, Esc gives up
 # with "impression abandonnée", the sleeping program is ended, and px3 goes
-# on; then PX3_PRINTER naming a regular file is refused at once, the file
-# left as it was.
+# on; SIGTERM meanwhile ends px3 and lp with it; then PX3_PRINTER naming a
+# regular file is refused at once, the file left as it was.
 # Run as: bash hung_spooler_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -41,17 +41,23 @@ print() {
 
 ended() { ! kill -0 "$(cat "$pids/$1")" 2>/dev/null; }
 
-for hung in lp lpstat; do
-  rm -f "$pids"/*
-  hung_lpstat=
-  [ "$hung" = lpstat ] && hung_lpstat=1
-  E2E_COMMAND="PATH=\"$fake:\$PATH\" E2E_PIDS=\"$pids\" HUNG_LPSTAT=$hung_lpstat PX3_PRINTER=lp PX3_SERIAL=sim \"$E2E_PROGRAM\""
+# start_px3 SETTINGS: px3 afresh with those environment settings, up to the
+# main menu bar.
+start_px3() {
+  E2E_COMMAND="$1 PX3_SERIAL=sim \"$E2E_PROGRAM\""
   e2e_tmux kill-server >/dev/null 2>&1
-  rm -f "$E2E_DIR/exit_code"
+  rm -f "$E2E_DIR/exit_code" "$pids"/*
   e2e_start
   e2e_wait_for "═ AIDE ═"
   e2e_keys Enter
   e2e_wait_for_bar
+}
+spooler="PATH=\"$fake:\$PATH\" E2E_PIDS=\"$pids\" PX3_PRINTER=lp"
+
+for hung in lp lpstat; do
+  hung_lpstat=
+  [ "$hung" = lpstat ] && hung_lpstat=1
+  start_px3 "$spooler HUNG_LPSTAT=$hung_lpstat"
   print
   e2e_wait_until 10 test -s "$pids/$hung" || e2e_fail "$hung was not run"
   e2e_wait_for "Esc : abandon de l'impression"
@@ -67,14 +73,18 @@ for hung in lp lpstat; do
   e2e_assert_restored
 done
 
+# SIGTERM while lp hangs ends px3 at once, the terminal given back and lp
+# ended with it.
+start_px3 "$spooler"
+print
+e2e_wait_until 10 test -s "$pids/lp" || e2e_fail "lp was not run"
+e2e_signal TERM
+e2e_expect_exit 143
+e2e_assert_restored
+ended lp || e2e_fail "lp still runs after px3 ended"
+
 printf 'notes\n' >"$E2E_WORK/notes.txt"
-E2E_COMMAND="PX3_PRINTER=\"$E2E_WORK/notes.txt\" PX3_SERIAL=sim \"$E2E_PROGRAM\""
-e2e_tmux kill-server >/dev/null 2>&1
-rm -f "$E2E_DIR/exit_code"
-e2e_start
-e2e_wait_for "═ AIDE ═"
-e2e_keys Enter
-e2e_wait_for_bar
+start_px3 "PX3_PRINTER=\"$E2E_WORK/notes.txt\""
 e2e_keys Home
 e2e_type "f"
 e2e_wait_for "│Sauvegarde│"

@@ -141,6 +141,12 @@ TEST(HelpFileTest, TopicsStateWhatTheScreensAndChecksDo) {
       // The printout asks for a serial number, then waits for the printer.
       {1891, 1895, "Numéro de série : 6 chiffres, ou Esc"_cp},
       {1891, 1895, "\"imprimante non prête\" : allumez-la ou vérifiez le câble ; Esc abandonne"_cp},
+      // "Prog. défaut" keeps what the set held before restoring, and restores
+      // nothing when that read fails.
+      {1901, 1908,
+       "le poste est d'abord lu et gardé dans sauvegardes/, puis il reprend sa programmation "
+       "d'usine"_cp},
+      {1901, 1908, "Si la première lecture échoue, rien n'est restauré."_cp},
       // "Fin de saisie" refuses a display without the channel number once a
       // channel is present.
       {1091, 1097, "Obligatoires : numéro canal C si un canal est présent, HP"_cp},
