@@ -5,9 +5,9 @@
 // link_bench: the pauses before each line and byte, 9600 baud each way,
 // the waits for "PROG" and "FIN"; the time a set takes to leave the line
 // and the next to answer comes on top), and the CPU of the whole process
-// per port. PX3_BENCH_SETS sets the size of the fleet (20 by default).
+// per port (from /proc/PID/stat); x_floor is a port's time per set / the
+// floor. PX3_BENCH_SETS sets the size of the fleet (20 by default).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "image/config_file.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
+#include "link_measures.h"
 #include "platform/real_clock.h"
 #include "sim/set_series.h"
 #include "sim/simulated_radio.h"
@@ -35,41 +36,13 @@
 namespace px3 {
 namespace {
 
-constexpr double kByteMs = 10.0 * 1000.0 / 9600.0;
-
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto ms = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
-  };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// The floor of the exchanges in `log` (see link_bench.cpp), and how many
+// The floor of the exchanges in `log` (link_measures.h), and how many
 // programmings it holds.
 std::pair<double, int> Floor(const std::vector<sim::RadioLogEntry>& log) {
-  double floor = 0;
-  int programmings = 0;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (!log[i].fromPc) continue;
-    const std::string& line = log[i].bytes;
-    floor += SRecordLink::kLinePause + SerialPort::kBytePause * static_cast<double>(line.size() + 1);
-    double answered = kByteMs;
-    for (std::size_t k = i + 1; k < log.size() && !log[k].fromPc; ++k)
-      answered += kByteMs * static_cast<double>(log[k].bytes.size());
-    if (line == "S0PROG") {
-      ++programmings;
-      floor += SRecordLink::kProgramReplyWait;
-    } else if (line == "S9FIN") {
-      floor += SRecordLink::kFinalReplyStep;
-    } else if (line == "S0LECTURE") {
-      floor += std::max<double>(SRecordLink::kReadReplyWait, answered);
-    } else {
-      floor += answered;
-    }
-  }
-  return {floor, programmings};
+  const auto programmings = std::count_if(log.begin(), log.end(), [](const sim::RadioLogEntry& e) {
+    return e.fromPc && e.bytes == "S0PROG";
+  });
+  return {bench::FloorMs(log), static_cast<int>(programmings)};
 }
 
 int FleetSize() {
@@ -139,9 +112,9 @@ void ProgramFleet(benchmark::State& state) {
         .journalFile = dir / "lot" / "sauvegardes" / "journal.sqlite"};
 
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = CpuMs();
+    const double cpuStart = bench::ProcessCpuMs();
     fleet::RunFleet(setup, ports);
-    cpuMs += CpuMs() - cpuStart;
+    cpuMs += bench::ProcessCpuMs() - cpuStart;
     wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (const auto& port : owned) {
       const auto [floor, programmings] = Floor(port->radio->stats().log);
@@ -159,6 +132,9 @@ void ProgramFleet(benchmark::State& state) {
   state.counters["wall_ms_per_set"] = wallMs / n / sets;
   state.counters["port_ms_per_set"] = wallMs / n / sets * portCount;
   state.counters["floor_ms_per_set"] = floorSets > 0 ? floorMs / floorSets : 0;
+  // A port's time on each set against the floor of its exchanges (the set
+  // leaving the line and the next one answering come on top).
+  if (floorSets > 0) state.counters["x_floor"] = (wallMs / n / sets * portCount) / (floorMs / floorSets);
   state.counters["cpu_pct_per_port"] = 100.0 * cpuMs / wallMs / portCount;
 }
 
