@@ -78,6 +78,26 @@ void SayFailedChecks(const RadioConfig& config, bool (*keep)(int), CommandStream
   }
 }
 
+// Writes an edited configuration to OUT (FILE itself without -o, "-" for
+// standard output), then says which of the checks `which` keeps (all for
+// null) the configuration the screens would now decode fails.
+int WriteEdited(LoadedConfig& loaded, const std::filesystem::path& file, const Output& out,
+                bool (*which)(int), CommandStreams streams) {
+  EncodeImage(loaded.config, loaded.image);
+  const std::filesystem::path target = out ? std::filesystem::path(*out) : file;
+  if (out && *out == "-") {
+    streams.out << FormatConfigText(loaded.image) << std::flush;
+  } else if (const FileWriteResult written = WriteConfigFile(target, loaded.image); !written.ok()) {
+    streams.err << "px3 : écriture impossible de " << target.string() << " : " << written.reason
+                << "\n";
+    return kUnreadable;
+  }
+  RadioConfig saved;
+  DecodeImage(loaded.image, saved);
+  SayFailedChecks(saved, which, streams);
+  return kSuccess;
+}
+
 }  // namespace
 
 std::optional<EepromImage> ShippedFactoryImage(CommandStreams streams) {
@@ -156,20 +176,7 @@ int SetCommand(const std::filesystem::path& file, const std::vector<std::string>
       return kUnreadable;
     }
   }
-  EncodeImage(loaded.config, loaded.image);
-  const std::filesystem::path target = out ? std::filesystem::path(*out) : file;
-  if (out && *out == "-") {
-    streams.out << FormatConfigText(loaded.image) << std::flush;
-  } else if (const FileWriteResult written = WriteConfigFile(target, loaded.image); !written.ok()) {
-    streams.err << "px3 : écriture impossible de " << target.string() << " : " << written.reason
-                << "\n";
-    return kUnreadable;
-  }
-  // What the screens would now decode: the checks look at that.
-  RadioConfig saved;
-  DecodeImage(loaded.image, saved);
-  SayFailedChecks(saved, nullptr, streams);
-  return kSuccess;
+  return WriteEdited(loaded, file, out, nullptr, streams);
 }
 
 int ChannelsExportCommand(const std::filesystem::path& file, const Output& out,
@@ -190,19 +197,7 @@ int ChannelsImportCommand(const std::filesystem::path& file, const std::string& 
                 << " ; rien n'est écrit\n";
     return kUnreadable;
   }
-  EncodeImage(loaded.config, loaded.image);
-  const std::filesystem::path target = out ? std::filesystem::path(*out) : file;
-  if (out && *out == "-") {
-    streams.out << FormatConfigText(loaded.image) << std::flush;
-  } else if (const FileWriteResult written = WriteConfigFile(target, loaded.image); !written.ok()) {
-    streams.err << "px3 : écriture impossible de " << target.string() << " : " << written.reason
-                << "\n";
-    return kUnreadable;
-  }
-  RadioConfig saved;
-  DecodeImage(loaded.image, saved);
-  SayFailedChecks(saved, IsChannelCheck, streams);
-  return kSuccess;
+  return WriteEdited(loaded, file, out, IsChannelCheck, streams);
 }
 
 }  // namespace px3::cli
