@@ -102,7 +102,7 @@ void ProgramFleet(benchmark::State& state) {
     std::mutex copies;
     const fleet::FleetRunSetup setup{
         .fleet = fleet,
-        .book = book,
+        .queue = book,
         .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
           std::lock_guard lock(copies);
           const ReadCopy kept = KeepReadCopy(dir / "lot" / "sauvegardes", image, std::tm{});

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "files/read_copies.h"
 #include "fleet/fleet_book.h"
@@ -17,8 +18,11 @@
 #include "fleet/fleet_run.h"
 #include "fleet/fleet_status.h"
 #include "fleet/fleet_view.h"
+#include "fleet/shared_queue.h"
+#include "fleet/shared_status.h"
 #include "image/config_file.h"
 #include "journal/journal_time.h"
+#include "journal/pg_journal.h"
 #include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
 #include "platform/posix_serial_device.h"
@@ -26,6 +30,7 @@
 #include "platform/regular_file.h"
 #include "platform/signal_watch.h"
 #include "platform/standard_streams.h"
+#include "platform/user_identity.h"
 #include "sim/port_setting.h"
 
 namespace px3::cli {
@@ -73,19 +78,69 @@ std::optional<std::vector<journal::JournalRecord>> JournalRecords(
   }
 }
 
+// The shared journal's records of the fleet's sets, newest first.
+std::optional<std::vector<journal::JournalRecord>> ServerRecords(const std::string& server,
+                                                                 const fleet::Fleet& fleet,
+                                                                 std::string_view command,
+                                                                 CommandStreams streams) {
+  try {
+    journal::PgJournalStore store(server, journal::JournalAccess::kList);
+    std::vector<journal::JournalRecord> records;
+    for (const fleet::FleetSet& set : fleet.sets)
+      for (journal::JournalRecord& record : store.Find({.serial = set.serial}))
+        records.push_back(std::move(record));
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+      return a.started > b.started;
+    });
+    return records;
+  } catch (const journal::JournalError& e) {
+    streams.err << "px3 fleet " << command << " : journal partagé injoignable : " << e.what()
+                << "\n";
+    return std::nullopt;
+  }
+}
+
+// A fleet prepared for a shared queue is never run on one bench alone.
+bool NeedsItsServer(const fleet::Fleet& fleet, const std::string& server,
+                    std::string_view command, CommandStreams streams) {
+  if (!fleet.shared || !server.empty()) return false;
+  streams.err << "px3 fleet " << command
+              << " : ce lot est partagé entre bancs : donnez son serveur (--journal URL ou "
+                 "PX3_JOURNAL)\n";
+  return true;
+}
+
 std::optional<fleet::Fleet> LoadFleet(const std::filesystem::path& folder, CommandStreams streams) {
   fleet::FleetReading read = fleet::ReadFleet(folder);
   if (!read.fleet) streams.err << "px3 fleet : " << read.problem << "\n";
   return std::move(read.fleet);
 }
 
+// What the shared queue tells (its server lost or back), from any thread
+// and under its lock: kept here and shown with the next event.
+class NoticeBoard {
+ public:
+  void Post(std::string text) {
+    std::lock_guard lock(mutex_);
+    notices_.push_back(std::move(text));
+  }
+  std::vector<std::string> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(notices_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> notices_;
+};
+
 // The ports' lines, redrawn in place on a terminal; one plain line per
 // event otherwise. Called from the workers one at a time.
 class FleetScreen {
  public:
-  FleetScreen(const std::vector<std::string>& names, const fleet::FleetBook& book,
-              bool terminal, std::ostream& out)
-      : book_(book), terminal_(terminal), out_(out) {
+  FleetScreen(const std::vector<std::string>& names, const fleet::FleetQueue& book,
+              NoticeBoard& notices, bool terminal, std::ostream& out)
+      : book_(book), notices_(notices), terminal_(terminal), out_(out) {
     for (const std::string& name : names) {
       views_.push_back({.name = name});
       nameWidth_ = std::max(nameWidth_, name.size());
@@ -93,6 +148,7 @@ class FleetScreen {
   }
 
   void Show(const fleet::PortEvent& event) {
+    ShowNotices();
     views_[event.port].Apply(event);
     if (terminal_) {
       Redraw();
@@ -103,6 +159,7 @@ class FleetScreen {
 
   // The summary, below the lines on a terminal.
   void End() {
+    ShowNotices();
     if (terminal_) {
       Redraw();
     } else {
@@ -112,6 +169,17 @@ class FleetScreen {
   }
 
  private:
+  void ShowNotices() {
+    const std::vector<std::string> notices = notices_.Take();
+    for (const std::string& notice : notices) {
+      if (terminal_ && drawn_) out_ << "\x1b[" << views_.size() + 1 << "A";
+      if (terminal_) out_ << "\r\x1b[K";
+      out_ << "px3 fleet program : " << notice << "\n";
+      drawn_ = false;
+    }
+    if (terminal_ && !notices.empty()) Redraw();
+  }
+
   void Redraw() {
     if (drawn_) out_ << "\x1b[" << views_.size() + 1 << "A";
     for (const fleet::PortView& view : views_)
@@ -120,7 +188,8 @@ class FleetScreen {
     drawn_ = true;
   }
 
-  const fleet::FleetBook& book_;
+  const fleet::FleetQueue& book_;
+  NoticeBoard& notices_;
   bool terminal_;
   std::ostream& out_;
   std::vector<fleet::PortView> views_;
@@ -151,6 +220,42 @@ OpenedPort OpenPort(const std::string& name, const sim::PortsSetting& simulated)
   return port;
 }
 
+// The fleet's queue on the shared journal's server. This bench's journal
+// goes there first, so that what it did while the server was away counts;
+// a fleet the server does not know yet is put there with the states the
+// shared journal gives its sets. Nothing when the server cannot be used
+// (said): a shared fleet does not start without it.
+std::unique_ptr<fleet::SharedFleetQueue> OpenSharedQueue(
+    const fleet::Fleet& fleet, const std::string& server,
+    const std::vector<journal::JournalRecord>& benchRecords, const Settings& settings,
+    NoticeBoard& notices, CommandStreams streams) {
+  try {
+    if (!benchRecords.empty()) {
+      journal::PgJournalStore shared(server, journal::JournalAccess::kWrite);
+      if (const long long sent = shared.SendMissing(benchRecords); sent > 0)
+        streams.err << "px3 fleet program : " << sent
+                    << " opération(s) de ce banc envoyée(s) au journal partagé\n";
+    }
+    return std::make_unique<fleet::SharedFleetQueue>(
+        fleet, fleet::SharedQueueSetup{
+                   .conninfo = server,
+                   .bench = settings.bench.empty() ? HostName() : settings.bench,
+                   .earlierStates =
+                       [&] {
+                         const auto records = ServerRecords(server, fleet, "program", streams);
+                         if (!records)
+                           throw journal::JournalError(journal::MaskedConnection(server),
+                                                       "journal illisible");
+                         return fleet::StatesOf(fleet::FleetStatus(fleet, *records));
+                       },
+                   .told = [&notices](const std::string& text) { notices.Post(text); }});
+  } catch (const journal::JournalError& e) {
+    streams.err << "px3 fleet program : journal partagé injoignable : " << e.what()
+                << " ; un lot partagé ne part pas sans son serveur\n";
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
@@ -172,6 +277,17 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
   }
   const fleet::Preparation prepared =
       fleet::PrepareSets(image, *plan, {.sharedIdentities = args.sharedIdentities});
+  const bool shared = !args.journalServer.empty();
+  if (shared && prepared.ok()) {
+    // A shared fleet is written only where its server can take it.
+    try {
+      journal::ConnectToServer(args.journalServer, journal::JournalAccess::kWrite);
+    } catch (const journal::JournalError& e) {
+      streams.err << "px3 fleet prepare : journal partagé injoignable : " << e.what()
+                  << " ; rien n'est écrit\n";
+      return kUnreadable;
+    }
+  }
   if (!prepared.ok()) {
     for (const fleet::RowProblem& problem : prepared.problems)
       streams.err << "px3 fleet prepare : " << args.plan.string() << " : " << problem.Describe()
@@ -179,22 +295,93 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
     streams.err << "px3 fleet prepare : rien n'est écrit\n";
     return kChecksFailed;
   }
-  const fleet::FleetWrite written = fleet::WriteFleet(args.folder, prepared.sets, args.templateFile,
-                                                      *templateBytes, args.plan, *plan);
+  const fleet::FleetWrite written =
+      fleet::WriteFleet(args.folder, prepared.sets, args.templateFile, *templateBytes, args.plan,
+                        *plan, {.shared = shared});
   if (!written.ok()) {
     streams.err << "px3 fleet prepare : " << written.problem << "\n";
     return kUnreadable;
   }
   streams.out << prepared.sets.size() << " fichiers contrôlés écrits dans "
               << args.folder.string() << "\n";
+  if (!shared) return kSuccess;
+  const auto fleet = LoadFleet(args.folder, streams);
+  if (!fleet) return kUnreadable;
+  try {
+    const bool added = fleet::RegisterSharedFleet(args.journalServer, *fleet, args.leaseSeconds);
+    streams.out << "lot " << (added ? "inscrit" : "déjà inscrit") << " sur "
+                << journal::MaskedConnection(args.journalServer) << " (bail de "
+                << args.leaseSeconds << " s)\n";
+  } catch (const journal::JournalError& e) {
+    streams.err << "px3 fleet prepare : lot non inscrit sur le serveur : " << e.what()
+                << " ; px3 fleet program --journal l'y inscrira\n";
+    return kUnreadable;
+  }
   return kSuccess;
 }
 
-int FleetStatusCommand(const std::filesystem::path& folder, const Settings& settings,
-                       CommandStreams streams) {
+namespace {
+
+// The lines of a shared fleet's status; returns the counts.
+fleet::BookCounts PrintSharedStatus(const fleet::SharedFleetStatus& status, std::ostream& out) {
+  fleet::BookCounts counts;
+  for (const fleet::SharedSetStatus& set : status.sets) {
+    const std::string where = set.port.empty() ? set.bench : set.bench + " " + set.port;
+    const std::string when = journal::LocalMinute(set.when);
+    out << set.serial << "  ";
+    switch (set.state) {
+      case fleet::SetState::kProgrammed:
+        ++counts.programmed;
+        out << "programmé le " << when << " sur " << where;
+        if (!set.reason.empty()) out << " ; " << set.reason;
+        break;
+      case fleet::SetState::kInProgress:
+        ++counts.remaining;
+        if (set.givenUp)
+          out << "abandonné par " << where << " (sans nouvelles depuis le " << when
+              << ") : sera redonné";
+        else
+          out << "en cours sur " << where << " depuis le " << when;
+        break;
+      case fleet::SetState::kRetry:
+        ++counts.retry;
+        out << "à reprendre (" << where << " : " << set.reason << ")";
+        break;
+      case fleet::SetState::kRemaining:
+        ++counts.remaining;
+        out << "restant";
+        break;
+    }
+    out << "\n";
+  }
+  return counts;
+}
+
+}  // namespace
+
+int FleetStatusCommand(const std::filesystem::path& folder, const std::string& journalServer,
+                       const Settings& settings, CommandStreams streams) {
   const auto fleet = LoadFleet(folder, streams);
   if (!fleet) return kUnreadable;
-  const auto records = JournalRecords(JournalOf(folder, settings), streams);
+  if (NeedsItsServer(*fleet, journalServer, "status", streams)) return kUnreadable;
+  if (!journalServer.empty()) {
+    try {
+      const fleet::SharedFleetStatus status = fleet::ReadSharedStatus(journalServer, *fleet);
+      if (status.registered) {
+        const fleet::BookCounts counts = PrintSharedStatus(status, streams.out);
+        streams.out << fleet::SummaryLine(counts) << "\n" << std::flush;
+        return counts.programmed == static_cast<int>(status.sets.size()) ? kSuccess
+                                                                         : kChecksFailed;
+      }
+    } catch (const journal::JournalError& e) {
+      streams.err << "px3 fleet status : journal partagé injoignable : " << e.what() << "\n";
+      return kUnreadable;
+    }
+  }
+  // One bench's fleet, or one not yet on the server: from the journal.
+  const auto records = journalServer.empty()
+                           ? JournalRecords(JournalOf(folder, settings), streams)
+                           : ServerRecords(journalServer, *fleet, "status", streams);
   if (!records) return kUnreadable;
   const std::vector<fleet::SetStatus> statuses = fleet::FleetStatus(*fleet, *records);
   fleet::BookCounts counts;
@@ -234,12 +421,25 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
   }
   const auto fleet = LoadFleet(folder, streams);
   if (!fleet) return kUnreadable;
+  if (NeedsItsServer(*fleet, journalServer, "program", streams)) return kUnreadable;
   const std::filesystem::path journalFile = JournalOf(folder, settings);
   const auto records = JournalRecords(journalFile, streams);
   if (!records) return kUnreadable;
-  std::vector<std::string> serials;
-  for (const fleet::FleetSet& set : fleet->sets) serials.push_back(set.serial);
-  fleet::FleetBook book(serials, fleet::StatesOf(fleet::FleetStatus(*fleet, *records)));
+  NoticeBoard notices;
+  std::unique_ptr<fleet::FleetQueue> queue;
+  fleet::SharedFleetQueue* sharedQueue = nullptr;
+  if (journalServer.empty()) {
+    std::vector<std::string> serials;
+    for (const fleet::FleetSet& set : fleet->sets) serials.push_back(set.serial);
+    queue = std::make_unique<fleet::FleetBook>(
+        serials, fleet::StatesOf(fleet::FleetStatus(*fleet, *records)));
+  } else {
+    auto opened = OpenSharedQueue(*fleet, journalServer, *records, settings, notices, streams);
+    if (!opened) return kUnreadable;
+    sharedQueue = opened.get();
+    queue = std::move(opened);
+  }
+  fleet::FleetQueue& book = *queue;
   if (book.AllProgrammed()) {
     streams.err << "px3 fleet program : tous les postes du lot sont déjà programmés\n";
     return kSuccess;
@@ -269,10 +469,10 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
     const std::filesystem::path backups = journalFile.parent_path();
     std::mutex copies;
     std::atomic<bool> stop{false};
-    FleetScreen screen(ports, book, StandardErrorIsTerminal(), streams.err);
+    FleetScreen screen(ports, book, notices, StandardErrorIsTerminal(), streams.err);
     const fleet::FleetRunSetup setup{
         .fleet = *fleet,
-        .book = book,
+        .queue = book,
         .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
           std::lock_guard lock(copies);
           const std::time_t now = std::time(nullptr);
@@ -302,12 +502,19 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
     result = fleet::RunFleet(setup, fleetPorts);
     screen.End();
   }
+  if (sharedQueue != nullptr && sharedQueue->Unsent() > 0)
+    streams.err << "px3 fleet program : " << sharedQueue->Unsent()
+                << " résultat(s) n'ont pas atteint le journal partagé ; ils sont dans le journal "
+                   "de ce banc : px3 journal sync --journal URL (ou le prochain fleet program) "
+                   "les enverra\n";
+  const bool allProgrammed = book.AllProgrammed();
+  queue.reset();
   for (const fleet::PortSummary& port : result->ports)
     if (!port.partlySerial.empty())
       streams.err << "px3 fleet program : " << port.name << " a laissé le poste "
                   << port.partlySerial << " programmé en partie : reprogrammez-le\n";
   if (stopSignal != 0) return EndBySignal(stopSignal);
-  return book.AllProgrammed() ? kSuccess : kChecksFailed;
+  return allProgrammed ? kSuccess : kChecksFailed;
 }
 
 }  // namespace px3::cli

@@ -15,6 +15,10 @@ struct FleetPrepareArgs {
   std::filesystem::path plan;
   std::filesystem::path folder;
   bool sharedIdentities = false;  // --doublons
+  // The shared journal's connection string: the fleet is put on that
+  // server, its queue shared between benches. Empty for one bench.
+  std::string journalServer = {};
+  int leaseSeconds = 120;  // --bail
 };
 
 // 0 written, 1 a row failed (nothing written), 2 unreadable or not written.
@@ -28,8 +32,9 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
                         const std::string& journalServer, const Settings& settings,
                         CommandStreams streams);
 
-// 0 every set programmed, 1 otherwise, 2 unreadable.
-int FleetStatusCommand(const std::filesystem::path& folder, const Settings& settings,
-                       CommandStreams streams);
+// 0 every set programmed, 1 otherwise, 2 unreadable. With a shared
+// journal, the states come from the fleet's queue on the server.
+int FleetStatusCommand(const std::filesystem::path& folder, const std::string& journalServer,
+                       const Settings& settings, CommandStreams streams);
 
 }  // namespace px3::cli

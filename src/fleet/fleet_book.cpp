@@ -32,20 +32,26 @@ std::optional<std::string> FleetBook::Take() {
   return std::nullopt;
 }
 
+Claim FleetBook::Take(const std::string& /*port*/) {
+  if (std::optional<std::string> serial = Take())
+    return {.kind = Claim::Kind::kGiven, .serial = std::move(*serial)};
+  return {.kind = AllProgrammed() ? Claim::Kind::kAllDone : Claim::Kind::kNoneLeft};
+}
+
 void FleetBook::Programmed(const std::string& serial) {
   std::lock_guard lock(mutex_);
   states_[serial] = SetState::kProgrammed;
   retries_.erase(std::remove(retries_.begin(), retries_.end(), serial), retries_.end());
 }
 
-void FleetBook::Retry(const std::string& serial) {
+void FleetBook::Retry(const std::string& serial, const std::string& /*reason*/) {
   std::lock_guard lock(mutex_);
   if (states_[serial] == SetState::kRetry) return;
   states_[serial] = SetState::kRetry;
   retries_.push_back(serial);
 }
 
-SetState FleetBook::StateOf(const std::string& serial) const {
+SetState FleetBook::StateOf(const std::string& serial) {
   std::lock_guard lock(mutex_);
   const auto at = states_.find(serial);
   return at == states_.end() ? SetState::kRemaining : at->second;

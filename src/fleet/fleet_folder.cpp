@@ -18,9 +18,16 @@ const FleetSet* Fleet::Find(std::string_view serial) const {
   return nullptr;
 }
 
+std::string Fleet::Id() const {
+  std::string described;
+  for (const FleetSet& set : sets) described += set.serial + " " + set.sha256 + "\n";
+  return journal::Sha256Hex(described);
+}
+
 FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<PreparedSet>& sets,
                       const std::filesystem::path& templateFile, const std::string& templateBytes,
-                      const std::filesystem::path& planFile, const std::string& planBytes) {
+                      const std::filesystem::path& planFile, const std::string& planBytes,
+                      const FleetWriteOptions& options) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return {"dossier impossible à créer " + folder.string() + " : " + error.message()};
@@ -40,6 +47,7 @@ FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<Pre
                    {"plan", planFile.string()},
                    {"plan_sha256", journal::Sha256Hex(planBytes)},
                    {"poste", std::move(entries)}};
+  if (options.shared) plan.insert("partage", true);
   std::ostringstream text;
   text << "# Lot de postes préparé par px3 fleet prepare : ce qui appartient au lot.\n"
        << plan << "\n";
@@ -67,6 +75,7 @@ FleetReading ReadFleet(const std::filesystem::path& folder) {
   fleet.templateSha256 = plan["modele_sha256"].value_or(std::string{});
   fleet.planFile = plan["plan"].value_or(std::string{});
   fleet.planSha256 = plan["plan_sha256"].value_or(std::string{});
+  fleet.shared = plan["partage"].value_or(false);
   const toml::array* entries = plan["poste"].as_array();
   if (entries == nullptr || entries->empty())
     return {std::nullopt, planPath.string() + " : aucun poste"};

@@ -29,8 +29,15 @@ struct Fleet {
   std::string planFile = {};
   std::string planSha256 = {};
   std::vector<FleetSet> sets;  // in the table's order
+  // Prepared for a queue shared between benches: never run without its
+  // server.
+  bool shared = false;
 
   const FleetSet* Find(std::string_view serial) const;
+  // What tells this fleet from any other on a shared server: the SHA-256 of
+  // its serials and their files' SHA-256, the same in every copy of its
+  // folder.
+  std::string Id() const;
   std::filesystem::path PathOf(const FleetSet& set) const { return folder / set.file; }
 };
 
@@ -39,10 +46,15 @@ struct FleetWrite {
   bool ok() const { return problem.empty(); }
 };
 
+struct FleetWriteOptions {
+  bool shared = false;  // the fleet's queue is on a server
+};
+
 // Writes every file, then plan.toml. The sources are named as given.
 FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<PreparedSet>& sets,
                       const std::filesystem::path& templateFile, const std::string& templateBytes,
-                      const std::filesystem::path& planFile, const std::string& planBytes);
+                      const std::filesystem::path& planFile, const std::string& planBytes,
+                      const FleetWriteOptions& options = {});
 
 struct FleetReading {
   std::optional<Fleet> fleet;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "image/config_file.h"
 #include "journal/conversation_journal.h"
 #include "journal/journal.h"
 #include "link/programmed_bytes.h"
@@ -73,7 +74,7 @@ class PortWorker {
   // What OneSet returns when the worker ends for a stop or the fleet's end.
   static inline const std::string kStopped = "\x01";
 
-  bool Stopping() const { return setup_.stopRequested() || setup_.book.AllProgrammed(); }
+  bool Stopping() const { return setup_.stopRequested() || setup_.queue.AllProgrammed(); }
 
   void Report(PortEvent event) {
     event.port = index_;
@@ -114,18 +115,59 @@ class PortWorker {
     }
     for (const FleetSet& set : setup_.fleet.sets)
       if (ProgrammedBytesMatch(*read.read, set.image)) return AlreadyProgrammed(set);
-    const std::optional<std::string> serial = setup_.book.Take();
-    if (!serial) {
-      if (setup_.book.AllProgrammed()) return kStopped;
+    const std::optional<Claim> claim = TakeSerial();
+    if (!claim || claim->kind == Claim::Kind::kAllDone) return kStopped;
+    if (claim->kind != Claim::Kind::kGiven) {
       Say(PortStage::kLeaving, "plus aucun poste à donner à ce port : mettez ce poste de côté");
       return "plus rien à programmer";
     }
-    return Program(*setup_.fleet.Find(*serial), read.copy, summary);
+    const FleetSet* set = setup_.fleet.Find(claim->serial);
+    if (set == nullptr) {
+      // A queue on a server that lists a serial this folder does not hold.
+      setup_.queue.Retry(claim->serial, "numéro inconnu de ce dossier");
+      Say(PortStage::kLeaving, "numéro " + claim->serial + " inconnu du dossier de ce banc");
+      return "lot différent sur le serveur";
+    }
+    if (!claim->releasedFrom.empty()) TakenOver(*claim);
+    setup_.queue.KeepBackup(set->serial, std::filesystem::path(read.copy).filename().string(),
+                            FormatConfigText(*read.read));
+    return Program(*set, read.copy, summary);
+  }
+
+  // The next serial; while none is free now (other benches hold them, or
+  // the server is away), asks again until one is, the fleet is done or a
+  // stop is asked (nothing then).
+  std::optional<Claim> TakeSerial() {
+    std::string told;
+    while (true) {
+      Claim claim = setup_.queue.Take(port_.name);
+      std::string said;
+      if (claim.kind == Claim::Kind::kNoneNow)
+        said = "aucun numéro libre : les autres bancs tiennent les derniers";
+      else if (claim.kind == Claim::Kind::kServerAway)
+        said = "journal partagé injoignable : aucun numéro n'est pris jusqu'à son retour";
+      else
+        return claim;
+      if (said != told) Say(PortStage::kAwaitingSerial, said);
+      told = said;
+      if (port_.clock->WaitFor(kClaimPauseMs, [this] { return Stopping(); }) || Stopping())
+        return std::nullopt;
+    }
+  }
+
+  // A serial another bench gave up: says where it was and keeps that
+  // bench's backup here.
+  void TakenOver(const Claim& claim) {
+    std::string said = "numéro " + claim.serial + " repris de " + claim.releasedFrom;
+    if (!claim.earlierBackup.empty())
+      said += " ; sa sauvegarde : " +
+              setup_.keepEarlierBackup(claim.serial, claim.earlierBackupName, claim.earlierBackup);
+    Say(PortStage::kAwaitingSerial, said, claim.serial);
   }
 
   std::string AlreadyProgrammed(const FleetSet& set) {
     std::string said = "poste " + set.serial + " déjà programmé";
-    if (setup_.book.StateOf(set.serial) != SetState::kProgrammed) {
+    if (setup_.queue.StateOf(set.serial) != SetState::kProgrammed) {
       // The journal does not know it yet: the read it was recognised by
       // becomes its verification there.
       recorder_->SetSerial(set.serial);
@@ -134,7 +176,7 @@ class PortWorker {
                       .progress = Progress(PortStage::kVerifying, set.serial)});
       if (verified.result == set::Result::kStopped) return kStopped;
       if (verified.done() && verified.matches) {
-        setup_.book.Programmed(set.serial);
+        setup_.queue.Programmed(set.serial, port_.name);
         said += " : étiquetez-le " + set.serial;
       }
     }
@@ -156,12 +198,12 @@ class PortWorker {
       if (why.empty() && !verified.matches) why = "le poste ne correspond pas au fichier";
     }
     if (why.empty()) {
-      setup_.book.Programmed(set.serial);
+      setup_.queue.Programmed(set.serial, port_.name);
       Say(PortStage::kLeaving, "poste programmé et vérifié : étiquetez-le " + set.serial,
           set.serial);
       return AwaitLeaving();
     }
-    setup_.book.Retry(set.serial);
+    setup_.queue.Retry(set.serial, why);
     const bool stopped = programmed.result == set::Result::kStopped ||
                          verified.result == set::Result::kStopped;
     const bool partly = stopped && programmed.result == set::Result::kStopped &&

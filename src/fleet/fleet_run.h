@@ -11,7 +11,12 @@
 // answering) before it waits for the next one. A port whose device fails
 // or vanishes stops alone.
 //
-// Workers share nothing but the book and the report: each has its own
+// With a queue shared between benches, a worker that finds no serial free
+// while other benches hold some, or the server away, keeps the set on the
+// line and asks again every kClaimPauseMs; a serial another bench gave up
+// comes with the backup that bench made, kept here too.
+//
+// Workers share nothing but the queue and the report: each has its own
 // device, clock, conversation and journal connection.
 #include <cstddef>
 #include <filesystem>
@@ -39,6 +44,7 @@ struct FleetPort {
 enum class PortStage {
   kWaiting,      // for a set to answer
   kReading,      // the set's backup
+  kAwaitingSerial,  // none free now: held by other benches, or the server away
   kProgramming,
   kVerifying,
   kLeaving,      // waiting for the set to be taken off the line
@@ -57,9 +63,17 @@ struct PortEvent {
 
 struct FleetRunSetup {
   const Fleet& fleet;
-  FleetBook& book;
+  FleetQueue& queue;
   // Keeps the backup read from each set (sauvegardes/).
   set::KeepCopy keepBackup;
+  // Keeps the backup another bench made of the set whose serial this one
+  // takes over (`bytes` of a .PX3 file named `name` there); returns where
+  // it is now, or why it could not be kept.
+  std::function<std::string(const std::string& serial, const std::string& name,
+                            const std::string& bytes)>
+      keepEarlierBackup = [](const std::string&, const std::string& name, const std::string&) {
+        return name;
+      };
   // The journal file; problems with it are said through `journalProblem`.
   std::filesystem::path journalFile;
   std::string journalServer = {};  // the shared journal, or empty
@@ -90,6 +104,8 @@ struct FleetRunResult {
 // answers, at most this long, then pauses before asking again.
 inline constexpr Clock::Ms kLeaveProbeMs = 500;
 inline constexpr Clock::Ms kLeavePauseMs = 1000;
+// How often a worker with no serial free asks the queue again.
+inline constexpr Clock::Ms kClaimPauseMs = 1000;
 // The silence after which a transfer fails.
 FleetRunResult RunFleet(const FleetRunSetup& setup, std::vector<FleetPort>& ports);
 

@@ -30,6 +30,8 @@ std::string_view StageText(PortStage stage) {
       return "attend un poste";
     case PortStage::kReading:
       return "lecture";
+    case PortStage::kAwaitingSerial:
+      return "attend un numéro";
     case PortStage::kProgramming:
       return "programmation";
     case PortStage::kVerifying:

@@ -73,6 +73,30 @@ class PgConnection {
   pg_conn* conn_;
 };
 
+// A transaction rolled back unless committed.
+class PgTransaction {
+ public:
+  explicit PgTransaction(PgConnection& db) : db_(db) { db_.Run("BEGIN"); }
+  ~PgTransaction() {
+    if (committed_) return;
+    try {
+      db_.Run("ROLLBACK");
+    } catch (const PgError&) {
+      // The connection is gone: the server drops the transaction itself.
+    }
+  }
+  PgTransaction(const PgTransaction&) = delete;
+  PgTransaction& operator=(const PgTransaction&) = delete;
+  void Commit() {
+    db_.Run("COMMIT");
+    committed_ = true;
+  }
+
+ private:
+  PgConnection& db_;
+  bool committed_ = false;
+};
+
 // Whether `target` is a server journal (a postgresql:// or postgres:// URI,
 // or a libpq key=value string) rather than nothing.
 bool IsConnectionString(const std::string& target);

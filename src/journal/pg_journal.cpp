@@ -7,7 +7,7 @@
 namespace px3::journal {
 namespace {
 
-constexpr std::array<std::string_view, 2> kSteps = {
+constexpr std::array<std::string_view, 3> kSteps = {
     // 1: the records, one per id.
     "CREATE TABLE px3_records ("
     "  uid TEXT PRIMARY KEY,"
@@ -31,6 +31,35 @@ constexpr std::array<std::string_view, 2> kSteps = {
     "ALTER TABLE px3_records ADD COLUMN received TIMESTAMPTZ NOT NULL DEFAULT now();"
     "CREATE INDEX px3_records_serial ON px3_records(serial);"
     "CREATE INDEX px3_records_started ON px3_records(started);",
+    // 3: fleets shared between benches, and the queue of their serials. A
+    // set is 'remaining', 'claimed' (by `holder`, a run of px3, until
+    // `lease_until`), 'retry' or 'programmed'; `bench` and `port` say where
+    // it is or was last; `backup` is the .PX3 file read from the set before
+    // it was programmed.
+    "CREATE TABLE px3_fleets ("
+    "  fleet TEXT PRIMARY KEY,"
+    "  name TEXT NOT NULL,"
+    "  template_sha256 TEXT NOT NULL,"
+    "  plan_sha256 TEXT NOT NULL,"
+    "  lease_seconds INTEGER NOT NULL,"
+    "  registered TIMESTAMPTZ NOT NULL DEFAULT now());"
+    "CREATE TABLE px3_fleet_sets ("
+    "  fleet TEXT NOT NULL REFERENCES px3_fleets(fleet),"
+    "  serial TEXT NOT NULL,"
+    "  position INTEGER NOT NULL,"
+    "  file TEXT NOT NULL,"
+    "  sha256 TEXT NOT NULL,"
+    "  state TEXT NOT NULL DEFAULT 'remaining',"
+    "  holder TEXT,"
+    "  bench TEXT,"
+    "  port TEXT,"
+    "  lease_until TIMESTAMPTZ,"
+    "  attempts INTEGER NOT NULL DEFAULT 0,"
+    "  reason TEXT,"
+    "  backup_name TEXT,"
+    "  backup BYTEA,"
+    "  updated TIMESTAMPTZ NOT NULL DEFAULT now(),"
+    "  PRIMARY KEY (fleet, serial));",
 };
 
 // Taken while the schema is made or upgraded, so that two px3 doing it at
@@ -60,30 +89,6 @@ int SchemaVersion(PgConnection& db) {
   PgResult version = db.Execute("SELECT max(version) FROM px3_schema");
   return version.IsNull(0, 0) ? 0 : std::stoi(version.Text(0, 0));
 }
-
-// A transaction rolled back unless committed.
-class PgTransaction {
- public:
-  explicit PgTransaction(PgConnection& db) : db_(db) { db_.Run("BEGIN"); }
-  ~PgTransaction() {
-    if (committed_) return;
-    try {
-      db_.Run("ROLLBACK");
-    } catch (const PgError&) {
-      // The connection is gone: the server drops the transaction itself.
-    }
-  }
-  PgTransaction(const PgTransaction&) = delete;
-  PgTransaction& operator=(const PgTransaction&) = delete;
-  void Commit() {
-    db_.Run("COMMIT");
-    committed_ = true;
-  }
-
- private:
-  PgConnection& db_;
-  bool committed_ = false;
-};
 
 }  // namespace
 
@@ -120,45 +125,47 @@ std::string ServerFailureText(const std::string& message) {
 
 template <typename Work>
 auto PgJournalStore::Guarded(Work&& work) {
-  try {
-    return work();
-  } catch (const PgError& error) {
-    throw JournalError(where_, ServerFailureText(error.what()));
-  } catch (const std::invalid_argument&) {
-    throw JournalError(where_, "réponse inattendue du serveur");
-  } catch (const std::out_of_range&) {
-    throw JournalError(where_, "réponse inattendue du serveur");
-  }
+  return GuardedOn(where_, std::forward<Work>(work));
 }
 
-PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access)
-    : where_(MaskedConnection(conninfo)) {
+ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess access) {
+  ServerConnection server{.where = MaskedConnection(conninfo)};
+  const std::string& where = server.where;
   if (!IsConnectionString(conninfo))
-    throw JournalError(where_,
+    throw JournalError(where,
                        "chaîne de connexion incorrecte (postgresql://... ou host=... dbname=...)");
   if (HoldsPassword(conninfo))
-    throw JournalError(where_,
+    throw JournalError(where,
                        "mot de passe refusé dans la chaîne de connexion : mettez-le dans "
                        "~/.pgpass (ou PGPASSFILE)");
-  Guarded([&] {
-    db_ = std::make_unique<PgConnection>(conninfo);
-    version_ = SchemaVersion(*db_);
-    if (version_ > CurrentServerSchemaVersion())
-      throw JournalError(where_, "journal d'une version plus récente de px3");
-    if (access == JournalAccess::kList || version_ == CurrentServerSchemaVersion()) return;
-    PgTransaction transaction(*db_);
-    db_->Run(std::string(kSchemaLock));
+  GuardedOn(where, [&] {
+    server.db = std::make_unique<PgConnection>(conninfo);
+    PgConnection& db = *server.db;
+    server.version = SchemaVersion(db);
+    if (server.version > CurrentServerSchemaVersion())
+      throw JournalError(where, "journal d'une version plus récente de px3");
+    if (access == JournalAccess::kList || server.version == CurrentServerSchemaVersion()) return;
+    PgTransaction transaction(db);
+    db.Run(std::string(kSchemaLock));
     // Another px3 may have done it while this one waited for the lock.
-    const int found = SchemaVersion(*db_);
-    if (found == 0) db_->Run("CREATE TABLE px3_schema (version INTEGER NOT NULL)");
+    const int found = SchemaVersion(db);
+    if (found == 0) db.Run("CREATE TABLE px3_schema (version INTEGER NOT NULL)");
     for (int step = found; step < CurrentServerSchemaVersion(); ++step)
-      db_->Run(std::string(kSteps[static_cast<std::size_t>(step)]));
-    db_->Run("DELETE FROM px3_schema");
-    db_->Execute("INSERT INTO px3_schema (version) VALUES ($1)",
-                 {std::to_string(CurrentServerSchemaVersion())});
+      db.Run(std::string(kSteps[static_cast<std::size_t>(step)]));
+    db.Run("DELETE FROM px3_schema");
+    db.Execute("INSERT INTO px3_schema (version) VALUES ($1)",
+               {std::to_string(CurrentServerSchemaVersion())});
     transaction.Commit();
-    version_ = CurrentServerSchemaVersion();
+    server.version = CurrentServerSchemaVersion();
   });
+  return server;
+}
+
+PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access) {
+  ServerConnection server = ConnectToServer(conninfo, access);
+  where_ = std::move(server.where);
+  db_ = std::move(server.db);
+  version_ = server.version;
 }
 
 PgJournalStore::~PgJournalStore() = default;

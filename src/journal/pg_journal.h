@@ -10,11 +10,42 @@
 #include <string_view>
 
 #include "journal/journal_store.h"
+#include "journal/pg_connection.h"
 #include "journal/sqlite_journal.h"
 
 namespace px3::journal {
 
 class PgConnection;
+
+// The reason of a libpq failure in French: a refused password, a server
+// that does not answer, an unknown database, ...
+std::string ServerFailureText(const std::string& libpqMessage);
+
+// A connection to the shared journal's server with px3's schema in it.
+struct ServerConnection {
+  std::string where = {};  // the connection string, password masked
+  std::unique_ptr<PgConnection> db = {};
+  int version = 0;  // of the schema found; current after a connection for writing
+};
+
+// Connects and, for writing, makes or upgrades the schema. Throws
+// JournalError naming the server (password masked) and the reason, in
+// French; a connection string holding a password is refused.
+ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess access);
+
+// Runs `work`, turning the server's failures into JournalError on `where`.
+template <typename Work>
+auto GuardedOn(const std::string& where, Work&& work) {
+  try {
+    return work();
+  } catch (const PgError& error) {
+    throw JournalError(where, ServerFailureText(error.what()));
+  } catch (const std::invalid_argument&) {
+    throw JournalError(where, "réponse inattendue du serveur");
+  } catch (const std::out_of_range&) {
+    throw JournalError(where, "réponse inattendue du serveur");
+  }
+}
 
 // The schema on the server, one step per version (step k: k to k + 1).
 std::span<const std::string_view> ServerSchemaSteps();
@@ -22,9 +53,7 @@ int CurrentServerSchemaVersion();
 
 class PgJournalStore : public JournalStore {
  public:
-  // Connects and, for writing, makes or upgrades the schema. Throws
-  // JournalError naming the server (password masked) and the reason, in
-  // French; a connection string holding a password is refused.
+  // As ConnectToServer.
   PgJournalStore(const std::string& conninfo, JournalAccess access);
   ~PgJournalStore() override;
 
@@ -46,9 +75,5 @@ class PgJournalStore : public JournalStore {
   std::unique_ptr<PgConnection> db_;
   int version_ = 0;
 };
-
-// The reason of a libpq failure in French: a refused password, a server
-// that does not answer, an unknown database, ...
-std::string ServerFailureText(const std::string& libpqMessage);
 
 }  // namespace px3::journal

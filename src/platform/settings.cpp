@@ -14,6 +14,7 @@ Settings ReadSettings(const EnvironmentLookup& lookup) {
       .printer = value("PX3_PRINTER"),
       .backupDir = value("PX3_BACKUP_DIR"),
       .journal = value("PX3_JOURNAL"),
+      .bench = value("PX3_BENCH"),
       .driveA = value("PX3_DRIVE_A"),
       .driveB = value("PX3_DRIVE_B"),
       .term = value("TERM"),

@@ -14,6 +14,7 @@ struct Settings {
   std::string printer = {};    // PX3_PRINTER: a device, "lp" or "file:PATH"; empty for "lp"
   std::string backupDir = {};  // PX3_BACKUP_DIR: the folder of the copies of sets read
   std::string journal = {};    // PX3_JOURNAL: the journal shared on a server (a connection string)
+  std::string bench = {};      // PX3_BENCH: this bench's name in a shared fleet; empty for the host's
   std::string driveA = {};     // PX3_DRIVE_A, PX3_DRIVE_B: the folders of drives A: and B:
   std::string driveB = {};
   std::string term = {};       // TERM: the terminal type; empty when unset

@@ -89,7 +89,7 @@ class FleetBench {
     std::mutex copies;
     const fleet::FleetRunSetup setup{
         .fleet = fleet,
-        .book = book,
+        .queue = book,
         .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
           std::lock_guard lock(copies);
           const auto kept = KeepReadCopy(scratch.path() / "lot" / "sauvegardes", image, std::tm{});
