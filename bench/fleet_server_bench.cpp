@@ -12,7 +12,9 @@
 //     name, its own simulated ports sim:1 to sim:4 and its copy of the fleet
 //     in a folder of its own) on one fleet of 40 sets (PX3_BENCH_SETS)
 //     prepared on the server. The time is the fleet's, to the last px3's
-//     end. port_ms_per_set: a port's time from its px3's start to its last
+//     end; end_lag_ms: from the last set labelled to that end (a bench
+//     learns that the others finished the fleet at its next call to the
+//     server). port_ms_per_set: a port's time from its px3's start to its last
 //     set labelled, over the sets it labelled; x_floor: that / the floor of
 //     those sets' exchanges on one port (link_measures.h, as fleet_bench
 //     reckons it; the same sets run on a virtual clock give the exchanges);
@@ -134,6 +136,7 @@ struct PortSets {
 struct FleetRun {
   std::string problem;  // why the run cannot be measured, or empty
   double wallMs = 0;
+  double lastLabelMs = 0;  // the fleet's last set labelled, after the first px3 started
   double cpuMs = 0;
   std::map<std::string, PortSets> ports;  // "banc1 sim:2"
   std::multiset<std::string> labelled;
@@ -180,6 +183,7 @@ FleetRun RunBenches(const std::vector<fs::path>& benches, const std::vector<std:
       PortSets& port = run.ports[BenchName(b) + " " + line.text.substr(0, at)];
       ++port.sets;
       port.lastMs = Ms(line.at - program.started()).count();
+      run.lastLabelMs = std::max(run.lastLabelMs, Ms(line.at - start).count());
       run.labelled.insert(line.text.substr(at + kLabelled.size()));
     }
   }
@@ -253,6 +257,7 @@ void ReportRun(benchmark::State& state, const FleetRun& run, double floorMsPerSe
   state.counters["floor_ms_per_set"] = floorMsPerSet;
   if (floorMsPerSet > 0) state.counters["x_floor"] = run.PortMsPerSet() / floorMsPerSet;
   state.counters["cpu_pct_per_port"] = 100.0 * run.cpuMs / run.wallMs / ports;
+  state.counters["end_lag_ms"] = run.wallMs - run.lastLabelMs;
 }
 
 void FleetOnServer(benchmark::State& state, const bench::PrivateServer& server,
