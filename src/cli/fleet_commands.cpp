@@ -468,19 +468,32 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
     }
     const std::filesystem::path backups = journalFile.parent_path();
     std::mutex copies;
+    const auto keepCopy = [&](const EepromImage& image) {
+      std::lock_guard lock(copies);
+      const std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      return KeepReadCopy(backups, image, local);
+    };
     std::atomic<bool> stop{false};
     FleetScreen screen(ports, book, notices, StandardErrorIsTerminal(), streams.err);
     const fleet::FleetRunSetup setup{
         .fleet = *fleet,
         .queue = book,
         .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
-          std::lock_guard lock(copies);
-          const std::time_t now = std::time(nullptr);
-          std::tm local{};
-          localtime_r(&now, &local);
-          const ReadCopy kept = KeepReadCopy(backups, image, local);
+          const ReadCopy kept = keepCopy(image);
           if (!kept) return {.problem = kept.reason};
           return {.name = kept.path.string()};
+        },
+        .keepEarlierBackup = [&](const std::string&, const std::string&,
+                                 const std::string& bytes) -> std::string {
+          // From the server: read as a configuration, kept under a name of
+          // this bench's own.
+          EepromImage image{};
+          if (const ConfigReadResult read = ParseConfigText(bytes, image); !read.ok())
+            return "illisible (" + read.Describe() + ")";
+          const ReadCopy kept = keepCopy(image);
+          return kept ? kept.path.string() : "non écrite (" + kept.reason + ")";
         },
         .journalFile = journalFile,
         .journalServer = journalServer,

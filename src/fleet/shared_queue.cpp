@@ -407,7 +407,9 @@ std::size_t SharedFleetQueue::Unsent() const {
 }
 
 void SharedFleetQueue::Renew() {
-  const auto pause = std::chrono::milliseconds(std::max(200, leaseSeconds_ * 1000 / 3));
+  // Every third of the lease, and often enough that a fleet finished by
+  // other benches ends this run soon.
+  const auto pause = std::chrono::milliseconds(std::clamp(leaseSeconds_ * 1000 / 3, 200, 5000));
   while (true) {
     {
       std::unique_lock lock(mutex_);
