@@ -429,6 +429,11 @@ int Fleet(const ParsedArguments& args, CommandStreams streams, const Settings& s
   if (verb == "prepare" && p.size() == 3 && args.Value("--sortie")) {
     const auto lease = Seconds(args, "--bail", streams);
     if (lease && *lease < 0) return kUnreadable;
+    if (lease && SharedJournal(args, settings).empty()) {
+      streams.err << "px3 fleet prepare : --bail ne sert qu'à un lot partagé (--journal URL ou "
+                     "PX3_JOURNAL)\n";
+      return kUnreadable;
+    }
     return WithoutWaits([&] {
       return FleetPrepareCommand(
           {.templateFile = p[1],

@@ -265,6 +265,7 @@ void SharedFleetQueue::RefreshCounts(PgConnection& db) {
   const int programmed = std::stoi(rows.Text(0, 0));
   const int retry = std::stoi(rows.Text(0, 1));
   const int total = std::stoi(rows.Text(0, 2));
+  std::lock_guard lock(countsMutex_);
   counts_ = {.programmed = programmed, .retry = retry, .remaining = total - programmed - retry};
   allProgrammed_ = total > 0 && programmed == total;
 }
@@ -395,7 +396,7 @@ SetState SharedFleetQueue::StateOf(const std::string& serial) {
 }
 
 BookCounts SharedFleetQueue::Counts() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(countsMutex_);
   return counts_;
 }
 
