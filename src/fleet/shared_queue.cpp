@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "fleet/shared_status.h"
 #include "journal/journal.h"
 #include "journal/journal_record.h"
 #include "journal/pg_connection.h"
@@ -41,13 +42,6 @@ std::string StateCode(SetState state) {
       break;
   }
   return "remaining";
-}
-
-SetState StateFromCode(const std::string& code) {
-  if (code == "programmed") return SetState::kProgrammed;
-  if (code == "retry") return SetState::kRetry;
-  if (code == "claimed") return SetState::kInProgress;
-  return SetState::kRemaining;
 }
 
 // The lease as an interval, from its seconds in `$n`.
@@ -390,7 +384,7 @@ SetState SharedFleetQueue::StateOf(const std::string& serial) {
   Talk([&](PgConnection& db) {
     PgResult found = db.Execute(
         "SELECT state FROM px3_fleet_sets WHERE fleet = $1 AND serial = $2", {fleetId_, serial});
-    if (found.rows() == 1) state = StateFromCode(found.Text(0, 0));
+    if (found.rows() == 1) state = SharedStateFromCode(found.Text(0, 0));
   });
   return state;
 }
