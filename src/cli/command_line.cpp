@@ -810,7 +810,7 @@ int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
   // Names and reasons quoting them reach the terminal without their
   // control characters.
   PrintableStream err(given.err);
-  const CommandStreams streams{given.out, err, given.in};
+  const CommandStreams streams{given.out, err, given.in, given.rawErr ? given.rawErr : &given.err};
   return CheckedOutput(RunNamedCommand(args, streams, settings), streams);
 }
 
