@@ -11,27 +11,13 @@
 #include "journal/pg_journal.h"
 #include "journal/sqlite_journal.h"
 #include "scratch_dir.h"
+#include "server_test_database.h"
 
 namespace px3::journal {
 namespace {
 
-class ServerJournalTest : public ::testing::Test {
+class ServerJournalTest : public ServerTestDatabase {
  protected:
-  void SetUp() override {
-    const char* admin = std::getenv("PX3_TEST_PG_ADMIN");
-    ASSERT_NE(admin, nullptr) << "run through tests/pg/shared_journal_test.sh";
-    admin_ = admin;
-    const std::string name =
-        std::string("t_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    database_ = name.substr(0, 60);
-    PgConnection server(admin_ + " dbname=postgres");
-    server.Run("DROP DATABASE IF EXISTS \"" + database_ + "\"");
-    server.Run("CREATE DATABASE \"" + database_ + "\"");
-  }
-  // The superuser's connection string, on the test's database.
-  std::string Target() const { return admin_ + " dbname=" + database_; }
-  PgConnection Admin() const { return PgConnection(Target()); }
-
   static JournalRecord Record(std::string id, std::string serial, std::string started) {
     JournalRecord r;
     r.id = std::move(id);
@@ -43,8 +29,6 @@ class ServerJournalTest : public ::testing::Test {
     return r;
   }
 
-  std::string admin_;
-  std::string database_;
 };
 
 TEST_F(ServerJournalTest, EveryFieldRoundTripsAndARecordSavedTwiceIsKeptOnce) {

@@ -1,0 +1,222 @@
+// The queue of a fleet shared between benches, against the real server:
+// claims from many threads of two benches at once, a claim given up and
+// offered again with its backup, the server lost and back, and what the
+// status reads.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "fleet/shared_queue.h"
+#include "fleet/shared_status.h"
+#include "journal/journal.h"
+#include "journal/pg_connection.h"
+#include "journal/pg_journal.h"
+#include "server_test_database.h"
+
+namespace px3::fleet {
+namespace {
+
+class SharedQueueTest : public ServerTestDatabase {
+ protected:
+  void SetUp() override {
+    ServerTestDatabase::SetUp();
+    fleet_.folder = "/atelier/lot";
+    fleet_.templateSha256 = std::string(64, 'a');
+    fleet_.planSha256 = std::string(64, 'b');
+    for (int i = 1; i <= 24; ++i) {
+      const std::string serial = std::to_string(240100 + i);
+      fleet_.sets.push_back({.serial = serial,
+                             .file = serial + ".PX3",
+                             .sha256 = std::string(63, 'c') + std::to_string(i % 10)});
+    }
+  }
+
+  std::unique_ptr<SharedFleetQueue> Bench(const std::string& name, int leaseSeconds = 120) {
+    return std::make_unique<SharedFleetQueue>(
+        fleet_, SharedQueueSetup{.conninfo = Target(),
+                                 .bench = name,
+                                 .leaseSeconds = leaseSeconds,
+                                 .told = [this](const std::string& text) {
+                                   std::lock_guard lock(toldMutex_);
+                                   told_.push_back(text);
+                                 }});
+  }
+  std::string Told() {
+    std::lock_guard lock(toldMutex_);
+    std::string all;
+    for (const std::string& text : told_) all += text + "\n";
+    return all;
+  }
+  std::string Cell(const std::string& sql) { return Admin().Execute(sql).Text(0, 0); }
+  // A claim whose bench stopped renewing it: its lease ran out.
+  void GiveUp(const std::string& serial) {
+    Admin().Execute(
+        "UPDATE px3_fleet_sets SET holder = 'a-run-that-died', lease_until = now() - interval "
+        "'1 second' WHERE serial = $1",
+        {serial});
+  }
+  // Claims are not given up before a lease has passed since the server
+  // started.
+  void AwaitOneLeaseSinceTheServerStarted(int seconds) {
+    while (Cell("SELECT now() > pg_postmaster_start_time() + interval '" +
+                std::to_string(seconds) + " seconds'") != "t")
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+
+  Fleet fleet_;
+  std::mutex toldMutex_;
+  std::vector<std::string> told_;
+};
+
+TEST_F(SharedQueueTest, TwoBenchesTakingAtOnceFromManyPortsGetEachSerialOnce) {
+  auto first = Bench("banc1");
+  auto second = Bench("banc2");
+  std::mutex mutex;
+  std::multiset<std::string> given;
+  std::vector<std::thread> ports;
+  for (int port = 0; port < 12; ++port)
+    ports.emplace_back([&, port] {
+      SharedFleetQueue& queue = port % 2 == 0 ? *first : *second;
+      const std::string name = "sim:" + std::to_string(port + 1);
+      while (true) {
+        const Claim claim = queue.Take(name);
+        if (claim.kind != Claim::Kind::kGiven) break;
+        {
+          std::lock_guard lock(mutex);
+          given.insert(claim.serial);
+        }
+        queue.Programmed(claim.serial, name);
+      }
+    });
+  for (std::thread& port : ports) port.join();
+  EXPECT_EQ(given.size(), fleet_.sets.size());
+  EXPECT_EQ(std::set<std::string>(given.begin(), given.end()).size(), fleet_.sets.size());
+  EXPECT_EQ(Cell("SELECT count(*) FROM px3_fleet_sets WHERE state = 'programmed' AND bench IN "
+                 "('banc1', 'banc2') AND port LIKE 'sim:%'"),
+            "24");
+  EXPECT_TRUE(first->AllProgrammed());
+  EXPECT_EQ(second->Take("sim:2").kind, Claim::Kind::kAllDone);
+  EXPECT_EQ(Told(), "");
+}
+
+TEST_F(SharedQueueTest, AClaimGivenUpIsOfferedFirstWithTheBackupItsBenchMade) {
+  auto dead = Bench("banc1", 1);
+  const Claim taken = dead->Take("sim:1");
+  ASSERT_EQ(taken.serial, "240101");
+  const std::string backup("PX3\x00\xff\r\n\x1a", 8);
+  dead->KeepBackup(taken.serial, "LU0001.PX3", backup);
+  GiveUp(taken.serial);
+  AwaitOneLeaseSinceTheServerStarted(1);
+
+  auto survivor = Bench("banc2");
+  const Claim again = survivor->Take("sim:4");
+  EXPECT_EQ(again.kind, Claim::Kind::kGiven);
+  EXPECT_EQ(again.serial, "240101");
+  EXPECT_EQ(again.releasedFrom, "banc1 sim:1");
+  EXPECT_EQ(again.earlierBackupName, "LU0001.PX3");
+  EXPECT_EQ(again.earlierBackup, backup);
+  EXPECT_EQ(survivor->Take("sim:4").serial, "240102");  // then the table's order
+  survivor->Programmed("240101", "sim:4");
+
+  // The first bench was only cut off: its own outcome finds the serial
+  // programmed elsewhere and says two sets carry it.
+  dead->Programmed("240101", "sim:1");
+  EXPECT_NE(Told().find("240101 est déjà programmé par banc2 sim:4"), std::string::npos) << Told();
+  EXPECT_EQ(Cell("SELECT bench || ' ' || port FROM px3_fleet_sets WHERE serial = '240101'"),
+            "banc2 sim:4");
+}
+
+TEST_F(SharedQueueTest, AfterAServerStartNoClaimIsGivenUpBeforeALease) {
+  // The lease is longer than the server has been up: the holders of
+  // claims come back first.
+  auto bench = Bench("banc1", 86'400);
+  for (const FleetSet& set : fleet_.sets) ASSERT_EQ(bench->Take("sim:1").serial, set.serial);
+  GiveUp("240105");
+  auto other = Bench("banc2");
+  EXPECT_EQ(other->Take("sim:2").kind, Claim::Kind::kNoneNow);
+}
+
+TEST_F(SharedQueueTest, AClaimItsBenchFinishedWhileAwayIsMarkedFromTheJournal) {
+  auto dead = Bench("banc1", 1);
+  ASSERT_EQ(dead->Take("sim:1").serial, "240101");
+  GiveUp("240101");
+  // Its journal reached the server later (journal sync).
+  journal::PgJournalStore journal(Target(), journal::JournalAccess::kWrite);
+  journal::JournalRecord verified{.id = journal::NewRecordId(),
+                                  .operation = journal::Operation::kVerify,
+                                  .started = "2026-12-26T08:00:00Z",
+                                  .ended = "2026-12-26T08:00:05Z",
+                                  .file = "/banc1/lot/240101.PX3",
+                                  .serial = "240101",
+                                  .outcome = journal::Outcome::kSucceeded};
+  journal.Save(verified);
+  AwaitOneLeaseSinceTheServerStarted(1);
+
+  auto other = Bench("banc2");
+  const Claim next = other->Take("sim:2");
+  EXPECT_EQ(next.serial, "240102");
+  EXPECT_EQ(next.releasedFrom, "");
+  EXPECT_EQ(Cell("SELECT state FROM px3_fleet_sets WHERE serial = '240101'"), "programmed");
+}
+
+TEST_F(SharedQueueTest, OutcomesWaitWhileTheServerIsAwayAndAreSentOnceItIsBack) {
+  auto bench = Bench("banc1");
+  ASSERT_EQ(bench->Take("sim:1").serial, "240101");
+  ASSERT_EQ(bench->Take("sim:2").serial, "240102");
+  // What a restart does to the connections.
+  Admin().Execute(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'px3' "
+      "AND datname = current_database() AND pid <> pg_backend_pid()");
+  bench->Programmed("240101", "sim:1");
+  bench->Retry("240102", "le poste n'a pas répondu");
+  EXPECT_EQ(bench->Unsent(), 2u);
+  EXPECT_NE(Told().find("journal partagé perdu"), std::string::npos) << Told();
+  const Claim away = bench->Take("sim:1");
+  EXPECT_EQ(away.kind, Claim::Kind::kServerAway);
+  EXPECT_NE(away.reason, "");
+  EXPECT_EQ(Cell("SELECT state FROM px3_fleet_sets WHERE serial = '240101'"), "claimed");
+
+  // Tried again a second later: the outcomes go first, then serials again,
+  // the one to do again before the others.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const Claim back = bench->Take("sim:1");
+  EXPECT_EQ(back.serial, "240102");
+  EXPECT_EQ(bench->Unsent(), 0u);
+  EXPECT_NE(Told().find("journal partagé revenu"), std::string::npos) << Told();
+  EXPECT_EQ(Cell("SELECT state || ' ' || port FROM px3_fleet_sets WHERE serial = '240101'"),
+            "programmed sim:1");
+}
+
+TEST_F(SharedQueueTest, TheStatusSaysWhereEachSerialIsAndTheRegistrationIsKept) {
+  EXPECT_FALSE(ReadSharedStatus(Target(), fleet_).registered);
+  EXPECT_TRUE(RegisterSharedFleet(Target(), fleet_, 60, {{"240103", SetState::kProgrammed}}));
+  EXPECT_FALSE(RegisterSharedFleet(Target(), fleet_, 60));  // the second adds nothing
+  auto bench = Bench("banc1");
+  EXPECT_EQ(bench->leaseSeconds(), 60);
+  ASSERT_EQ(bench->Take("sim:1").serial, "240101");
+  ASSERT_EQ(bench->Take("sim:2").serial, "240102");
+  bench->Retry("240102", "le poste n'a pas répondu");
+  GiveUp("240101");
+
+  const SharedFleetStatus status = ReadSharedStatus(Target(), fleet_);
+  ASSERT_TRUE(status.registered);
+  ASSERT_EQ(status.sets.size(), fleet_.sets.size());
+  const SharedSetStatus& givenUp = status.sets[0];
+  EXPECT_EQ(givenUp.state, SetState::kInProgress);
+  EXPECT_TRUE(givenUp.givenUp);
+  EXPECT_EQ(givenUp.bench + " " + givenUp.port, "banc1 sim:1");
+  EXPECT_EQ(status.sets[1].state, SetState::kRetry);
+  EXPECT_EQ(status.sets[1].reason, "le poste n'a pas répondu");
+  EXPECT_EQ(status.sets[1].port, "sim:2");
+  EXPECT_EQ(status.sets[2].state, SetState::kProgrammed);
+  EXPECT_EQ(status.sets[3].state, SetState::kRemaining);
+  EXPECT_EQ(status.sets[1].when.size(), std::string("2026-12-26T08:00:00Z").size());
+  EXPECT_EQ(bench->Counts(), (BookCounts{.programmed = 1, .retry = 1, .remaining = 22}));
+}
+
+}  // namespace
+}  // namespace px3::fleet
