@@ -429,6 +429,11 @@ int Fleet(const ParsedArguments& args, CommandStreams streams, const Settings& s
   if (verb == "prepare" && p.size() == 3 && args.Value("--sortie")) {
     const auto lease = Seconds(args, "--bail", streams);
     if (lease && *lease < 0) return kUnreadable;
+    if (lease && SharedJournal(args, settings).empty()) {
+      streams.err << "px3 fleet prepare : --bail ne sert qu'à un lot partagé (--journal URL ou "
+                     "PX3_JOURNAL)\n";
+      return kUnreadable;
+    }
     return WithoutWaits([&] {
       return FleetPrepareCommand(
           {.templateFile = p[1],
@@ -805,7 +810,7 @@ int RunCommandLine(const std::vector<std::string>& args, CommandStreams given,
   // Names and reasons quoting them reach the terminal without their
   // control characters.
   PrintableStream err(given.err);
-  const CommandStreams streams{given.out, err, given.in};
+  const CommandStreams streams{given.out, err, given.in, given.rawErr ? given.rawErr : &given.err};
   return CheckedOutput(RunNamedCommand(args, streams, settings), streams);
 }
 

@@ -24,8 +24,11 @@ inline constexpr int kNotVerified = 4;     // the set differs from the file
 // cannot be read).
 struct CommandStreams {
   std::ostream& out;
-  std::ostream& err;
+  std::ostream& err;  // control characters shown as '?'
   std::istream* in = nullptr;
+  // Standard error as it is, for what moves the terminal's cursor itself
+  // (every text written there made printable first); null: `err`.
+  std::ostream* rawErr = nullptr;
 };
 
 // What a command line asks for, read without running anything.

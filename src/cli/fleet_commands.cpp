@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cli/printable_text.h"
 #include "files/read_copies.h"
 #include "fleet/fleet_book.h"
 #include "fleet/fleet_folder.h"
@@ -135,12 +136,18 @@ class NoticeBoard {
 };
 
 // The ports' lines, redrawn in place on a terminal; one plain line per
-// event otherwise. Called from the workers one at a time.
+// event otherwise. Called from the workers one at a time. On a terminal
+// the cursor moves go to standard error as it is, and every text through
+// PrintableText (port names and reasons may quote outside text).
 class FleetScreen {
  public:
   FleetScreen(const std::vector<std::string>& names, const fleet::FleetQueue& book,
-              NoticeBoard& notices, bool terminal, std::ostream& out)
-      : book_(book), notices_(notices), terminal_(terminal), out_(out) {
+              NoticeBoard& notices, bool terminal, CommandStreams streams)
+      : book_(book),
+        notices_(notices),
+        terminal_(terminal),
+        err_(streams.err),
+        out_(terminal && streams.rawErr ? *streams.rawErr : streams.err) {
     for (const std::string& name : names) {
       views_.push_back({.name = name});
       nameWidth_ = std::max(nameWidth_, name.size());
@@ -172,25 +179,36 @@ class FleetScreen {
   void ShowNotices() {
     const std::vector<std::string> notices = notices_.Take();
     for (const std::string& notice : notices) {
+      // Above the ports' lines, which are drawn again below it.
       if (terminal_ && drawn_) out_ << "\x1b[" << views_.size() + 1 << "A";
-      if (terminal_) out_ << "\r\x1b[K";
-      out_ << "px3 fleet program : " << notice << "\n";
+      if (terminal_) out_ << "\r\x1b[J";
+      // Cut to the terminal's width there, one line each in a log.
+      const std::string line = Printable("px3 fleet program : " + notice);
+      out_ << (terminal_ ? Wrapped(line, fleet::kViewWidth, 6) : line + "\n");
       drawn_ = false;
     }
     if (terminal_ && !notices.empty()) Redraw();
   }
 
   void Redraw() {
+    err_.flush();  // anything said before goes first
     if (drawn_) out_ << "\x1b[" << views_.size() + 1 << "A";
     for (const fleet::PortView& view : views_)
-      out_ << "\r\x1b[K" << fleet::PortLine(view, nameWidth_) << "\n";
+      out_ << "\r\x1b[K" << Printable(fleet::PortLine(view, nameWidth_)) << "\n";
     out_ << "\r\x1b[K" << fleet::SummaryLine(book_.Counts()) << "\n" << std::flush;
     drawn_ = true;
+  }
+
+  // Raw standard error gets only printable texts; the filtered one makes
+  // them so itself.
+  std::string Printable(const std::string& text) const {
+    return &out_ == &err_ ? text : PrintableText(text);
   }
 
   const fleet::FleetQueue& book_;
   NoticeBoard& notices_;
   bool terminal_;
+  std::ostream& err_;
   std::ostream& out_;
   std::vector<fleet::PortView> views_;
   std::size_t nameWidth_ = 0;
@@ -468,23 +486,37 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
     }
     const std::filesystem::path backups = journalFile.parent_path();
     std::mutex copies;
+    const auto keepCopy = [&](const EepromImage& image) {
+      std::lock_guard lock(copies);
+      const std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      return KeepReadCopy(backups, image, local);
+    };
     std::atomic<bool> stop{false};
-    FleetScreen screen(ports, book, notices, StandardErrorIsTerminal(), streams.err);
+    FleetScreen screen(ports, book, notices, StandardErrorIsTerminal(), streams);
     const fleet::FleetRunSetup setup{
         .fleet = *fleet,
         .queue = book,
         .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
-          std::lock_guard lock(copies);
-          const std::time_t now = std::time(nullptr);
-          std::tm local{};
-          localtime_r(&now, &local);
-          const ReadCopy kept = KeepReadCopy(backups, image, local);
+          const ReadCopy kept = keepCopy(image);
           if (!kept) return {.problem = kept.reason};
           return {.name = kept.path.string()};
         },
+        .keepEarlierBackup = [&](const std::string&, const std::string&,
+                                 const std::string& bytes) -> std::string {
+          // From the server: read as a configuration, kept under a name of
+          // this bench's own.
+          EepromImage image{};
+          if (const ConfigReadResult read = ParseConfigText(bytes, image); !read.ok())
+            return "illisible (" + read.Describe() + ")";
+          const ReadCopy kept = keepCopy(image);
+          return kept ? kept.path.string() : "non écrite (" + kept.reason + ")";
+        },
         .journalFile = journalFile,
         .journalServer = journalServer,
-        .journalProblem = [&](const std::string& text) { streams.err << "px3 : " << text << "\n"; },
+        // Shown with the next event, above the ports' lines on a terminal.
+        .journalProblem = [&](const std::string& text) { notices.Post(text); },
         .stopRequested = [&] { return stop.load(); },
         .report = [&](const fleet::PortEvent& event) { screen.Show(event); },
         .await =

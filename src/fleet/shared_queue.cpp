@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "fleet/shared_status.h"
 #include "journal/journal.h"
 #include "journal/journal_record.h"
 #include "journal/pg_connection.h"
@@ -41,13 +42,6 @@ std::string StateCode(SetState state) {
       break;
   }
   return "remaining";
-}
-
-SetState StateFromCode(const std::string& code) {
-  if (code == "programmed") return SetState::kProgrammed;
-  if (code == "retry") return SetState::kRetry;
-  if (code == "claimed") return SetState::kInProgress;
-  return SetState::kRemaining;
 }
 
 // The lease as an interval, from its seconds in `$n`.
@@ -265,6 +259,7 @@ void SharedFleetQueue::RefreshCounts(PgConnection& db) {
   const int programmed = std::stoi(rows.Text(0, 0));
   const int retry = std::stoi(rows.Text(0, 1));
   const int total = std::stoi(rows.Text(0, 2));
+  std::lock_guard lock(countsMutex_);
   counts_ = {.programmed = programmed, .retry = retry, .remaining = total - programmed - retry};
   allProgrammed_ = total > 0 && programmed == total;
 }
@@ -389,13 +384,13 @@ SetState SharedFleetQueue::StateOf(const std::string& serial) {
   Talk([&](PgConnection& db) {
     PgResult found = db.Execute(
         "SELECT state FROM px3_fleet_sets WHERE fleet = $1 AND serial = $2", {fleetId_, serial});
-    if (found.rows() == 1) state = StateFromCode(found.Text(0, 0));
+    if (found.rows() == 1) state = SharedStateFromCode(found.Text(0, 0));
   });
   return state;
 }
 
 BookCounts SharedFleetQueue::Counts() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(countsMutex_);
   return counts_;
 }
 
@@ -407,7 +402,9 @@ std::size_t SharedFleetQueue::Unsent() const {
 }
 
 void SharedFleetQueue::Renew() {
-  const auto pause = std::chrono::milliseconds(std::max(200, leaseSeconds_ * 1000 / 3));
+  // Every third of the lease, and often enough that a fleet finished by
+  // other benches ends this run soon.
+  const auto pause = std::chrono::milliseconds(std::clamp(leaseSeconds_ * 1000 / 3, 200, 5000));
   while (true) {
     {
       std::unique_lock lock(mutex_);

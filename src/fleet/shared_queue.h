@@ -133,6 +133,10 @@ class SharedFleetQueue : public FleetQueue {
   std::int64_t lastAttemptMs_ = 0;
   std::vector<Outcome> unsent_;
   std::map<std::string, std::string> portOf_;  // the serials this run holds
+
+  // Apart, so that the screen's counts never wait for a connection to a
+  // server that does not answer.
+  mutable std::mutex countsMutex_;
   BookCounts counts_;
   std::atomic<bool> allProgrammed_{false};
 

@@ -5,6 +5,13 @@
 
 namespace px3::fleet {
 
+SetState SharedStateFromCode(const std::string& code) {
+  if (code == "programmed") return SetState::kProgrammed;
+  if (code == "retry") return SetState::kRetry;
+  if (code == "claimed") return SetState::kInProgress;
+  return SetState::kRemaining;
+}
+
 SharedFleetStatus ReadSharedStatus(const std::string& conninfo, const Fleet& fleet) {
   journal::ServerConnection server = ConnectToServer(conninfo, journal::JournalAccess::kList);
   SharedFleetStatus status;
@@ -19,13 +26,9 @@ SharedFleetStatus ReadSharedStatus(const std::string& conninfo, const Fleet& fle
         {fleet.Id()});
     status.registered = rows.rows() > 0;
     for (int row = 0; row < rows.rows(); ++row) {
-      const std::string state = rows.Text(row, 1);
       status.sets.push_back(
           {.serial = rows.Text(row, 0),
-           .state = state == "programmed" ? SetState::kProgrammed
-                    : state == "retry"    ? SetState::kRetry
-                    : state == "claimed"  ? SetState::kInProgress
-                                          : SetState::kRemaining,
+           .state = SharedStateFromCode(rows.Text(row, 1)),
            .bench = rows.Text(row, 2),
            .port = rows.Text(row, 3),
            .when = rows.Text(row, 4),

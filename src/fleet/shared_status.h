@@ -24,6 +24,9 @@ struct SharedFleetStatus {
   std::vector<SharedSetStatus> sets;  // in the table's order
 };
 
+// A set's state as the server's queue names it ("claimed": kInProgress).
+SetState SharedStateFromCode(const std::string& code);
+
 // Reads, never writes. Throws journal::JournalError.
 SharedFleetStatus ReadSharedStatus(const std::string& conninfo, const Fleet& fleet);
 

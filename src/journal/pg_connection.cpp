@@ -61,6 +61,10 @@ PgConnection::PgConnection(const std::string& conninfo) {
     PQfinish(conn_);
     throw PgError(message, true);
   }
+  // The server's notices and warnings ("terminating connection due to
+  // immediate shutdown") are not px3's to show: libpq would write them on
+  // the terminal, over the screens. Failures come through the results.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   // Messages in English whatever the server's locale, so px3 can tell them.
   PQclear(PQexec(conn_, "SET client_min_messages = warning"));
 }

@@ -241,6 +241,16 @@ TEST(CommandLineTest, TheTimesOfATransferAreWholeSecondsFromOneToADay) {
     }
 }
 
+TEST(CommandLineTest, ALeaseIsWholeSecondsAndOnlyForAFleetSharedOnAServer) {
+  const Ran unshared = RunPx3({"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot", "--bail", "30"});
+  EXPECT_EQ(unshared.status, kUnreadable);
+  EXPECT_NE(unshared.err.find("--bail ne sert qu'à un lot partagé"), std::string::npos) << unshared.err;
+  const Ran zero = RunPx3({"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot", "--bail", "0",
+                           "--journal", "host=/nowhere dbname=atelier"});
+  EXPECT_EQ(zero.status, kUnreadable);
+  EXPECT_NE(zero.err.find("--bail attend un nombre de secondes"), std::string::npos) << zero.err;
+}
+
 TEST(CommandLineTest, InitCopiesTheShippedFilesAndOverwritesNothing) {
   testing::ScratchDir dir;
   dir.WriteFile("px3aide.hlp", "mine\r\n");

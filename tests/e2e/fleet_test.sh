@@ -29,6 +29,17 @@ grep -qE "vérification +100001 .*réussi" "$E2E_DIR/journal" || e2e_fail "$(cat
 px3 fleet program lot --port sim:1 2>"$E2E_DIR/again" || e2e_fail "a done fleet: $(cat "$E2E_DIR/again")"
 grep -q "déjà programmés" "$E2E_DIR/again" || e2e_fail "$(cat "$E2E_DIR/again")"
 
+# On a terminal: one line a port, redrawn in place, and the summary.
+printf 'serie;sequence.identite.tons\n300001;11111\n300002;22222\n' >plan3.csv
+px3 fleet prepare PROGDEF.PX3 plan3.csv -o lot3 >/dev/null 2>&1 || e2e_fail "prepare 3"
+E2E_COMMAND="\"$E2E_PROGRAM\" fleet program lot3 --port sim:1 --port sim:2" e2e_start
+e2e_wait_for "programmés 2 · à reprendre 0 · restants 0" 60
+e2e_wait_for "E2E-EXITED 0"
+screen=$(e2e_screen)
+[ "$(grep -c "^sim:[12] 30000[12] terminé  *lot terminé$" <<<"$screen")" = 2 ] &&
+  [ "$(grep -c "programmés" <<<"$screen")" = 1 ] || e2e_fail "lines not redrawn in place: $screen"
+grep -q "?\[" <<<"$screen" && e2e_fail "control sequences shown as text: $screen"
+
 # Ctrl-C halfway through a programming.
 printf 'serie;sequence.identite.tons\n200001;11111\n200002;22222\n' >plan2.csv
 px3 fleet prepare PROGDEF.PX3 plan2.csv -o lot2 >/dev/null 2>&1 || e2e_fail "prepare 2"

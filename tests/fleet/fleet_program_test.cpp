@@ -78,8 +78,9 @@ class FleetBench {
   }
 
   // Runs until every serial is programmed, or `stopWhen` says so.
-  fleet::FleetRunResult Run(fleet::FleetBook& book,
-                            std::function<bool(const fleet::PortEvent&)> stopWhen = {}) {
+  fleet::FleetRunResult Run(fleet::FleetQueue& book,
+                            std::function<bool(const fleet::PortEvent&)> stopWhen = {},
+                            decltype(fleet::FleetRunSetup::keepEarlierBackup) keepEarlier = {}) {
     std::vector<fleet::FleetPort> ports;
     for (std::size_t i = 0; i < ports_.size(); ++i)
       ports.push_back({.name = "sim:" + std::to_string(i + 1),
@@ -95,6 +96,9 @@ class FleetBench {
           const auto kept = KeepReadCopy(scratch.path() / "lot" / "sauvegardes", image, std::tm{});
           return kept ? set::CopyKept{.name = kept.path.string()} : set::CopyKept{.problem = kept.reason};
         },
+        .keepEarlierBackup = keepEarlier ? keepEarlier
+                                         : [](const std::string&, const std::string& name,
+                                              const std::string&) { return name; },
         .journalFile = journalFile(),
         .journalProblem = [](const std::string& text) { ADD_FAILURE() << text; },
         .stopRequested = [&] { return stop.load(); },
@@ -227,6 +231,78 @@ TEST(FleetProgram, AStopMidFleetSaysWhichPortLeftASetPartlyProgrammed) {
   ASSERT_TRUE(first);
   EXPECT_EQ(again.StateOf(partly), partly == *first ? fleet::SetState::kInProgress
                                                     : fleet::SetState::kRetry);
+}
+
+// A queue on a server as a worker meets it: the server away, then no
+// serial free (other benches hold the last ones), then a serial another
+// bench gave up, with the backup it made.
+class ServerLikeQueue : public fleet::FleetQueue {
+ public:
+  explicit ServerLikeQueue(fleet::FleetBook& book) : book_(book) {}
+  fleet::Claim Take(const std::string& port) override {
+    ++asked;
+    if (asked == 1) return {.kind = fleet::Claim::Kind::kServerAway, .reason = "serveur injoignable"};
+    if (asked == 2) return {.kind = fleet::Claim::Kind::kNoneNow};
+    fleet::Claim claim = book_.Take(port);
+    if (asked == 3) {
+      claim.releasedFrom = "banc2 sim:4";
+      claim.earlierBackupName = "20261226-080000.PX3";
+      claim.earlierBackup = "the bytes banc2 read";
+    }
+    return claim;
+  }
+  void KeepBackup(const std::string& serial, const std::string& name,
+                  const std::string& bytes) override {
+    backups.push_back({serial, name, bytes});
+  }
+  void Programmed(const std::string& serial, const std::string& port) override {
+    book_.Programmed(serial, port);
+  }
+  void Retry(const std::string& serial, const std::string& reason) override {
+    book_.Retry(serial, reason);
+  }
+  fleet::SetState StateOf(const std::string& serial) override { return book_.StateOf(serial); }
+  fleet::BookCounts Counts() const override { return book_.Counts(); }
+  bool AllProgrammed() const override { return book_.AllProgrammed(); }
+
+  struct Backup {
+    std::string serial, name, bytes;
+  };
+  int asked = 0;
+  std::vector<Backup> backups;
+
+ private:
+  fleet::FleetBook& book_;
+};
+
+TEST(FleetProgram, AWorkerWaitsForAServerAndAFreeSerialAndKeepsTheBackupOfASerialTakenOver) {
+  FleetBench bench(1);
+  bench.AddPort();
+  fleet::FleetBook book = bench.NewBook();
+  ServerLikeQueue queue(book);
+  std::vector<std::string> earlier;
+  bench.Run(queue, {}, [&](const std::string& serial, const std::string&, const std::string& bytes) {
+    earlier.push_back(serial + " " + bytes);
+    return std::string("sauvegardes/reprise.PX3");
+  });
+  EXPECT_TRUE(book.AllProgrammed());
+  EXPECT_EQ(queue.asked, 3);
+  const std::vector<std::string> expected = {
+      "sim:1 journal partagé injoignable : aucun numéro n'est pris jusqu'à son retour",
+      "sim:1 aucun numéro libre : les autres bancs tiennent les derniers",
+      "sim:1 numéro 100001 repris de banc2 sim:4 ; sa sauvegarde : sauvegardes/reprise.PX3",
+      "sim:1 poste programmé et vérifié : étiquetez-le 100001", "sim:1 lot terminé"};
+  std::vector<std::string> said;
+  for (const Said& s : bench.said) said.push_back(s.port + " " + s.text);
+  EXPECT_EQ(said, expected);
+  EXPECT_EQ(earlier, std::vector<std::string>{"100001 the bytes banc2 read"});
+  // This bench's own backup of the set, for whoever takes the serial over.
+  ASSERT_EQ(queue.backups.size(), 1u);
+  EXPECT_EQ(queue.backups[0].serial, "100001");
+  EXPECT_TRUE(queue.backups[0].name.ends_with(".PX3")) << queue.backups[0].name;
+  EepromImage read{};
+  EXPECT_TRUE(ParseConfigText(queue.backups[0].bytes, read).ok());
+  EXPECT_FALSE(ProgrammedBytesMatch(read, bench.fleet.sets[0].image));  // a factory-fresh set
 }
 
 }  // namespace
