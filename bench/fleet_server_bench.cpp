@@ -123,7 +123,9 @@ std::string Prepare(const fs::path& dir, const std::string& plan,
                                 "-o",        "lot"};
   argv.insert(argv.end(), extra.begin(), extra.end());
   bench::TimedProgram prepare(argv, dir, env);
-  return prepare.Wait() == 0 ? std::string{} : "the fleet was not prepared:\n" + prepare.Tail();
+  return prepare.Wait() == 0 ? std::string{}
+                              : "the fleet was not prepared (" + prepare.ending() + "):\n" +
+                                    prepare.Tail();
 }
 
 // A port's sets: how many it labelled, the last when after its px3 started.
@@ -173,8 +175,7 @@ FleetRun RunBenches(const std::vector<fs::path>& benches, const std::vector<std:
   for (std::size_t b = 0; b < programs.size(); ++b) {
     bench::TimedProgram& program = *programs[b];
     if (const int status = program.Wait(); status != 0 && run.problem.empty())
-      run.problem = BenchName(b) + ": px3 ended with " + std::to_string(status) + ":\n" +
-                    program.Tail();
+      run.problem = BenchName(b) + ": px3 " + program.ending() + ":\n" + program.Tail();
     run.wallMs = std::max(run.wallMs, Ms(program.ended() - start).count());
     run.cpuMs += program.cpuMs();
     for (const bench::TimedProgram::Line& line : program.lines()) {

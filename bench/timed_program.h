@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -54,6 +55,7 @@ class TimedProgram {
     close(ends[1]);
     if (error != 0) {
       pid_ = -1;
+      ending_ = std::string("not started: ") + std::strerror(error);
       close(ends[0]);
       return;
     }
@@ -80,6 +82,8 @@ class TimedProgram {
       ended_ = std::chrono::steady_clock::now();
       cpuMs_ = Ms(usage.ru_utime) + Ms(usage.ru_stime);
       exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      ending_ = WIFEXITED(status) ? "exit status " + std::to_string(exitCode_)
+                                  : "signal " + std::to_string(WTERMSIG(status));
       waited_ = true;
     }
     return exitCode_;
@@ -90,6 +94,8 @@ class TimedProgram {
   Time started() const { return started_; }
   Time ended() const { return ended_; }
   double cpuMs() const { return cpuMs_; }
+  // How it ended: "exit status N", "signal N", or why it did not start.
+  const std::string& ending() const { return ending_; }
   // The last lines it printed, for a message.
   std::string Tail(std::size_t count = 8) const {
     std::string text;
@@ -135,6 +141,7 @@ class TimedProgram {
   bool waited_ = false;
   int exitCode_ = -1;
   double cpuMs_ = 0;
+  std::string ending_;
 };
 
 }  // namespace px3::bench
