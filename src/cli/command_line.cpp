@@ -648,8 +648,9 @@ const std::array kCommands = {
                       "chaque program y prend ses numéros, status y lit l'état de chacun ; un "
                       "lot partagé ne part pas sans son serveur.",
              .exits = "0 fichiers écrits ou lot tout programmé, 1 une ligne refusée (rien "
-                      "n'est écrit) ou des postes non programmés, 2 fichier illisible ou ligne "
-                      "de commande incorrecte, 128 + N arrêté par le signal N (130 : Ctrl-C)"},
+                      "n'est écrit) ou des postes non programmés, 2 fichier illisible, serveur "
+                      "du lot inutilisable ou ligne de commande incorrecte, 128 + N arrêté par "
+                      "le signal N (130 : Ctrl-C)"},
             Fleet},
     Command{{.name = "init",
              .arguments = "[DOSSIER]",

@@ -95,7 +95,7 @@ std::optional<std::vector<journal::JournalRecord>> ServerRecords(const std::stri
     });
     return records;
   } catch (const journal::JournalError& e) {
-    streams.err << "px3 fleet " << command << " : journal partagé injoignable : " << e.what()
+    streams.err << "px3 fleet " << command << " : journal partagé inutilisable : " << e.what()
                 << "\n";
     return std::nullopt;
   }
@@ -258,6 +258,8 @@ std::unique_ptr<fleet::SharedFleetQueue> OpenSharedQueue(
         fleet, fleet::SharedQueueSetup{
                    .conninfo = server,
                    .bench = settings.bench.empty() ? HostName() : settings.bench,
+                   .leaseSeconds =
+                       fleet.leaseSeconds > 0 ? fleet.leaseSeconds : fleet::kDefaultLeaseSeconds,
                    .earlierStates =
                        [&] {
                          const auto records = ServerRecords(server, fleet, "program", streams);
@@ -268,7 +270,7 @@ std::unique_ptr<fleet::SharedFleetQueue> OpenSharedQueue(
                        },
                    .told = [&notices](const std::string& text) { notices.Post(text); }});
   } catch (const journal::JournalError& e) {
-    streams.err << "px3 fleet program : journal partagé injoignable : " << e.what()
+    streams.err << "px3 fleet program : journal partagé inutilisable : " << e.what()
                 << " ; un lot partagé ne part pas sans son serveur\n";
     return nullptr;
   }
@@ -301,7 +303,7 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
     try {
       journal::ConnectToServer(args.journalServer, journal::JournalAccess::kWrite);
     } catch (const journal::JournalError& e) {
-      streams.err << "px3 fleet prepare : journal partagé injoignable : " << e.what()
+      streams.err << "px3 fleet prepare : journal partagé inutilisable : " << e.what()
                   << " ; rien n'est écrit\n";
       return kUnreadable;
     }
@@ -315,7 +317,7 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
   }
   const fleet::FleetWrite written =
       fleet::WriteFleet(args.folder, prepared.sets, args.templateFile, *templateBytes, args.plan,
-                        *plan, {.shared = shared});
+                        *plan, {.shared = shared, .leaseSeconds = args.leaseSeconds});
   if (!written.ok()) {
     streams.err << "px3 fleet prepare : " << written.problem << "\n";
     return kUnreadable;
@@ -326,10 +328,11 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
   const auto fleet = LoadFleet(args.folder, streams);
   if (!fleet) return kUnreadable;
   try {
-    const bool added = fleet::RegisterSharedFleet(args.journalServer, *fleet, args.leaseSeconds);
-    streams.out << "lot " << (added ? "inscrit" : "déjà inscrit") << " sur "
+    const fleet::Registration registered =
+        fleet::RegisterSharedFleet(args.journalServer, *fleet, args.leaseSeconds);
+    streams.out << "lot " << (registered.added ? "inscrit" : "déjà inscrit") << " sur "
                 << journal::MaskedConnection(args.journalServer) << " (bail de "
-                << args.leaseSeconds << " s)\n";
+                << registered.leaseSeconds << " s)\n";
   } catch (const journal::JournalError& e) {
     streams.err << "px3 fleet prepare : lot non inscrit sur le serveur : " << e.what()
                 << " ; px3 fleet program --journal l'y inscrira\n";
@@ -356,8 +359,8 @@ fleet::BookCounts PrintSharedStatus(const fleet::SharedFleetStatus& status, std:
       case fleet::SetState::kInProgress:
         ++counts.remaining;
         if (set.givenUp)
-          out << "abandonné par " << where << " (sans nouvelles depuis le " << when
-              << ") : sera redonné";
+          out << "abandonné par " << where << " (sans nouvelles depuis le "
+              << journal::LocalMinute(set.lastRenewed) << ") : sera redonné";
         else
           out << "en cours sur " << where << " depuis le " << when;
         break;
@@ -392,7 +395,7 @@ int FleetStatusCommand(const std::filesystem::path& folder, const std::string& j
                                                                          : kChecksFailed;
       }
     } catch (const journal::JournalError& e) {
-      streams.err << "px3 fleet status : journal partagé injoignable : " << e.what() << "\n";
+      streams.err << "px3 fleet status : journal partagé inutilisable : " << e.what() << "\n";
       return kUnreadable;
     }
   }
@@ -534,11 +537,12 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
     result = fleet::RunFleet(setup, fleetPorts);
     screen.End();
   }
-  if (sharedQueue != nullptr && sharedQueue->Unsent() > 0)
-    streams.err << "px3 fleet program : " << sharedQueue->Unsent()
-                << " résultat(s) n'ont pas atteint le journal partagé ; ils sont dans le journal "
-                   "de ce banc : px3 journal sync --journal URL (ou le prochain fleet program) "
-                   "les enverra\n";
+  if (const std::size_t unsent = sharedQueue ? sharedQueue->Unsent() : 0; unsent > 0)
+    streams.err << "px3 fleet program : "
+                << (unsent == 1 ? std::string("1 résultat n'a")
+                                : std::to_string(unsent) + " résultats n'ont")
+                << " pas atteint le journal partagé ; le journal de ce banc les tient : px3 "
+                   "journal sync --journal URL (ou le prochain fleet program) les enverra\n";
   const bool allProgrammed = book.AllProgrammed();
   queue.reset();
   for (const fleet::PortSummary& port : result->ports)

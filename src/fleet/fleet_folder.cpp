@@ -47,7 +47,10 @@ FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<Pre
                    {"plan", planFile.string()},
                    {"plan_sha256", journal::Sha256Hex(planBytes)},
                    {"poste", std::move(entries)}};
-  if (options.shared) plan.insert("partage", true);
+  if (options.shared) {
+    plan.insert("partage", true);
+    plan.insert("bail", options.leaseSeconds);
+  }
   std::ostringstream text;
   text << "# Lot de postes préparé par px3 fleet prepare : ce qui appartient au lot.\n"
        << plan << "\n";
@@ -76,6 +79,7 @@ FleetReading ReadFleet(const std::filesystem::path& folder) {
   fleet.planFile = plan["plan"].value_or(std::string{});
   fleet.planSha256 = plan["plan_sha256"].value_or(std::string{});
   fleet.shared = plan["partage"].value_or(false);
+  fleet.leaseSeconds = plan["bail"].value_or(0);
   const toml::array* entries = plan["poste"].as_array();
   if (entries == nullptr || entries->empty())
     return {std::nullopt, planPath.string() + " : aucun poste"};

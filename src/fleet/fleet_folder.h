@@ -32,6 +32,7 @@ struct Fleet {
   // Prepared for a queue shared between benches: never run without its
   // server.
   bool shared = false;
+  int leaseSeconds = 0;  // a shared fleet's lease (--bail); 0: the default
 
   const FleetSet* Find(std::string_view serial) const;
   // What tells this fleet from any other on a shared server: the SHA-256 of
@@ -47,7 +48,8 @@ struct FleetWrite {
 };
 
 struct FleetWriteOptions {
-  bool shared = false;  // the fleet's queue is on a server
+  bool shared = false;   // the fleet's queue is on a server
+  int leaseSeconds = 0;  // its lease there
 };
 
 // Writes every file, then plan.toml. The sources are named as given.

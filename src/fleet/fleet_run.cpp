@@ -143,7 +143,7 @@ class PortWorker {
       Claim claim = setup_.queue.Take(port_.name);
       std::string said;
       if (claim.kind == Claim::Kind::kNoneNow)
-        said = "aucun numéro libre : les autres bancs tiennent les derniers";
+        said = "aucun numéro libre : les derniers sont en cours sur d'autres ports";
       else if (claim.kind == Claim::Kind::kServerAway)
         said = "journal partagé injoignable : aucun numéro n'est pris jusqu'à son retour";
       else

@@ -89,8 +89,8 @@ bool JournalSaysProgrammed(const std::string& operation, const std::string& outc
          journal::FileNameKey(file) == journal::FileNameKey(ownFile);
 }
 
-bool RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet, int leaseSeconds,
-                         const std::map<std::string, SetState>& states) {
+Registration RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet, int leaseSeconds,
+                                 const std::map<std::string, SetState>& states) {
   journal::ServerConnection server = ConnectToServer(conninfo, journal::JournalAccess::kWrite);
   return journal::GuardedOn(server.where, [&] {
     PgConnection& db = *server.db;
@@ -100,7 +100,11 @@ bool RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet, int le
         "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (fleet) DO NOTHING",
         {fleet.Id(), fleet.folder.filename().string(), fleet.templateSha256,
          fleet.planSha256, std::to_string(leaseSeconds)});
-    if (added.Changed() == 0) return false;
+    if (added.Changed() == 0) {
+      const PgResult kept = db.Execute("SELECT lease_seconds FROM px3_fleets WHERE fleet = $1",
+                                       {fleet.Id()});
+      return Registration{.added = false, .leaseSeconds = std::stoi(kept.Text(0, 0))};
+    }
     int position = 0;
     for (const FleetSet& set : fleet.sets) {
       const auto at = states.find(set.serial);
@@ -111,7 +115,7 @@ bool RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet, int le
            StateCode(at == states.end() ? SetState::kRemaining : at->second)});
     }
     transaction.Commit();
-    return true;
+    return Registration{.added = true, .leaseSeconds = leaseSeconds};
   });
 }
 

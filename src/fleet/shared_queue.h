@@ -72,10 +72,15 @@ struct SharedQueueSetup {
   std::function<void(const std::string&)> told = [](const std::string&) {};
 };
 
-// Puts the fleet on the server unless it is there; returns whether it was
-// put there now. Throws journal::JournalError.
-bool RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet, int leaseSeconds,
-                         const std::map<std::string, SetState>& states = {});
+struct Registration {
+  bool added = false;    // put there now; false: it was there already
+  int leaseSeconds = 0;  // the lease the server keeps for it
+};
+
+// Puts the fleet on the server unless it is there. Throws
+// journal::JournalError.
+Registration RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet, int leaseSeconds,
+                                 const std::map<std::string, SetState>& states = {});
 
 class SharedFleetQueue : public FleetQueue {
  public:

@@ -18,11 +18,15 @@ SharedFleetStatus ReadSharedStatus(const std::string& conninfo, const Fleet& fle
   // The fleets came with the schema's third version.
   if (server.version < 3) return status;
   return journal::GuardedOn(server.where, [&] {
+    const std::string lease = "f.lease_seconds * interval '1 second'";
+    const std::string iso = "'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'";
     journal::PgResult rows = server.db->Execute(
-        "SELECT serial, state, bench, port, "
-        "to_char(updated AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'), reason, "
-        "state = 'claimed' AND lease_until < now() "
-        "FROM px3_fleet_sets WHERE fleet = $1 ORDER BY position",
+        "SELECT s.serial, s.state, s.bench, s.port, to_char(s.updated AT TIME ZONE 'UTC', " +
+            iso + "), s.reason, s.state = 'claimed' AND s.lease_until < now() AND now() > "
+            "pg_postmaster_start_time() + " + lease + ", to_char((s.lease_until - " + lease +
+            ") AT TIME ZONE 'UTC', " + iso + ") "
+            "FROM px3_fleet_sets s JOIN px3_fleets f ON f.fleet = s.fleet "
+            "WHERE s.fleet = $1 ORDER BY s.position",
         {fleet.Id()});
     status.registered = rows.rows() > 0;
     for (int row = 0; row < rows.rows(); ++row) {
@@ -33,7 +37,8 @@ SharedFleetStatus ReadSharedStatus(const std::string& conninfo, const Fleet& fle
            .port = rows.Text(row, 3),
            .when = rows.Text(row, 4),
            .reason = rows.Text(row, 5),
-           .givenUp = rows.Text(row, 6) == "t"});
+           .givenUp = rows.Text(row, 6) == "t",
+           .lastRenewed = rows.Text(row, 7)});
     }
     return status;
   });

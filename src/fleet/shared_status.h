@@ -14,9 +14,12 @@ struct SharedSetStatus {
   SetState state = SetState::kRemaining;  // kInProgress: claimed by a bench
   std::string bench = {};
   std::string port = {};
-  std::string when = {};    // the last change (UTC, ISO 8601)
+  std::string when = {};    // the last change, for a claim when it was taken (UTC, ISO 8601)
   std::string reason = {};  // à reprendre: why; programmé: a serial given twice
-  bool givenUp = false;     // claimed, but its bench stopped renewing the lease
+  // Claimed, but its bench stopped renewing the lease: it is given again at
+  // the next claim (after a server start, not before a lease has passed).
+  bool givenUp = false;
+  std::string lastRenewed = {};  // a claim: when its bench last renewed it
 };
 
 struct SharedFleetStatus {

@@ -289,7 +289,7 @@ TEST(FleetProgram, AWorkerWaitsForAServerAndAFreeSerialAndKeepsTheBackupOfASeria
   EXPECT_EQ(queue.asked, 3);
   const std::vector<std::string> expected = {
       "sim:1 journal partagé injoignable : aucun numéro n'est pris jusqu'à son retour",
-      "sim:1 aucun numéro libre : les autres bancs tiennent les derniers",
+      "sim:1 aucun numéro libre : les derniers sont en cours sur d'autres ports",
       "sim:1 numéro 100001 repris de banc2 sim:4 ; sa sauvegarde : sauvegardes/reprise.PX3",
       "sim:1 poste programmé et vérifié : étiquetez-le 100001", "sim:1 lot terminé"};
   std::vector<std::string> said;

@@ -138,6 +138,7 @@ TEST_F(SharedQueueTest, AfterAServerStartNoClaimIsGivenUpBeforeALease) {
   GiveUp("240105");
   auto other = Bench("banc2");
   EXPECT_EQ(other->Take("sim:2").kind, Claim::Kind::kNoneNow);
+  EXPECT_FALSE(ReadSharedStatus(Target(), fleet_).sets[4].givenUp);  // nor said to be
 }
 
 TEST_F(SharedQueueTest, AClaimItsBenchFinishedWhileAwayIsMarkedFromTheJournal) {
@@ -193,14 +194,18 @@ TEST_F(SharedQueueTest, OutcomesWaitWhileTheServerIsAwayAndAreSentOnceItIsBack) 
 
 TEST_F(SharedQueueTest, TheStatusSaysWhereEachSerialIsAndTheRegistrationIsKept) {
   EXPECT_FALSE(ReadSharedStatus(Target(), fleet_).registered);
-  EXPECT_TRUE(RegisterSharedFleet(Target(), fleet_, 60, {{"240103", SetState::kProgrammed}}));
-  EXPECT_FALSE(RegisterSharedFleet(Target(), fleet_, 60));  // the second adds nothing
+  EXPECT_TRUE(RegisterSharedFleet(Target(), fleet_, 1, {{"240103", SetState::kProgrammed}}).added);
+  // The second adds nothing and says the lease kept.
+  const Registration again = RegisterSharedFleet(Target(), fleet_, 300);
+  EXPECT_FALSE(again.added);
+  EXPECT_EQ(again.leaseSeconds, 1);
   auto bench = Bench("banc1");
-  EXPECT_EQ(bench->leaseSeconds(), 60);
+  EXPECT_EQ(bench->leaseSeconds(), 1);
   ASSERT_EQ(bench->Take("sim:1").serial, "240101");
   ASSERT_EQ(bench->Take("sim:2").serial, "240102");
   bench->Retry("240102", "le poste n'a pas répondu");
   GiveUp("240101");
+  AwaitOneLeaseSinceTheServerStarted(1);
 
   const SharedFleetStatus status = ReadSharedStatus(Target(), fleet_);
   ASSERT_TRUE(status.registered);
@@ -209,6 +214,7 @@ TEST_F(SharedQueueTest, TheStatusSaysWhereEachSerialIsAndTheRegistrationIsKept) 
   EXPECT_EQ(givenUp.state, SetState::kInProgress);
   EXPECT_TRUE(givenUp.givenUp);
   EXPECT_EQ(givenUp.bench + " " + givenUp.port, "banc1 sim:1");
+  EXPECT_EQ(givenUp.lastRenewed.size(), std::string("2026-12-26T08:00:00Z").size());
   EXPECT_EQ(status.sets[1].state, SetState::kRetry);
   EXPECT_EQ(status.sets[1].reason, "le poste n'a pas répondu");
   EXPECT_EQ(status.sets[1].port, "sim:2");

@@ -58,7 +58,8 @@ plan reprise.csv 250101 3
 px3 fleet prepare "$data/PROGDEF.PX3" atelier.csv -o banc1/lot --journal "$server=atelier" \
   --bail 3 >"$dir/prepare" 2>&1 || fail "prepare: $(cat "$dir/prepare")"
 grep -q "lot inscrit sur .*(bail de 3 s)" "$dir/prepare" || fail "$(cat "$dir/prepare")"
-grep -q "partage = true" banc1/lot/plan.toml || fail "the plan does not say it is shared"
+grep -q "partage = true" banc1/lot/plan.toml && grep -q "bail = 3" banc1/lot/plan.toml ||
+  fail "the plan does not say it is shared, with its lease"
 mkdir banc2 && cp -r banc1/lot banc2/lot
 px3 fleet prepare "$data/PROGDEF.PX3" reprise.csv -o banc1/reprise --journal "$server=reprise" \
   --bail 3 >/dev/null 2>&1 || fail "prepare the second fleet"
@@ -127,7 +128,7 @@ PGPASSFILE=$dir/badpass px3 fleet status banc1/lot --journal "$server=atelier" >
 px3 fleet prepare "$data/PROGDEF.PX3" atelier.csv -o ailleurs \
   --journal "host=$dir/nowhere user=bench dbname=atelier" >"$dir/away" 2>&1
 [ $? = 2 ] || fail "prepare without a server did not end with 2: $(cat "$dir/away")"
-grep -q "journal partagé injoignable : .*serveur injoignable ; rien n'est écrit" "$dir/away" ||
+grep -q "journal partagé inutilisable : .*serveur injoignable ; rien n'est écrit" "$dir/away" ||
   fail "$(cat "$dir/away")"
 [ -e ailleurs ] && fail "prepare wrote a shared fleet its server could not take"
 grep -rq -- "$password" "$dir"/wrong* "$dir"/away "$dir"/banc* "$dir"/status* && fail "the password was shown"
