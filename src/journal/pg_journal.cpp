@@ -59,7 +59,10 @@ constexpr std::array<std::string_view, 3> kSteps = {
     "  backup_name TEXT,"
     "  backup BYTEA,"
     "  updated TIMESTAMPTZ NOT NULL DEFAULT now(),"
-    "  PRIMARY KEY (fleet, serial));",
+    "  PRIMARY KEY (fleet, serial));"
+    // The sets a claim looks among: fewer as the fleet gets done.
+    "CREATE INDEX px3_fleet_sets_open ON px3_fleet_sets (fleet, position) "
+    "WHERE state <> 'programmed';",
 };
 
 // Taken while the schema is made or upgraded, so that two px3 doing it at
