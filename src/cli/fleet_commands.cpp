@@ -79,7 +79,8 @@ std::optional<std::vector<journal::JournalRecord>> JournalRecords(
   }
 }
 
-// The shared journal's records of the fleet's sets, newest first.
+// The shared journal's records of the fleet's sets, each set's newest
+// first (all FleetStatus needs).
 std::optional<std::vector<journal::JournalRecord>> ServerRecords(const std::string& server,
                                                                  const fleet::Fleet& fleet,
                                                                  std::string_view command,
@@ -90,9 +91,6 @@ std::optional<std::vector<journal::JournalRecord>> ServerRecords(const std::stri
     for (const fleet::FleetSet& set : fleet.sets)
       for (journal::JournalRecord& record : store.Find({.serial = set.serial}))
         records.push_back(std::move(record));
-    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-      return a.started > b.started;
-    });
     return records;
   } catch (const journal::JournalError& e) {
     streams.err << "px3 fleet " << command << " : journal partagé inutilisable : " << e.what()

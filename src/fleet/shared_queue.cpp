@@ -47,8 +47,8 @@ std::string StateCode(SetState state) {
 // The lease as an interval, from its seconds in `$n`.
 std::string Lease(int n) { return "($" + std::to_string(n) + "::integer * interval '1 second')"; }
 
-// The newest programming or verification the journal has of `serial`:
-// whether it says the set holds `file`, and on which device.
+// Whether the newest programming or verification the journal has of
+// `serial` says the set holds `file`.
 bool ProgrammedByJournal(PgConnection& db, const std::string& serial, const std::string& file) {
   PgResult rows = db.Execute(
       "SELECT operation, outcome, file FROM px3_records WHERE serial = $1 AND operation IN "
@@ -70,8 +70,9 @@ OutcomeWrite DecideOutcome(const std::string& serial, const SharedSetRow& row,
     if (row.state == "claimed" && mine) return {.write = true, .state = "retry"};
     return {};
   }
+  // Programmed by this run, or marked so from the journal: nothing to say.
   if (row.state == "programmed")
-    return {.conflict = mine ? std::string{}
+    return {.conflict = mine || row.holder.empty() ? std::string{}
                              : "le numéro " + serial + " est déjà programmé par " + elsewhere +
                                    " : deux postes le portent, vérifiez-les"};
   if (row.state == "claimed" && !mine)

@@ -36,6 +36,8 @@ TEST(SharedQueueOutcome, OnlyTheHolderGivesASerialBackAndTwoSetsWithOneSerialAre
       {"programmed, another bench programmed it too", doneByThem, true, false, "",
        "déjà programmé par banc2 sim:3"},
       {"recognised again, programmed by me", doneByMe, true, false, "", ""},
+      {"recognised, marked programmed from the journal", SharedSetRow{.state = "programmed"}, true,
+       false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
