@@ -236,8 +236,9 @@ OpenedPort OpenPort(const std::string& name, const sim::PortsSetting& simulated)
   return port;
 }
 
-// The fleet's queue on the shared journal's server. This bench's journal
-// goes there first, so that what it did while the server was away counts;
+// The fleet's queue on the shared journal's server. This bench's records
+// of the fleet's sets go there first, so that what it did while the server
+// was away counts (journal sync sends the others);
 // a fleet the server does not know yet is put there with the states the
 // shared journal gives its sets. Nothing when the server cannot be used
 // (said): a shared fleet does not start without it.
@@ -246,11 +247,16 @@ std::unique_ptr<fleet::SharedFleetQueue> OpenSharedQueue(
     const std::vector<journal::JournalRecord>& benchRecords, const Settings& settings,
     NoticeBoard& notices, CommandStreams streams) {
   try {
-    if (!benchRecords.empty()) {
+    std::vector<journal::JournalRecord> ofTheFleet;
+    for (const journal::JournalRecord& record : benchRecords)
+      if (fleet.Find(record.serial) != nullptr) ofTheFleet.push_back(record);
+    if (!ofTheFleet.empty()) {
       journal::PgJournalStore shared(server, journal::JournalAccess::kWrite);
-      if (const long long sent = shared.SendMissing(benchRecords); sent > 0)
+      if (const long long sent = shared.SendMissing(ofTheFleet); sent > 0)
         streams.err << "px3 fleet program : " << sent
-                    << " opération(s) de ce banc envoyée(s) au journal partagé\n";
+                    << (sent == 1 ? " opération de ce banc envoyée"
+                                  : " opérations de ce banc envoyées")
+                    << " au journal partagé\n";
     }
     return std::make_unique<fleet::SharedFleetQueue>(
         fleet, fleet::SharedQueueSetup{
