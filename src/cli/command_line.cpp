@@ -642,8 +642,8 @@ const std::array kCommands = {
                           true},
                          kJournalOption},
              .notes = "program attend chaque poste sans limite de temps, le sauvegarde, le "
-                      "programme et le vérifie, puis dit le numéro à étiqueter ; Ctrl-C arrête "
-                      "tous les ports. Avec un journal partagé, le lot est partagé entre les "
+                      "programme et le vérifie, puis dit le numéro à étiqueter ; Esc ou Ctrl-C "
+                      "arrête tous les ports. Avec un journal partagé, le lot est partagé entre les "
                       "bancs (PX3_BENCH nomme celui-ci) : prepare l'inscrit sur le serveur, "
                       "chaque program y prend ses numéros, status y lit l'état de chacun ; un "
                       "lot partagé ne part pas sans son serveur.",

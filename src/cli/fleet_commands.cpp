@@ -26,6 +26,7 @@
 #include "journal/pg_journal.h"
 #include "journal/sqlite_journal.h"
 #include "platform/cp437.h"
+#include "platform/escape_key_watch.h"
 #include "platform/posix_serial_device.h"
 #include "platform/real_clock.h"
 #include "platform/regular_file.h"
@@ -476,6 +477,9 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
   std::optional<fleet::FleetRunResult> result;
   {
     SignalWatch signals(mainClock.notifyFd());
+    // Esc stops every port as Ctrl-C does, without ending px3 by a signal.
+    EscapeKeyWatch keys(mainClock, signals);
+    bool escaped = false;
     std::vector<OpenedPort> opened;
     std::vector<fleet::FleetPort> fleetPorts;
     for (const std::string& name : ports) opened.push_back(OpenPort(name, simulated));
@@ -529,12 +533,14 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
         .await =
             [&](const std::function<bool()>& allEnded) {
               mainClock.WaitUntil(Clock::kForever, [&] {
-                if (signals.TakeSuspend()) signals.SuspendProcess();
+                if (signals.TakeSuspend()) keys.Suspend();
                 if (stopSignal == 0 && signals.TakeInterrupt()) stopSignal = SIGINT;
                 if (stopSignal == 0) stopSignal = signals.TakeStopSignal();
-                if (stopSignal != 0 && !stop.exchange(true))
+                if (keys.TakeEscape()) escaped = true;
+                const bool stopping = stopSignal != 0 || escaped;
+                if (stopping && !stop.exchange(true))
                   for (OpenedPort& port : opened) port.clock->Notify();
-                return stopSignal != 0 || allEnded();
+                return stopping || allEnded();
               });
             },
         .portEnded = [&] { mainClock.Notify(); }};
@@ -551,8 +557,9 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
   queue.reset();
   for (const fleet::PortSummary& port : result->ports)
     if (!port.partlySerial.empty())
-      streams.err << "px3 fleet program : " << port.name << " a laissé le poste "
-                  << port.partlySerial << " programmé en partie : reprogrammez-le\n";
+      streams.err << Wrapped("px3 fleet program : " + port.name + " a laissé le poste " +
+                                 port.partlySerial + " programmé en partie : reprogrammez-le",
+                             kTextColumns, 6);
   if (stopSignal != 0) return EndBySignal(stopSignal);
   return allProgrammed ? kSuccess : kChecksFailed;
 }

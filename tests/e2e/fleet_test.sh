@@ -40,6 +40,20 @@ screen=$(e2e_screen)
   [ "$(grep -c "programmés" <<<"$screen")" = 1 ] || e2e_fail "lines not redrawn in place: $screen"
 grep -q "?\[" <<<"$screen" && e2e_fail "control sequences shown as text: $screen"
 
+# Esc stops every port, with the terminal given back as it was; a function
+# key (which starts as Esc does) does not.
+printf 'serie;sequence.identite.tons\n300003;33333\n' >plan4.csv
+px3 fleet prepare PROGDEF.PX3 plan4.csv -o lot4 >/dev/null 2>&1 || e2e_fail "prepare 4"
+E2E_COMMAND="\"$E2E_PROGRAM\" fleet program lot4 --port sim:1" e2e_start
+e2e_wait_for "lecture"
+e2e_keys Up F1
+sleep 0.5
+e2e_screen_has "E2E-EXITED" && e2e_fail "a function key stopped the fleet: $(e2e_screen)"
+e2e_keys Escape
+e2e_wait_for "E2E-EXITED 1"
+e2e_screen_has "arrêté" || e2e_fail "not stopped by Esc: $(e2e_screen)"
+e2e_assert_restored
+
 # Ctrl-C halfway through a programming.
 printf 'serie;sequence.identite.tons\n200001;11111\n200002;22222\n' >plan2.csv
 px3 fleet prepare PROGDEF.PX3 plan2.csv -o lot2 >/dev/null 2>&1 || e2e_fail "prepare 2"
