@@ -79,24 +79,30 @@ JournalEntry Journal::Start(Operation operation, const EntryStart& start) {
 
 void Journal::Save(const JournalRecord& record, bool& onServer) {
   if (options_.server.empty()) onServer = false;
+  // A server that failed is left alone for a while: one that does not
+  // answer would hold every operation up to its connection timeout.
+  if (onServer && !server_ && options_.now() < serverRetryAt_) onServer = false;
   if (onServer) {
     try {
-      // A server that could not be reached is tried again at the next
-      // operation.
       if (!server_) server_ = options_.openServer(options_.server);
       server_->Save(record);
       return;
     } catch (const JournalError& error) {
-      server_.reset();
+      ServerFailed();
       onServer = false;
       Report({error.where(), error.reason(), true});
     } catch (const std::exception& error) {
-      server_.reset();
+      ServerFailed();
       onServer = false;
       Report({options_.server, error.what(), true});
     }
   }
   SaveLocally(record);
+}
+
+void Journal::ServerFailed() {
+  server_.reset();
+  serverRetryAt_ = options_.now() + kServerRetrySeconds;
 }
 
 void Journal::SaveLocally(const JournalRecord& record) {
@@ -129,6 +135,7 @@ void Journal::SetServer(std::string server) {
   if (server == options_.server) return;
   options_.server = std::move(server);
   server_.reset();
+  serverRetryAt_ = 0;
 }
 
 std::string JournalProblem::Text() const {

@@ -41,6 +41,8 @@ struct JournalProblem {
   std::string Text() const;
 };
 
+inline constexpr std::time_t kServerRetrySeconds = 30;
+
 struct JournalOptions {
   // journal.sqlite of the backups folder.
   std::filesystem::path file = {};
@@ -51,7 +53,8 @@ struct JournalOptions {
   std::function<std::unique_ptr<JournalStore>(const std::filesystem::path&)> open = {};
   // The shared journal's connection string (PX3_JOURNAL, --journal); empty
   // for the local journal alone. While the server cannot be reached, the
-  // records go to the local journal (journal sync sends them later).
+  // records go to the local journal (journal sync sends them later); after
+  // a failure it is tried again kServerRetrySeconds later.
   std::string server = {};
   // Opens the shared journal; by default on the PostgreSQL server.
   std::function<std::unique_ptr<JournalStore>(const std::string&)> openServer = {};
@@ -88,12 +91,14 @@ class Journal {
   // be reached: the rest of the operation goes to the local journal.
   void Save(const JournalRecord& record, bool& onServer);
   void SaveLocally(const JournalRecord& record);
+  void ServerFailed();
   void Report(const JournalProblem& problem);
 
   JournalOptions options_;
   JournalSource source_;
   std::unique_ptr<JournalStore> store_;
   std::unique_ptr<JournalStore> server_;
+  std::time_t serverRetryAt_ = 0;  // the server is not tried before then
   std::string lastProblem_;
 };
 

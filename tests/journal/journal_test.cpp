@@ -265,11 +265,19 @@ TEST_F(SharedJournalTest, AServerAwayIsSaidOnceAndTheBenchKeepsEveryRecord) {
   EXPECT_EQ(records.size(), 2u);
   EXPECT_EQ(problems, std::vector<std::string>{"journal partagé injoignable, noté sur ce poste : "
                                                "host=atelier dbname=px3 : serveur injoignable"});
-  // Back at the next operation, the server has it.
+  // Not tried again at once: a server that does not answer would hold
+  // every operation up to its connection timeout.
+  EXPECT_EQ(serverOpens, 1);
   serverAway = false;
+  now += kServerRetrySeconds - 1;
+  journal.Start(Operation::kVerify).Finish(Outcome::kSucceeded);
+  EXPECT_EQ(serverOpens, 1);
+  EXPECT_EQ(records.size(), 3u);
+  // Back once the pause is over, the server has the next one.
+  now += 1;
   journal.Start(Operation::kVerify).Finish(Outcome::kSucceeded);
   EXPECT_EQ(serverRecords.size(), 1u);
-  EXPECT_EQ(records.size(), 2u);
+  EXPECT_EQ(records.size(), 3u);
 }
 
 TEST_F(SharedJournalTest, AServerLostMidOperationGetsTheEndOnTheBench) {
