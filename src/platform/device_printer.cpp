@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -17,7 +18,10 @@
 namespace px3 {
 namespace {
 
-constexpr int kRetryMs = 20;
+// A device that takes no byte is asked again after a pause that doubles,
+// from the first to the last, so that one stuck for long wakes px3 rarely.
+constexpr int kFirstRetryMs = 20;
+constexpr int kLastRetryMs = 500;
 
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -52,11 +56,13 @@ class DeviceJob : public PrintJob {
   bool Write(std::string_view bytes) override {
     SigpipeGuard guard;
     int waitedMs = 0;
+    int pauseMs = kFirstRetryMs;
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
         waitedMs = 0;
+        pauseMs = kFirstRetryMs;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -72,16 +78,17 @@ class DeviceJob : public PrintJob {
       // at once and the pause keeps the retries slow. The pause goes
       // through the screens' clock, when there is one, so Esc ends it.
       pollfd p{fd_, POLLOUT, 0};
-      ::poll(&p, 1, kRetryMs);
+      ::poll(&p, 1, kFirstRetryMs);  // short: Esc is read in the pause below
       if (watch_.clock) {
-        if (watch_.clock->WaitFor(kRetryMs, [this] { return watch_.Stopped(); })) {
+        if (watch_.clock->WaitFor(pauseMs, [this] { return watch_.Stopped(); })) {
           problem_ = "impression abandonnée";
           return false;
         }
       } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
       }
-      waitedMs += 2 * kRetryMs;
+      waitedMs += kFirstRetryMs + pauseMs;
+      pauseMs = std::min(2 * pauseMs, kLastRetryMs);
     }
     return true;
   }
