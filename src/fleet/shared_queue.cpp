@@ -157,7 +157,7 @@ SharedFleetQueue::~SharedFleetQueue() {
   // The claims this run still holds (a stop mid-set) go back at once
   // rather than after the lease: their sets are to do again.
   std::lock_guard lock(mutex_);
-  if (away_ || portOf_.empty()) return;
+  if (away_ || held_.empty()) return;
   try {
     db_->Execute(
         "UPDATE px3_fleet_sets SET state = 'retry', holder = NULL, lease_until = NULL, "
@@ -209,11 +209,15 @@ void SharedFleetQueue::Lost(const std::string& reason) {
               "jusqu'à son retour");
 }
 
-void SharedFleetQueue::Recover(PgConnection& db) {
-  // This run's claims first, before any bench can take them as given up.
+void SharedFleetQueue::RenewClaims(PgConnection& db) {
   db.Execute("UPDATE px3_fleet_sets SET lease_until = now() + " + Lease(3) +
                  " WHERE fleet = $1 AND holder = $2 AND state = 'claimed'",
              {fleetId_, holder_, std::to_string(leaseSeconds_)});
+}
+
+void SharedFleetQueue::Recover(PgConnection& db) {
+  // This run's claims first, before any bench can take them as given up.
+  RenewClaims(db);
   std::vector<Outcome> unsent;
   unsent.swap(unsent_);
   for (std::size_t i = 0; i < unsent.size(); ++i) {
@@ -252,7 +256,7 @@ void SharedFleetQueue::Write(PgConnection& db, const Outcome& outcome) {
         "reason = $3, updated = now() WHERE fleet = $1 AND serial = $2",
         {fleetId_, outcome.serial, outcome.reason});
   transaction.Commit();
-  portOf_.erase(outcome.serial);
+  held_.erase(outcome.serial);
   if (!decided.conflict.empty()) setup_.told(decided.conflict);
 }
 
@@ -314,7 +318,7 @@ bool SharedFleetQueue::TakeOne(PgConnection& db, const std::string& port, Claim&
                  "WHERE fleet = $1 AND serial = $2",
              {fleetId_, serial, holder_, setup_.bench, port, std::to_string(leaseSeconds_)});
   transaction.Commit();
-  portOf_[serial] = port;
+  held_.insert(serial);
   claim.kind = Claim::Kind::kGiven;
   claim.serial = serial;
   RefreshCounts(db);
@@ -354,32 +358,23 @@ void SharedFleetQueue::KeepBackup(const std::string& serial, const std::string& 
   });
 }
 
-void SharedFleetQueue::Programmed(const std::string& serial, const std::string& port) {
-  const Outcome outcome{.serial = serial, .port = port, .programmed = true, .reason = {}};
-  if (!Talk([&](PgConnection& db) {
+void SharedFleetQueue::Send(const Outcome& outcome) {
+  if (Talk([&](PgConnection& db) {
         Write(db, outcome);
         RefreshCounts(db);
-      })) {
-    std::lock_guard lock(mutex_);
-    unsent_.push_back(outcome);
-  }
+      }))
+    return;
+  std::lock_guard lock(mutex_);
+  unsent_.push_back(outcome);
+}
+
+void SharedFleetQueue::Programmed(const std::string& serial, const std::string& port) {
+  Send({.serial = serial, .port = port, .programmed = true, .reason = {}});
 }
 
 void SharedFleetQueue::Retry(const std::string& serial, const std::string& reason) {
-  std::string port;
-  {
-    std::lock_guard lock(mutex_);
-    const auto at = portOf_.find(serial);
-    if (at != portOf_.end()) port = at->second;
-  }
-  const Outcome outcome{.serial = serial, .port = port, .programmed = false, .reason = reason};
-  if (!Talk([&](PgConnection& db) {
-        Write(db, outcome);
-        RefreshCounts(db);
-      })) {
-    std::lock_guard lock(mutex_);
-    unsent_.push_back(outcome);
-  }
+  // The row keeps the bench and port of the claim.
+  Send({.serial = serial, .port = {}, .programmed = false, .reason = reason});
 }
 
 SetState SharedFleetQueue::StateOf(const std::string& serial) {
@@ -416,9 +411,7 @@ void SharedFleetQueue::Renew() {
       if (renewWake_.wait_for(lock, pause, [this] { return ending_; })) return;
     }
     Talk([&](PgConnection& db) {
-      db.Execute("UPDATE px3_fleet_sets SET lease_until = now() + " + Lease(3) +
-                     " WHERE fleet = $1 AND holder = $2 AND state = 'claimed'",
-                 {fleetId_, holder_, std::to_string(leaseSeconds_)});
+      RenewClaims(db);
       RefreshCounts(db);
     });
   }

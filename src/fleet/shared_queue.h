@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,9 +110,9 @@ class SharedFleetQueue : public FleetQueue {
  private:
   struct Outcome {
     std::string serial;
-    std::string port;
+    std::string port;  // programmed: where
     bool programmed = false;
-    std::string reason;
+    std::string reason;  // to do again: why
   };
 
   // Runs `work` on the server under the lock; false when the server is
@@ -120,6 +121,9 @@ class SharedFleetQueue : public FleetQueue {
   void Lost(const std::string& reason);
   void Recover(journal::PgConnection& db);
   void Write(journal::PgConnection& db, const Outcome& outcome);
+  // Sends `outcome`, or keeps it until the server is back.
+  void Send(const Outcome& outcome);
+  void RenewClaims(journal::PgConnection& db);
   void RefreshCounts(journal::PgConnection& db);
   bool TakeOne(journal::PgConnection& db, const std::string& port, Claim& claim);
   void Renew();
@@ -137,7 +141,7 @@ class SharedFleetQueue : public FleetQueue {
   std::string awayReason_;
   std::int64_t lastAttemptMs_ = 0;
   std::vector<Outcome> unsent_;
-  std::map<std::string, std::string> portOf_;  // the serials this run holds
+  std::set<std::string> held_;  // the serials this run holds
 
   // Apart, so that the screen's counts never wait for a connection to a
   // server that does not answer.
