@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "files/read_copies.h"
+#include "journal/read_copies.h"
 #include "fleet/fleet_book.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_prepare.h"
@@ -28,7 +28,7 @@
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
 #include "link_measures.h"
-#include "platform/real_clock.h"
+#include "platform/time/real_clock.h"
 #include "sim/set_series.h"
 #include "sim/simulated_radio.h"
 #include "sim/thread_scheduler.h"

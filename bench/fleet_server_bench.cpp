@@ -47,7 +47,7 @@
 #include <thread>
 #include <vector>
 
-#include "files/read_copies.h"
+#include "journal/read_copies.h"
 #include "fleet/fleet_book.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_run.h"

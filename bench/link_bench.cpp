@@ -19,7 +19,7 @@
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
 #include "link_measures.h"
-#include "platform/real_clock.h"
+#include "platform/time/real_clock.h"
 #include "sim/simulated_radio.h"
 #include "sim/thread_scheduler.h"
 

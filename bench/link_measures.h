@@ -16,8 +16,8 @@
 
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
-#include "platform/clock.h"
-#include "platform/serial_device.h"
+#include "platform/time/clock.h"
+#include "platform/serial/serial_device.h"
 #include "sim/simulated_radio.h"
 
 namespace px3::bench {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "journal/pg_connection.h"
-#include "platform/command_runner.h"
+#include "platform/process/command_runner.h"
 
 namespace px3::bench {
 

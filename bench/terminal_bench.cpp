@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/real_clock.h"
+#include "platform/text/cp437.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/time/real_clock.h"
 #include "pseudo_terminal.h"
 #include "tui/console.h"
 #include "tui/menu.h"

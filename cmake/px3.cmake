@@ -4,7 +4,7 @@
 # include is named in deps; tools/check_include_graph.py checks that against
 # the sources, and that the folders build on each other without a cycle.
 function(px3_subsystem_at name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   set(deps)
   foreach(dep ${ARGN})
     list(APPEND deps px3_${dep})

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/input_folder.h"
-#include "help/help_viewer.h"
+#include "config/help_file.h"
 
 namespace px3::fuzz {
 
@@ -34,8 +34,11 @@ inline bool CheckHelpFile(const std::uint8_t* data, std::size_t size) {
   const auto path = Inputs().Write(kHelpFileName, data, size).string();
   const std::vector<std::string> expected =
       ExpectedHelpLines({reinterpret_cast<const char*>(data), size});
-  constexpr HelpRange kRanges[] = {{1, 13}, {14, 40}, {7, 7}};
-  for (const HelpRange& range : kRanges) {
+  struct Range {
+    int first, last;
+  };
+  constexpr Range kRanges[] = {{1, 13}, {14, 40}, {7, 7}};
+  for (const Range& range : kRanges) {
     const HelpText text = ReadHelpLines(path, range.first, range.last);
     if (!text.ok || text.lines.size() != static_cast<std::size_t>(range.last - range.first + 1))
       return false;

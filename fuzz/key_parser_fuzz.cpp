@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/key_parser.h"
-#include "platform/keys.h"
+#include "platform/terminal/key_parser.h"
+#include "platform/terminal/keys.h"
 
 namespace px3::fuzz {
 

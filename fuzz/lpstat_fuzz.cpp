@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/spooler_printer.h"
+#include "platform/printing/spooler_printer.h"
 
 namespace px3::fuzz {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/device_printer.h"
-#include "platform/printers.h"
-#include "platform/spooler_printer.h"
+#include "platform/printing/device_printer.h"
+#include "platform/printing/printers.h"
+#include "platform/printing/spooler_printer.h"
 
 namespace px3::fuzz {
 

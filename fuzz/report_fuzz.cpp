@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "checks/consistency_checks.h"
-#include "checks/printout_text.h"
+#include "config/consistency_checks.h"
+#include "config/printout_text.h"
 #include "cli/config_difference.h"
 #include "image/codec.h"
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/name_case.h"
-#include "platform/posix_serial_device.h"
+#include "platform/files/name_case.h"
+#include "platform/serial/posix_serial_device.h"
 #include "sim/simulated_radio.h"
 #include "sim/thread_scheduler.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/posix_serial_device.h"
-#include "platform/serial_device.h"
+#include "platform/time/clock.h"
+#include "platform/serial/posix_serial_device.h"
+#include "platform/serial/serial_device.h"
 #include "sim/fault_setting.h"
 
 namespace px3::sim {

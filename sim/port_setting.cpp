@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/name_case.h"
+#include "platform/files/name_case.h"
 #include "sim/fault_setting.h"
 #include "sim/set_series.h"
 #include "sim/simulated_radio.h"

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/serial_device.h"
+#include "platform/time/clock.h"
+#include "platform/serial/serial_device.h"
 #include "sim/radio_faults.h"
 
 namespace px3::sim {

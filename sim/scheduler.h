@@ -4,7 +4,7 @@
 // a small timer thread of its own (ThreadScheduler).
 #include <functional>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace px3::sim {
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/serial_device.h"
+#include "platform/serial/serial_device.h"
 #include "sim/scheduler.h"
 #include "sim/simulated_radio.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_device.h"
+#include "platform/serial/serial_device.h"
 #include "sim/radio_faults.h"
 #include "sim/radio_set.h"
 #include "sim/scheduler.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/timer_slack.h"
+#include "platform/time/timer_slack.h"
 
 namespace px3::sim {
 

@@ -30,7 +30,7 @@ def sources_of(root, place):
     path = root / place
     if path.is_file():
         return [path]
-    return sorted(p for p in path.iterdir() if p.suffix in (".h", ".cpp"))
+    return sorted(p for p in path.rglob("*") if p.suffix in (".h", ".cpp"))
 
 
 def undeclared_includes(root, graph):

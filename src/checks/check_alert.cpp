@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "checks/consistency_checks.h"
-#include "platform/cp437.h"
+#include "config/consistency_checks.h"
+#include "platform/text/cp437.h"
 #include "tui/alert.h"
 #include "tui/window.h"
 

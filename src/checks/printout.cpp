@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "checks/printout_text.h"
+#include "config/printout_text.h"
 #include "image/image_map.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tui/alert.h"
-#include "tui/keys.h"
+#include "platform/terminal/keys.h"
 #include "tui/window.h"
 
 namespace px3 {

@@ -9,7 +9,7 @@
 
 #include "image/eeprom_image.h"
 #include "image/radio_config.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace px3::cli {
 

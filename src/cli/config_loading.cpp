@@ -2,11 +2,11 @@
 
 #include <ostream>
 
-#include "checks/consistency_checks.h"
+#include "config/consistency_checks.h"
 #include "cli/arguments.h"
 #include "cli/printable_text.h"
 #include "image/codec.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "image/config_file.h"
 
 namespace px3::cli {

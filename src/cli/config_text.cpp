@@ -1,16 +1,16 @@
 #include "cli/config_text.h"
 
-#include "dialogs/yes_no_dialogs.h"
-#include "platform/cp437.h"
-#include "radio/channel_texts.h"
-#include "radio/display_symbols.h"
-#include "radio/functionality_texts.h"
-#include "radio/radio_type.h"
-#include "selcall/abbreviated_numbers.h"
-#include "selcall/selcall_option_texts.h"
-#include "selcall/sequence_ops.h"
-#include "selcall/sequence_texts.h"
-#include "selcall/train_texts.h"
+#include "config/yes_no_text.h"
+#include "platform/text/cp437.h"
+#include "config/channel_texts.h"
+#include "config/display_symbols.h"
+#include "config/functionality_texts.h"
+#include "config/radio_type.h"
+#include "config/abbreviated_numbers.h"
+#include "config/selcall_option_texts.h"
+#include "config/sequence_ops.h"
+#include "config/sequence_texts.h"
+#include "config/train_texts.h"
 
 namespace px3::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "checks/consistency_checks.h"
+#include "config/consistency_checks.h"
 #include "cli/config_loading.h"
 #include "cli/shipped_data.h"
 #include "fields/channel_plan_csv.h"
@@ -12,9 +12,9 @@
 #include "fields/field_catalogue.h"
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "platform/atomic_file.h"
-#include "platform/cp437.h"
-#include "platform/regular_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/text/cp437.h"
+#include "platform/files/regular_file.h"
 
 namespace px3::cli {
 namespace {

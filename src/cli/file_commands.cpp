@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "checks/printout_text.h"
+#include "config/printout_text.h"
 #include "cli/arguments.h"
 #include "cli/config_loading.h"
 #include "cli/config_difference.h"
@@ -15,9 +15,9 @@
 #include "fields/unowned_bits.h"
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "platform/cp437.h"
-#include "platform/printer.h"
-#include "platform/printers.h"
+#include "platform/text/cp437.h"
+#include "platform/printing/printer.h"
+#include "platform/printing/printers.h"
 
 namespace px3::cli {
 namespace {

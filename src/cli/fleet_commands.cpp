@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "cli/printable_text.h"
-#include "files/read_copies.h"
+#include "journal/read_copies.h"
 #include "fleet/fleet_book.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_prepare.h"
@@ -25,14 +25,14 @@
 #include "journal/journal_time.h"
 #include "journal/pg_journal.h"
 #include "journal/sqlite_journal.h"
-#include "platform/cp437.h"
-#include "platform/escape_key_watch.h"
-#include "platform/posix_serial_device.h"
-#include "platform/real_clock.h"
-#include "platform/regular_file.h"
-#include "platform/signal_watch.h"
-#include "platform/standard_streams.h"
-#include "platform/user_identity.h"
+#include "platform/text/cp437.h"
+#include "platform/terminal/escape_key_watch.h"
+#include "platform/serial/posix_serial_device.h"
+#include "platform/time/real_clock.h"
+#include "platform/files/regular_file.h"
+#include "platform/process/signal_watch.h"
+#include "platform/process/standard_streams.h"
+#include "platform/process/user_identity.h"
 #include "sim/port_setting.h"
 
 namespace px3::cli {

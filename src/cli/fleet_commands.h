@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "platform/settings.h"
+#include "platform/process/settings.h"
 
 namespace px3::cli {
 

@@ -9,12 +9,12 @@
 #include <system_error>
 
 #include "cli/arguments.h"
-#include "help/help_viewer.h"
+#include "config/help_file.h"
 #include "image/default_config.h"
-#include "platform/error_text.h"
-#include "platform/name_case.h"
-#include "platform/new_file.h"
-#include "platform/regular_file.h"
+#include "platform/text/error_text.h"
+#include "platform/files/name_case.h"
+#include "platform/files/new_file.h"
+#include "platform/files/regular_file.h"
 
 namespace px3::cli {
 namespace {

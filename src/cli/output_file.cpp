@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "platform/atomic_file.h"
-#include "platform/error_text.h"
-#include "platform/output_stream.h"
+#include "platform/files/atomic_file.h"
+#include "platform/text/error_text.h"
+#include "platform/files/output_stream.h"
 
 namespace px3::cli {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace px3::cli {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "platform/serial_ports.h"
+#include "platform/serial/serial_ports.h"
 
 namespace px3::cli {
 

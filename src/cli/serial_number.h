@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "checks/printout_text.h"
+#include "config/printout_text.h"
 
 namespace px3::cli {
 

@@ -9,8 +9,8 @@
 
 #include "cli/command_line.h"
 #include "cli/output_file.h"
-#include "platform/clock.h"
-#include "platform/serial_device.h"
+#include "platform/time/clock.h"
+#include "platform/serial/serial_device.h"
 #include "set/conversation_observer.h"
 
 namespace px3::cli {

@@ -1,7 +1,7 @@
 #include "colours/colour_file.h"
 
-#include "platform/name_case.h"
-#include "platform/regular_file.h"
+#include "platform/files/name_case.h"
+#include "platform/files/regular_file.h"
 
 namespace px3 {
 namespace {

@@ -6,7 +6,7 @@
 #include "colours/colour_file.h"
 #include "colours/colour_save.h"
 #include "colours/colour_picker.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace px3 {
 namespace {

@@ -1,7 +1,7 @@
 #include "colours/colour_picker.h"
 
-#include "platform/cp437.h"
-#include "tui/keys.h"
+#include "platform/text/cp437.h"
+#include "platform/terminal/keys.h"
 
 namespace px3 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "colours/colour_file.h"
 #include "files/file_dialogs.h"
-#include "platform/atomic_file.h"
-#include "platform/name_case.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/name_case.h"
 
 namespace px3 {
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
+#include "config/texts.h"
 
 namespace px3 {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "dialogs/entry_window.h"
+#include "config/texts.h"
 
 namespace px3 {
 

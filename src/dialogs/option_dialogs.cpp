@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "help/help_viewer.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tui/menu.h"
 
 namespace px3 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "dialogs/entry_window.h"
 
 namespace px3 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/yes_no_text.h"
+#include "config/yes_no_text.h"
 #include "tui/console.h"
 
 namespace px3 {

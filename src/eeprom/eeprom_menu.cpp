@@ -4,9 +4,9 @@
 
 #include "eeprom/transfer_progress.h"
 #include "image/codec.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tui/alert.h"
-#include "tui/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace px3 {
 

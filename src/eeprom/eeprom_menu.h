@@ -14,7 +14,7 @@
 
 #include "image/eeprom_image.h"
 #include "image/radio_config.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "set/conversation.h"
 #include "tui/console.h"
 #include "tui/window.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "set/outcome.h"
 #include "tui/console.h"
 #include "tui/window.h"

@@ -7,9 +7,9 @@
 #include "image/codec_channels.h"
 #include "image/codec_derived.h"
 #include "image/codec_type_and_code.h"
-#include "radio/display_symbols.h"
-#include "radio/frequency_grid.h"
-#include "radio/radio_type.h"
+#include "config/display_symbols.h"
+#include "config/frequency_grid.h"
+#include "config/radio_type.h"
 
 namespace px3::fields {
 namespace {

@@ -6,9 +6,9 @@
 #include "image/codec_display.h"
 #include "image/codec_functionalities.h"
 #include "image/codec_selcall_options.h"
-#include "platform/cp437.h"
-#include "radio/display_symbols.h"
-#include "radio/functionality_texts.h"
+#include "platform/text/cp437.h"
+#include "config/display_symbols.h"
+#include "config/functionality_texts.h"
 
 namespace px3::fields {
 namespace {

@@ -10,11 +10,11 @@
 #include "image/codec_selcall_options.h"
 #include "image/codec_sequences.h"
 #include "image/codec_trains.h"
-#include "platform/cp437.h"
-#include "selcall/abbreviated_numbers.h"
-#include "selcall/selcall_option_texts.h"
-#include "selcall/sequence_ops.h"
-#include "selcall/train_titles.h"
+#include "platform/text/cp437.h"
+#include "config/abbreviated_numbers.h"
+#include "config/selcall_option_texts.h"
+#include "config/sequence_ops.h"
+#include "config/train_titles.h"
 
 namespace px3::fields {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tui/host_path.h"
 #include "tui/alert.h"
 #include "tui/line_editor.h"

@@ -8,7 +8,7 @@
 #include "image/config_file.h"
 #include "journal/journal.h"
 #include "journal/sha256.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace px3::fleet {
 

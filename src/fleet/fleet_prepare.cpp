@@ -4,13 +4,13 @@
 #include <map>
 #include <variant>
 
-#include "checks/consistency_checks.h"
-#include "checks/printout_text.h"
+#include "config/consistency_checks.h"
+#include "config/printout_text.h"
 #include "fields/csv_table.h"
 #include "fields/field_catalogue.h"
 #include "fields/field_value.h"
 #include "image/codec.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace px3::fleet {
 namespace {

@@ -26,8 +26,8 @@
 
 #include "fleet/fleet_book.h"
 #include "fleet/fleet_folder.h"
-#include "platform/clock.h"
-#include "platform/serial_device.h"
+#include "platform/time/clock.h"
+#include "platform/serial/serial_device.h"
 #include "set/outcome.h"
 
 namespace px3::fleet {

@@ -1,8 +1,8 @@
 #include "help/help_viewer.h"
 
-#include "platform/cp437.h"
-#include "platform/name_case.h"
-#include "platform/regular_file.h"
+#include "platform/text/cp437.h"
+#include "platform/files/name_case.h"
+#include "platform/files/regular_file.h"
 #include "tui/alert.h"
 #include "tui/window.h"
 

@@ -6,34 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "config/help_file.h"
 #include "tui/console.h"
 #include "tui/menu.h"
 
 namespace px3 {
 
-inline constexpr const char* kHelpFileName = "px3aide.hlp";
-inline constexpr int kHelpLineWidth = 45;
 inline constexpr int kHelpWindowLines = 13;
-// No help file is larger (the shipped one holds some 32 KB): a larger one is
-// refused at once rather than read through.
-inline constexpr std::uintmax_t kHelpFileMaxBytes = 1 << 20;
 
 struct HelpRange {
   int first = 0;
   int last = 0;  // a range of 0, 0 shows nothing
 };
-
-struct HelpText {
-  bool ok = false;  // false: the file could not be opened or read
-  std::vector<std::string> lines;
-  std::string reason;  // the system's reason when not ok
-};
-
-// Reads lines first..last of the help file (each cut at 45 characters, the
-// rest of a line skipped; lines past the end of the file are empty). Only a
-// regular file of at most kHelpFileMaxBytes is read, and the open never
-// waits.
-HelpText ReadHelpLines(const std::string& path, int first, int last);
 
 // Whether the help file of the current directory can be opened for reading
 // (checked once at start-up, which refuses to go on without it).

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace px3 {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <istream>
 
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace px3 {
 namespace {

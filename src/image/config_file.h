@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "image/eeprom_image.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace px3 {
 

@@ -2,8 +2,8 @@
 
 #include "image/codec.h"
 #include "image/config_file.h"
-#include "platform/name_case.h"
-#include "platform/stop.h"
+#include "platform/files/name_case.h"
+#include "platform/process/stop.h"
 
 namespace px3 {
 

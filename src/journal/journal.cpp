@@ -12,8 +12,8 @@
 #include "journal/pg_journal.h"
 #include "journal/sha256.h"
 #include "journal/sqlite_journal.h"
-#include "platform/serial_by_id.h"
-#include "platform/user_identity.h"
+#include "platform/serial/serial_by_id.h"
+#include "platform/process/user_identity.h"
 
 #ifndef PX3_VERSION
 #define PX3_VERSION "0"

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "journal/sqlite_database.h"
-#include "platform/error_text.h"
+#include "platform/text/error_text.h"
 
 namespace px3::journal {
 namespace {

@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "tui/console.h"
-
 namespace px3 {
 
 struct LinkKeyboard {
   std::function<bool()> keyWaiting;
   std::function<std::uint8_t()> readKey;
 
-  static LinkKeyboard Of(Console& console) {
-    return {[&console] { return console.KeyPressed(); }, [&console] { return console.ReadKey(); }};
-  }
   // No keyboard: nothing ever waits (benchmarks, fuzzing).
   static LinkKeyboard None() {
     return {[] { return false; }, [] { return std::uint8_t{0}; }};

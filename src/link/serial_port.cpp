@@ -1,6 +1,6 @@
 #include "link/serial_port.h"
 
-#include "platform/timer_slack.h"
+#include "platform/time/timer_slack.h"
 
 namespace px3 {
 

@@ -18,8 +18,8 @@
 #include <optional>
 
 #include "link/ring_buffer.h"
-#include "platform/clock.h"
-#include "platform/serial_device.h"
+#include "platform/time/clock.h"
+#include "platform/serial/serial_device.h"
 
 namespace px3 {
 

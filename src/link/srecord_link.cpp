@@ -7,7 +7,7 @@
 #include "image/byte_ops.h"
 #include "link/programmed_bytes.h"
 #include "link/srecord_format.h"
-#include "tui/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace px3 {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "help/help_viewer.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "radio/display_help.h"
-#include "radio/display_symbols.h"
+#include "config/display_symbols.h"
 #include "dialogs/number_dialogs.h"
 #include "tui/menu.h"
 

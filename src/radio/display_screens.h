@@ -6,7 +6,7 @@
 
 #include "area_ports/config_screens.h"
 #include "image/radio_config.h"
-#include "radio/display_construction.h"
+#include "config/display_construction.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 #include "tui/window.h"

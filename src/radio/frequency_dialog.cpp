@@ -1,6 +1,6 @@
 #include "radio/frequency_dialog.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "dialogs/entry_window.h"
 #include "tui/window.h"
 

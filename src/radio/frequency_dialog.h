@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "image/area_type_and_code.h"
-#include "radio/frequency.h"
+#include "config/frequency.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
 

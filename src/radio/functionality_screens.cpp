@@ -1,8 +1,8 @@
 #include "radio/functionality_screens.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "radio/functionality_help.h"
-#include "radio/functionality_texts.h"
+#include "config/functionality_texts.h"
 #include "radio/panel_lines.h"
 #include "dialogs/value_dialogs.h"
 

@@ -1,9 +1,9 @@
 // The scanning screen: dual watch, scanning behaviour, MDC threshold and the
 // kind of scanning, behind "OUI" of "Scanning".
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "radio/functionality_help.h"
 #include "radio/functionality_screens.h"
-#include "radio/functionality_texts.h"
+#include "config/functionality_texts.h"
 #include "radio/panel_lines.h"
 #include "dialogs/value_dialogs.h"
 

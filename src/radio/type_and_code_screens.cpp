@@ -1,8 +1,8 @@
 #include "radio/type_and_code_screens.h"
 
 #include "image/band_table.h"
-#include "platform/cp437.h"
-#include "radio/radio_type.h"
+#include "platform/text/cp437.h"
+#include "config/radio_type.h"
 
 namespace px3 {
 namespace {

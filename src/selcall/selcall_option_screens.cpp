@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "dialogs/value_dialogs.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "radio/panel_lines.h"
-#include "selcall/abbreviated_numbers.h"
+#include "config/abbreviated_numbers.h"
 #include "selcall/selcall_option_help.h"
-#include "selcall/selcall_option_texts.h"
-#include "selcall/sequence_ops.h"
+#include "config/selcall_option_texts.h"
+#include "config/sequence_ops.h"
 
 namespace px3 {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "dialogs/number_dialogs.h"
 #include "dialogs/tone_dialogs.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "selcall/sequence_help.h"
-#include "selcall/sequence_ops.h"
+#include "config/sequence_ops.h"
 #include "selcall/sequence_view.h"
 #include "tui/menu.h"
 

@@ -3,7 +3,7 @@
 // durations line (regular sequences colour each tone by its flag), and the
 // name line of the train displays.
 #include "image/radio_config.h"
-#include "selcall/sequence_texts.h"
+#include "config/sequence_texts.h"
 #include "tui/console.h"
 
 namespace px3 {

@@ -9,16 +9,16 @@
 #include "dialogs/option_dialogs.h"
 #include "help/help_viewer.h"
 #include "image/codec_programming_mode.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "radio/panel_lines.h"
 #include "selcall/sequence_help.h"
-#include "selcall/sequence_ops.h"
+#include "config/sequence_ops.h"
 #include "selcall/train_editor.h"
 #include "selcall/train_help.h"
 #include "selcall/train_view.h"
 #include "tui/alert.h"
 #include "tui/menu.h"
-#include "tui/texts.h"
+#include "config/texts.h"
 
 namespace px3 {
 namespace {

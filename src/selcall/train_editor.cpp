@@ -6,8 +6,8 @@
 #include "dialogs/entry_window.h"
 #include "dialogs/option_dialogs.h"
 #include "image/codec_programming_mode.h"
-#include "platform/cp437.h"
-#include "selcall/sequence_ops.h"
+#include "platform/text/cp437.h"
+#include "config/sequence_ops.h"
 #include "selcall/train_view.h"
 
 namespace px3 {

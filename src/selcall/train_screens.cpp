@@ -5,11 +5,11 @@
 
 #include "dialogs/number_dialogs.h"
 #include "help/help_viewer.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "radio/panel_lines.h"
 #include "selcall/train_editor.h"
 #include "selcall/train_help.h"
-#include "selcall/train_texts.h"
+#include "config/train_texts.h"
 #include "selcall/train_view.h"
 #include "tui/menu.h"
 

@@ -1,7 +1,7 @@
 #include "selcall/train_view.h"
 
 #include "selcall/sequence_view.h"
-#include "selcall/train_texts.h"
+#include "config/train_texts.h"
 
 namespace px3 {
 namespace {

@@ -14,8 +14,8 @@
 #include "image/eeprom_image.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
-#include "platform/clock.h"
-#include "platform/serial_device.h"
+#include "platform/time/clock.h"
+#include "platform/serial/serial_device.h"
 #include "set/conversation_observer.h"
 #include "set/outcome.h"
 

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/serial_device.h"
+#include "platform/serial/serial_device.h"
 
 namespace px3::set {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "dialogs/yes_no_dialogs.h"
-#include "tui/texts.h"
+#include "config/texts.h"
 
 namespace px3::config_items {
 

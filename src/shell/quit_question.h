@@ -2,7 +2,7 @@
 // The question asked before quitting would lose an edited configuration.
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tui/console.h"
 
 namespace px3 {

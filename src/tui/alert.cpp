@@ -1,6 +1,6 @@
 #include "tui/alert.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "tui/line_editor.h"
 #include "tui/window.h"
 

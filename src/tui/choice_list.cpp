@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/stop.h"
+#include "platform/text/cp437.h"
+#include "platform/process/stop.h"
 #include "tui/host_path.h"
-#include "tui/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace px3 {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/stop.h"
+#include "platform/process/stop.h"
 
 namespace px3 {
 

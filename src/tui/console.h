@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
+#include "platform/time/clock.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/terminal.h"
 #include "tui/palette.h"
 
 namespace px3 {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/directory_listing.h"
+#include "platform/files/directory_listing.h"
 
 namespace px3 {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace px3 {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/stop.h"
+#include "platform/process/stop.h"
 
 namespace px3 {
 

@@ -1,7 +1,6 @@
 #pragma once
 // The line editor through which every typed value is entered (codes,
-// numbers, frequencies, file names, tone digits), the yes/no key wait, and
-// the small text conversions the screens and the printout share.
+// numbers, frequencies, file names, tone digits), and the yes/no key wait.
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -48,15 +47,5 @@ std::string EditLine(Console& console, EditorState& state, const EditOptions& op
 
 // Waits for O, o, N or n, ringing the bell at any other key; true for O or o.
 bool WaitYesNo(Console& console);
-
-// n blanks (n from 0 to 255).
-std::string Spaces(int n);
-// The first n characters of text read as decimal digits, in 16-bit
-// arithmetic; the characters are not checked (callers allow digits only).
-std::uint16_t DigitsToNumber(std::string_view text, int n);
-// Two upper-case hexadecimal digits.
-std::string ByteToHex(std::uint8_t value);
-// Decimal digits without leading zeros ("0" for 0).
-std::string ByteToDecimal(std::uint8_t value);
 
 }  // namespace px3

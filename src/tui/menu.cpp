@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/stop.h"
-#include "tui/keys.h"
+#include "platform/process/stop.h"
+#include "platform/terminal/keys.h"
 
 namespace px3 {
 namespace {

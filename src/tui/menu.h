@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stop.h"
+#include "platform/process/stop.h"
 #include "tui/item_list.h"
 #include "tui/palette.h"
 #include "tui/window.h"

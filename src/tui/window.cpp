@@ -1,8 +1,8 @@
 #include "tui/window.h"
 
-#include "platform/cp437.h"
-#include "platform/stop.h"
-#include "tui/keys.h"
+#include "platform/text/cp437.h"
+#include "platform/process/stop.h"
+#include "platform/terminal/keys.h"
 
 namespace px3 {
 namespace {

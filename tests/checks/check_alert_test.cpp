@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "check_configs.h"
-#include "tui/keys.h"
+#include "platform/terminal/keys.h"
 #include "ui_fixture.h"
 
 namespace px3::testing {

@@ -6,8 +6,8 @@
 
 #include "image/band_table.h"
 #include "image/radio_config.h"
-#include "radio/display_symbols.h"
-#include "selcall/sequence_ops.h"
+#include "config/display_symbols.h"
+#include "config/sequence_ops.h"
 
 namespace px3::testing {
 

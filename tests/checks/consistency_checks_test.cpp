@@ -1,15 +1,15 @@
 // The consistency checks as a function of the configuration: a configuration
 // with every selective-call feature switched on and consistent, and each
 // check failing alone from one small change.
-#include "checks/consistency_checks.h"
+#include "config/consistency_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "check_configs.h"
-#include "platform/cp437.h"
-#include "selcall/sequence_ops.h"
+#include "platform/text/cp437.h"
+#include "config/sequence_ops.h"
 
 namespace px3::testing {
 namespace {

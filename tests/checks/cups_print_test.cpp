@@ -14,12 +14,12 @@
 #include <fstream>
 #include <thread>
 
-#include "checks/printout_text.h"
+#include "config/printout_text.h"
 #include "image/codec.h"
 #include "image/default_config.h"
-#include "platform/command_runner.h"
-#include "platform/printer.h"
-#include "platform/printers.h"
+#include "platform/process/command_runner.h"
+#include "platform/printing/printer.h"
+#include "platform/printing/printers.h"
 #include "scratch_dir.h"
 
 extern char** environ;

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "checks/printout_text.h"
+#include "config/printout_text.h"
 #include "fake_printer.h"
 #include "image/codec.h"
 #include "image/default_config.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "scratch_dir.h"
 #include "ui_fixture.h"
 

@@ -1,6 +1,6 @@
 // The printout's text: the factory configuration against its golden file,
 // and the header and frequency rules on small images.
-#include "checks/printout_text.h"
+#include "config/printout_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "image/codec.h"
 #include "image/default_config.h"
-#include "platform/cp437.h"
-#include "platform/printer.h"
+#include "platform/text/cp437.h"
+#include "platform/printing/printer.h"
 #include "scratch_dir.h"
 #include "test_images.h"
 

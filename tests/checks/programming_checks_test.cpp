@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "checks/check_alert.h"
-#include "checks/consistency_checks.h"
+#include "config/consistency_checks.h"
 #include "image/byte_ops.h"
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
 #include "eeprom/eeprom_menu.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "sim_link_fixture.h"
 
 namespace px3::testing {

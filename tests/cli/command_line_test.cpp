@@ -17,9 +17,9 @@
 #include "cli/printable_text.h"
 #include "cli/progress_line.h"
 #include "cli/shipped_data.h"
-#include "platform/output_stream.h"
-#include "platform/printer.h"
-#include "platform/settings.h"
+#include "platform/files/output_stream.h"
+#include "platform/printing/printer.h"
+#include "platform/process/settings.h"
 #include "scratch_dir.h"
 
 namespace px3::cli {

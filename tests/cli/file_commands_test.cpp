@@ -4,11 +4,11 @@
 
 #include <sstream>
 
-#include "checks/printout_text.h"
+#include "config/printout_text.h"
 #include "image/codec.h"
 #include "image/codec_channels.h"
 #include "image/config_file.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "scratch_dir.h"
 
 namespace px3::cli {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "cli/ports_command.h"
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 #include "scratch_dir.h"
 #include "unprivileged.h"
 

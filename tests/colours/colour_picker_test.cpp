@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tui/keys.h"
+#include "platform/terminal/keys.h"
 #include "ui_fixture.h"
 
 namespace px3 {

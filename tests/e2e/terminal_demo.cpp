@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/real_clock.h"
-#include "platform/signal_watch.h"
-#include "platform/stop.h"
+#include "platform/text/cp437.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/time/real_clock.h"
+#include "platform/process/signal_watch.h"
+#include "platform/process/stop.h"
 #include "tui/console.h"
 
 namespace {

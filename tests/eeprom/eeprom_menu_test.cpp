@@ -11,7 +11,7 @@
 #include "image/codec.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "sim_link_fixture.h"
 #include "tui/menu.h"
 

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <map>
 
-#include "checks/consistency_checks.h"
+#include "config/consistency_checks.h"
 #include "image/codec.h"
 #include "image/codec_type_and_code.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
-#include "platform/drive_probe.h"
+#include "platform/files/drive_probe.h"
 #include "scratch_dir.h"
 #include "tui/host_path.h"
 #include "tui/menu.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "files/read_copies.h"
+#include "journal/read_copies.h"
 #include "fleet/fleet_book.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_prepare.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "help/help_topics.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "radio/channel_help_topics.h"
 #include "radio/display_help.h"
 #include "radio/functionality_help.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "help/help_viewer.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "scratch_dir.h"
 #include "shell/main_menu.h"
 #include "ui_fixture.h"

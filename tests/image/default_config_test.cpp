@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "image/config_file.h"
-#include "platform/stop.h"
+#include "platform/process/stop.h"
 #include "scratch_dir.h"
 
 namespace px3 {

@@ -6,7 +6,7 @@
 #include "image/codec_programming_mode.h"
 #include "image/config_file.h"
 #include "image/default_config.h"
-#include "radio/frequency_grid.h"
+#include "config/frequency_grid.h"
 #include "scratch_dir.h"
 
 namespace px3 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "console_keyboard.h"
 #include "headless_terminal.h"
 #include "link/srecord_format.h"
 #include "scripted_line.h"
@@ -55,7 +56,7 @@ class LinkTest : public ::testing::Test {
   ScriptedLine line{clock};
   SerialPort port{line, clock};
   EepromImage image{};
-  SRecordLink link{port, image, LinkKeyboard::Of(console)};
+  SRecordLink link{port, image, KeyboardOf(console)};
 };
 
 TEST_F(LinkTest, TheLastRecordOfTenBytesIsExactlyTheseBytes) {

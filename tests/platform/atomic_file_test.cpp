@@ -1,6 +1,6 @@
 // Saving over what is already there: odd files, links, permissions, owners
 // and the temporary file a killed save leaves.
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 #include "scratch_dir.h"
 #include "unprivileged.h"
 

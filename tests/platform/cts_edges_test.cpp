@@ -1,6 +1,6 @@
 // The reader's decision of which CTS changes to report, from the level last
 // reported, the level read and the driver's change count.
-#include "platform/cts_edges.h"
+#include "platform/serial/cts_edges.h"
 
 #include <gtest/gtest.h>
 

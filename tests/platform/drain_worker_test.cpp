@@ -1,6 +1,6 @@
 // The bounded wait for a line's output, with a drain the test holds back as
 // a wedged adapter would.
-#include "platform/drain_worker.h"
+#include "platform/serial/drain_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The key parser as bytes in and keys out: every form of the keys a
 // terminal may send, the sequences dropped, and the timing of Esc.
-#include "platform/key_parser.h"
+#include "platform/terminal/key_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace px3 {
 namespace {

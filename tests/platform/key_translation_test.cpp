@@ -1,8 +1,8 @@
-#include "platform/key_translation.h"
+#include "platform/terminal/key_translation.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/curses_api.h"
+#include "platform/terminal/curses_api.h"
 
 namespace px3 {
 namespace {

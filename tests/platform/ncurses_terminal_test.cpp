@@ -1,7 +1,7 @@
 // The terminal backend on a pseudo-terminal: what it sends, the keys it
 // reads, its answers to resizes, signals and a hang-up, and the terminal
 // given back at the end.
-#include "platform/ncurses_terminal.h"
+#include "platform/terminal/ncurses_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/stop.h"
+#include "platform/text/cp437.h"
+#include "platform/process/stop.h"
 #include "pseudo_terminal.h"
 
 namespace px3 {

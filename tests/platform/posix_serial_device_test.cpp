@@ -1,6 +1,6 @@
 // The host serial device over a pseudo-terminal pair: the device opens the
 // slave side, the test plays the far end on the master side.
-#include "platform/posix_serial_device.h"
+#include "platform/serial/posix_serial_device.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -23,8 +23,8 @@
 
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
-#include "platform/cp437.h"
-#include "platform/real_clock.h"
+#include "platform/text/cp437.h"
+#include "platform/time/real_clock.h"
 
 namespace px3 {
 namespace {

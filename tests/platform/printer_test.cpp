@@ -1,6 +1,6 @@
 // The printer devices: a device file (here FIFOs and plain files), the
 // spooler's answers, the text it is given, and the command runner under it.
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include <csignal>
 #include <thread>
 
-#include "platform/command_runner.h"
-#include "platform/cp437.h"
-#include "platform/device_printer.h"
-#include "platform/real_clock.h"
-#include "platform/spooler_printer.h"
+#include "platform/process/command_runner.h"
+#include "platform/text/cp437.h"
+#include "platform/printing/device_printer.h"
+#include "platform/time/real_clock.h"
+#include "platform/printing/spooler_printer.h"
 #include "scratch_dir.h"
 
 namespace px3::testing {

@@ -1,12 +1,12 @@
 // The printer PX3_PRINTER names, and the file printer.
-#include "platform/printers.h"
+#include "platform/printing/printers.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include "platform/device_printer.h"
-#include "platform/spooler_printer.h"
+#include "platform/printing/device_printer.h"
+#include "platform/printing/spooler_printer.h"
 #include "scratch_dir.h"
 
 namespace px3::testing {

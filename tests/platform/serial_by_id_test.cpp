@@ -1,4 +1,4 @@
-#include "platform/serial_by_id.h"
+#include "platform/serial/serial_by_id.h"
 
 #include <gtest/gtest.h>
 

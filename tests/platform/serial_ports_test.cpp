@@ -1,4 +1,4 @@
-#include "platform/serial_ports.h"
+#include "platform/serial/serial_ports.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -3,7 +3,7 @@
 // of a save in progress is removed before the default action ends the
 // process; a quit leaves no core file; a write past the file size limit
 // fails instead of ending the process.
-#include "platform/signal_watch.h"
+#include "platform/process/signal_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/real_clock.h"
+#include "platform/time/real_clock.h"
 #include "scratch_dir.h"
 
 namespace px3 {

@@ -1,8 +1,8 @@
-#include "platform/terminal_notice.h"
+#include "platform/terminal/terminal_notice.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace px3 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/timer_slack.h"
+#include "platform/time/timer_slack.h"
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>

@@ -1,4 +1,4 @@
-#include "platform/undo_stack.h"
+#include "platform/process/undo_stack.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "config_tree_fixture.h"
 #include "help/help_viewer.h"
 #include "image/codec.h"
-#include "radio/display_symbols.h"
+#include "config/display_symbols.h"
 #include "save_load_save.h"
 #include "scratch_dir.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "image/codec.h"
-#include "selcall/sequence_ops.h"
+#include "config/sequence_ops.h"
 #include "tests/radio/functionality_fixture.h"
 
 namespace px3 {

@@ -1,8 +1,8 @@
-#include "selcall/sequence_ops.h"
+#include "config/sequence_ops.h"
 
 #include <gtest/gtest.h>
 
-#include "radio/display_symbols.h"
+#include "config/display_symbols.h"
 #include "selcall/sequence_view.h"
 #include "ui_fixture.h"
 

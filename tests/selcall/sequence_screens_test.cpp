@@ -9,10 +9,10 @@
 
 #include "help/help_viewer.h"
 #include "image/codec.h"
-#include "radio/display_symbols.h"
+#include "config/display_symbols.h"
 #include "save_load_save.h"
 #include "scratch_dir.h"
-#include "selcall/sequence_ops.h"
+#include "config/sequence_ops.h"
 #include "test_images.h"
 #include "tests/radio/config_tree_fixture.h"
 

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/posix_serial_device.h"
+#include "platform/text/cp437.h"
+#include "platform/serial/posix_serial_device.h"
 
 namespace px3::set {
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "scratch_dir.h"
 #include "shell/main_menu.h"
 #include "ui_fixture.h"

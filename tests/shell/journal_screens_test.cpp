@@ -10,7 +10,7 @@
 #include "image/config_file.h"
 #include "journal/sqlite_journal.h"
 #include "link/programmed_bytes.h"
-#include "platform/stop.h"
+#include "platform/process/stop.h"
 #include "scratch_dir.h"
 #include "shell/journal_alert.h"
 #include "shell/main_menu.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "scratch_dir.h"
 #include "set/serial_line.h"
 #include "shell/main_menu.h"

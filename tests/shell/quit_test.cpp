@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "image/config_file.h"
-#include "platform/stop.h"
+#include "platform/process/stop.h"
 #include "scratch_dir.h"
 #include "shell/main_menu.h"
 #include "sim/simulated_radio.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "sim/simulated_radio.h"
 #include "steady_clock.h"
 

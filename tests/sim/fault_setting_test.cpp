@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "sim/device_choice.h"
 #include "sim/simulated_radio.h"
 #include "steady_clock.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 namespace px3::testing {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace px3::testing {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/terminal.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/terminal.h"
 #include "virtual_clock.h"
 
 namespace px3::testing {

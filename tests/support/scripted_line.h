@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/serial_device.h"
+#include "platform/serial/serial_device.h"
 #include "virtual_clock.h"
 
 namespace px3::testing {

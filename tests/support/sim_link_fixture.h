@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "console_keyboard.h"
 #include "headless_terminal.h"
 #include "scratch_dir.h"
 #include "test_images.h"
@@ -63,7 +64,7 @@ class SimLinkFixture : public SimRadioFixture {
     SimRadioFixture::Radio();
     if (!port) {
       port = std::make_unique<SerialPort>(*radio, clock);
-      link = std::make_unique<SRecordLink>(*port, image, LinkKeyboard::Of(console));
+      link = std::make_unique<SRecordLink>(*port, image, KeyboardOf(console));
     }
     return *radio;
   }

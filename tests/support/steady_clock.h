@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace px3::testing {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace px3::testing {
 

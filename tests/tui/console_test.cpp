@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/stop.h"
+#include "platform/text/cp437.h"
+#include "platform/process/stop.h"
 #include "tui/window.h"
 #include "ui_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/cp437.h"
-#include "platform/stop.h"
+#include "platform/text/cp437.h"
+#include "platform/process/stop.h"
 #include "scratch_dir.h"
 #include "tui/choice_list.h"
 #include "tui/host_path.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui_fixture.h"
+#include "config/texts.h"
 
 namespace px3 {
 namespace {

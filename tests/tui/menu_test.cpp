@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "platform/cp437.h"
-#include "platform/stop.h"
+#include "platform/text/cp437.h"
+#include "platform/process/stop.h"
 #include "ui_fixture.h"
 
 namespace px3 {
