@@ -1,14 +1,24 @@
 # A fleet with the built px3 on simulated ports, on the real clock: prepared
 # from the shipped template and a table, programmed on two ports at once
 # (one line per event in a pipe), each set labelled and in the journal with
-# its serial, `fleet status` agreeing; then a second fleet stopped by
-# Ctrl-C part way, px3 ending by the signal and the status saying what is
-# left.
+# its serial, `fleet status` agreeing; and, at the same time, a second
+# fleet stopped by Ctrl-C part way, px3 ending by the signal and the status
+# saying what is left. (On a terminal: fleet_terminal_test.sh.)
 # Run as: bash fleet_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 cd "$E2E_WORK" || e2e_fail "no work folder"
 px3() { "$E2E_PROGRAM" "$@"; }
+
+# Ctrl-C halfway through a programming, while the first fleet runs: the
+# read takes about 2 s, the programming about 7 s.
+printf 'serie;sequence.identite.tons\n200001;11111\n200002;22222\n' >plan2.csv
+px3 fleet prepare PROGDEF.PX3 plan2.csv -o lot2 >/dev/null 2>&1 || e2e_fail "prepare 2"
+# A background job of a script ignores SIGINT: give it back its default.
+python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
+  "$E2E_PROGRAM" fleet program lot2 --port sim:3 2>"$E2E_DIR/stop" &
+pid=$!
+(sleep 5 && kill -INT "$pid") &
 
 printf 'serie;sequence.identite.tons\n100001;11111\n100002;22222\n' >plan.csv
 px3 fleet prepare PROGDEF.PX3 plan.csv -o lot >"$E2E_DIR/prepare" 2>&1 ||
@@ -29,41 +39,6 @@ grep -qE "vérification +100001 .*réussi" "$E2E_DIR/journal" || e2e_fail "$(cat
 px3 fleet program lot --port sim:1 2>"$E2E_DIR/again" || e2e_fail "a done fleet: $(cat "$E2E_DIR/again")"
 grep -q "déjà programmés" "$E2E_DIR/again" || e2e_fail "$(cat "$E2E_DIR/again")"
 
-# On a terminal: one line a port, redrawn in place, and the summary.
-printf 'serie;sequence.identite.tons\n300001;11111\n300002;22222\n' >plan3.csv
-px3 fleet prepare PROGDEF.PX3 plan3.csv -o lot3 >/dev/null 2>&1 || e2e_fail "prepare 3"
-E2E_COMMAND="\"$E2E_PROGRAM\" fleet program lot3 --port sim:1 --port sim:2" e2e_start
-e2e_wait_for "programmés 2 · à reprendre 0 · restants 0" 60
-e2e_wait_for "E2E-EXITED 0"
-screen=$(e2e_screen)
-[ "$(grep -c "^sim:[12] 30000[12] terminé  *lot terminé$" <<<"$screen")" = 2 ] &&
-  [ "$(grep -c "programmés" <<<"$screen")" = 1 ] || e2e_fail "lines not redrawn in place: $screen"
-grep -q "?\[" <<<"$screen" && e2e_fail "control sequences shown as text: $screen"
-
-# Esc stops every port, with the terminal given back as it was; a function
-# key (which starts as Esc does) does not.
-printf 'serie;sequence.identite.tons\n300003;33333\n' >plan4.csv
-px3 fleet prepare PROGDEF.PX3 plan4.csv -o lot4 >/dev/null 2>&1 || e2e_fail "prepare 4"
-E2E_COMMAND="\"$E2E_PROGRAM\" fleet program lot4 --port sim:1" e2e_start
-e2e_wait_for "lecture"
-e2e_keys Up F1
-sleep 0.5
-e2e_screen_has "E2E-EXITED" && e2e_fail "a function key stopped the fleet: $(e2e_screen)"
-e2e_keys Escape
-e2e_wait_for "E2E-EXITED 1"
-e2e_screen_has "arrêté" || e2e_fail "not stopped by Esc: $(e2e_screen)"
-e2e_assert_restored
-
-# Ctrl-C halfway through a programming.
-printf 'serie;sequence.identite.tons\n200001;11111\n200002;22222\n' >plan2.csv
-px3 fleet prepare PROGDEF.PX3 plan2.csv -o lot2 >/dev/null 2>&1 || e2e_fail "prepare 2"
-# A background job of a script ignores SIGINT: give it back its default.
-python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
-  "$E2E_PROGRAM" fleet program lot2 --port sim:3 2>"$E2E_DIR/stop" &
-pid=$!
-# The read takes about 2 s, the programming about 7 s.
-sleep 5
-kill -INT "$pid"
 wait "$pid"
 status=$?
 [ "$status" = 130 ] || e2e_fail "ended with $status, not by the signal: $(cat "$E2E_DIR/stop")"

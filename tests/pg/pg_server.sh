@@ -7,7 +7,9 @@
 #   pg_start DIR   makes and starts the server; sets PG_SOCKET and PG_ADMIN
 #   pg_stop DIR    stops it (also when the test fails, from a trap)
 #   pg_restart DIR
-# Returns 77 with the reason when no server can be installed here.
+# Returns 77 with the reason when no server can be installed here. When
+# PX3_PG_STARTED names a file, each server's folder is added to it before
+# the server starts, so that a check after the suite finds any left running.
 
 pg_bin() {
   local initdb
@@ -37,6 +39,7 @@ pg_start() {
       echo "SKIP: no unprivileged user to run the server as"; return 77; }
   fi
   mkdir -p "$dir"
+  [ -n "${PX3_PG_STARTED:-}" ] && echo "$dir" >>"$PX3_PG_STARTED"
   [ "$(id -u)" = 0 ] && chown postgres "$dir"
   chmod 755 "$dir"
   pg_as_owner "$bin/initdb" -D "$dir/data" -U px3admin --auth-local=trust --no-sync \

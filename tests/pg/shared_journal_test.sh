@@ -16,7 +16,7 @@ tests=$(realpath "$1") program=$(realpath "$2") data=$(realpath "$3")
 dir=$(mktemp -d /tmp/px3pg.XXXXXX)
 work=$(mktemp -d /tmp/px3pg-work.XXXXXX)
 chmod 755 "$dir"
-trap 'pg_stop "$dir"; rm -rf "$dir" "$work"' EXIT
+trap 'pg_stop "$dir/server"; rm -rf "$dir" "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 pg_start "$dir/server"
