@@ -20,7 +20,7 @@
 #include "platform/process/signal_watch.h"
 #include "platform/process/stop.h"
 #include "set/serial_line.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "sim/device_choice.h"
 #include "tui/console.h"
 

@@ -50,7 +50,7 @@ struct Factory {
   EepromImage image{};
   RadioConfig config;
   Factory() {
-    EXPECT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+    EXPECT_EQ(ReadDefaultConfig(DataDir(), image), DefaultConfigStatus::kLoaded);
     DecodeImage(image, config);
     EncodeImage(config, image);  // as the file menu does before printing
   }
