@@ -62,25 +62,6 @@ std::uint8_t Units(std::uint8_t preset) { return preset % 10; }
 
 }  // namespace
 
-std::uint8_t DefaultToneDuration(std::uint8_t standard) {
-  constexpr std::array<std::uint8_t, 5> kDurations = {10, 7, 7, 7, 4};
-  return standard < kDurations.size() ? kDurations[standard] : kDurations[0];
-}
-
-void ApplyStandardToAll(ToneSequences& sequences, std::uint8_t standard) {
-  for (ToneSequence& s : sequences.sequences) SetStandard(standard, s);
-  for (ToneSequence& s : sequences.specialSequences) SetStandard(standard, s);
-}
-
-void ApplyDurationToAll(ToneSequences& sequences, std::uint8_t duration) {
-  ToneFlags all;
-  all.fill(true);
-  std::array<std::uint8_t, kToneCount> values;
-  values.fill(duration);
-  for (ToneSequence& s : sequences.sequences) SetDurations(all, values, s);
-  for (ToneSequence& s : sequences.specialSequences) SetDurations(all, values, s);
-}
-
 void ToneStandardArea::ShowStandard(Window& panel) {
   const ProgrammingMode& mode = config_.programmingMode;
   std::string standard = mode.commonStandard == kMixedStandards

@@ -11,13 +11,6 @@
 
 namespace px3 {
 
-// The durations a standard brings when it is chosen over mixed standards.
-std::uint8_t DefaultToneDuration(std::uint8_t standard);
-
-// Applies a standard, or one duration to every tone, to all twelve sequences.
-void ApplyStandardToAll(ToneSequences& sequences, std::uint8_t standard);
-void ApplyDurationToAll(ToneSequences& sequences, std::uint8_t duration);
-
 class ToneStandardArea : public ToneStandardScreens {
  public:
   ToneStandardArea(Console& console, EditorState& editor, RadioConfig& config)
