@@ -1,7 +1,5 @@
 #include "config/train_ops.h"
 
-#include "image/codec_programming_mode.h"
-
 namespace px3 {
 
 bool CompactTrain(SequenceTrain& train) {
@@ -17,17 +15,6 @@ bool CompactTrain(SequenceTrain& train) {
   const bool moved = compact.sequence != train.sequence || compact.inter != train.inter;
   train = compact;
   return moved;
-}
-
-void ForgetPattern(ProgrammingMode& mode, int train) {
-  switch (train) {
-    case kStandardCallTrain:
-    case kStandardDecodingTrain: mode.standardCallPreset = 0; break;
-    case kTelephoneDecodingTrain:
-    case kTelephoneCallTrain:
-    case kInterfaceAckTrain: mode.telephonePreset = false; break;
-    default: break;
-  }
 }
 
 void SetCallBackTempo(TrainSettings& trains, std::uint8_t tempo) {

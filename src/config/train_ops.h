@@ -17,10 +17,6 @@ inline constexpr std::uint8_t kHighestInterSequence = 5;
 // when anything moved.
 bool CompactTrain(SequenceTrain& train);
 
-// Editing train t (1..10) in advanced programming ends the simplified
-// pattern it belongs to (the standard call or the telephone one).
-void ForgetPattern(ProgrammingMode& mode, int train);
-
 // The call-back tempo, which is also the duration of the fifth
 // inter-sequence.
 void SetCallBackTempo(TrainSettings& trains, std::uint8_t tempo);

@@ -28,7 +28,7 @@ class ToneStandardArea : public ToneStandardScreens {
 
  private:
   // The standard list at (x, y): true when a standard was chosen.
-  bool ChooseCommonStandard(int x, int y, bool wasMixed, Window& panel);
+  bool ChooseCommonStandard(int x, int y, Window& panel);
   void AskCommonDuration(Point at, Window& panel);
   void StandardCall(Point at, Window& panel);
   void ApplyStandardCallPattern(std::uint8_t pattern, Point at, Window& panel);

@@ -8,6 +8,7 @@
 #include "image/codec_programming_mode.h"
 #include "platform/text/cp437.h"
 #include "config/sequence_ops.h"
+#include "config/simplified_programming.h"
 #include "config/train_ops.h"
 #include "selcall/train_view.h"
 
