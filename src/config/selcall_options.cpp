@@ -17,4 +17,8 @@ void SetTransferAllowed(RadioConfig& config, bool allowed) {
   SetTones("00000", transfer);
 }
 
+bool TelephoneModeUsed(const RadioConfig& config) {
+  return config.selcall.telephoneModeCall || config.selcall.decodeTelephoneMode;
+}
+
 }  // namespace px3
