@@ -19,6 +19,7 @@
 #include "platform/process/settings.h"
 #include "platform/process/signal_watch.h"
 #include "platform/process/stop.h"
+#include "platform/text/wrapped_text.h"
 #include "set/serial_line.h"
 #include "shell/main_menu.h"
 #include "sim/device_choice.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   try {
     const RunEnd end = Run(settings);
     if (!end.message.empty())
-      std::fputs(px3::cli::Wrapped("px3 : " + end.message, px3::cli::kTextColumns, 6).c_str(),
+      std::fputs(px3::Wrapped("px3 : " + end.message, px3::kTextColumns, 6).c_str(),
                  stderr);
     return end.exitCode;
   } catch (const px3::ProgramStop& stop) {

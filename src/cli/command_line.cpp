@@ -17,7 +17,7 @@
 #include "cli/journal_command.h"
 #include "cli/output_file.h"
 #include "cli/ports_command.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "journal/read_copies.h"
 #include "fleet/fleet_book.h"
 #include "fleet/fleet_folder.h"
