@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/cp437.h"
-#include "sim/device_choice.h"
+#include "set/set_line.h"
 #include "sim/simulated_radio.h"
 #include "steady_clock.h"
 
@@ -65,11 +65,11 @@ TEST(FaultSetting, AnEntryNotUnderstoodIsNamedAndNothingIsKept) {
 
 TEST(FaultSetting, TheSimulatedSetMakesTheFaultsOrPx3DoesNotStart) {
   testing::SteadyClock clock;
-  ChosenDevice wrong = OpenChosenDevice("sim", clock, "silent@nowhere");
+  set::OpenedLine wrong = set::OpenSetLine("sim", clock, {.faults = "silent@nowhere"});
   EXPECT_EQ(wrong.device, nullptr);
   EXPECT_EQ(wrong.settingProblem,
             "PX3_SIM_FAULTS : « silent@nowhere » n'est pas un défaut connu du poste simulé (voir man px3)");
-  ChosenDevice chosen = OpenChosenDevice("sim", clock, "silent@identification");
+  set::OpenedLine chosen = set::OpenSetLine("sim", clock, {.faults = "silent@identification"});
   ASSERT_NE(chosen.device, nullptr);
   EXPECT_TRUE(chosen.settingProblem.empty());
 }
