@@ -13,7 +13,7 @@
 
 #include "platform/text/printable_text.h"
 #include "journal/read_copies.h"
-#include "fleet/fleet_book.h"
+#include "fleet/local_queue.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_prepare.h"
 #include "fleet/fleet_run.h"
@@ -349,8 +349,8 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
 namespace {
 
 // The lines of a shared fleet's status; returns the counts.
-fleet::BookCounts PrintSharedStatus(const fleet::SharedFleetStatus& status, std::ostream& out) {
-  fleet::BookCounts counts;
+fleet::QueueCounts PrintSharedStatus(const fleet::SharedFleetStatus& status, std::ostream& out) {
+  fleet::QueueCounts counts;
   for (const fleet::SharedSetStatus& set : status.sets) {
     const std::string where = set.port.empty() ? set.bench : set.bench + " " + set.port;
     const std::string when = journal::LocalMinute(set.when);
@@ -394,7 +394,7 @@ int FleetStatusCommand(const std::filesystem::path& folder, const std::string& j
     try {
       const fleet::SharedFleetStatus status = fleet::ReadSharedStatus(journalServer, *fleet);
       if (status.registered) {
-        const fleet::BookCounts counts = PrintSharedStatus(status, streams.out);
+        const fleet::QueueCounts counts = PrintSharedStatus(status, streams.out);
         streams.out << fleet::SummaryLine(counts) << "\n" << std::flush;
         return counts.programmed == static_cast<int>(status.sets.size()) ? kSuccess
                                                                          : kChecksFailed;
@@ -410,7 +410,7 @@ int FleetStatusCommand(const std::filesystem::path& folder, const std::string& j
                            : ServerRecords(journalServer, *fleet, "status", streams);
   if (!records) return kUnreadable;
   const std::vector<fleet::SetStatus> statuses = fleet::FleetStatus(*fleet, *records);
-  fleet::BookCounts counts;
+  fleet::QueueCounts counts;
   for (const fleet::SetStatus& status : statuses) {
     streams.out << status.serial << "  " << fleet::StateText(status.state);
     if (status.state == fleet::SetState::kProgrammed) {
@@ -457,7 +457,7 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
   if (journalServer.empty()) {
     std::vector<std::string> serials;
     for (const fleet::FleetSet& set : fleet->sets) serials.push_back(set.serial);
-    queue = std::make_unique<fleet::FleetBook>(
+    queue = std::make_unique<fleet::LocalFleetQueue>(
         serials, fleet::StatesOf(fleet::FleetStatus(*fleet, *records)));
   } else {
     auto opened = OpenSharedQueue(*fleet, journalServer, *records, settings, notices, streams);

@@ -389,7 +389,7 @@ SetState SharedFleetQueue::StateOf(const std::string& serial) {
   return state;
 }
 
-BookCounts SharedFleetQueue::Counts() const {
+QueueCounts SharedFleetQueue::Counts() const {
   std::lock_guard lock(countsMutex_);
   return counts_;
 }

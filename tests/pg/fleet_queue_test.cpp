@@ -221,7 +221,7 @@ TEST_F(SharedQueueTest, TheStatusSaysWhereEachSerialIsAndTheRegistrationIsKept) 
   EXPECT_EQ(status.sets[2].state, SetState::kProgrammed);
   EXPECT_EQ(status.sets[3].state, SetState::kRemaining);
   EXPECT_EQ(status.sets[1].when.size(), std::string("2026-12-26T08:00:00Z").size());
-  EXPECT_EQ(bench->Counts(), (BookCounts{.programmed = 1, .retry = 1, .remaining = 22}));
+  EXPECT_EQ(bench->Counts(), (QueueCounts{.programmed = 1, .retry = 1, .remaining = 22}));
 }
 
 }  // namespace
