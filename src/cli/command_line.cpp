@@ -12,6 +12,7 @@
 #include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/fleet_commands.h"
+#include "fleet/queue_schema.h"
 #include "fleet/shared_queue.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
@@ -202,7 +203,8 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
          .report = [&streams](const journal::JournalProblem& problem) {
            streams.err << Wrapped("px3 : " + problem.Text(), kTextColumns, 6);
          },
-         .server = SharedJournal(args, settings)},
+         .server = SharedJournal(args, settings),
+         .serverSteps = fleet::QueueSchemaSteps()},
         journal::RunSource(chosen.name));
     journal::ConversationJournal recorder(journal);
     recorder.SetSerial(options.serial);

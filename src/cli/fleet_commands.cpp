@@ -19,6 +19,7 @@
 #include "fleet/fleet_run.h"
 #include "fleet/fleet_status.h"
 #include "fleet/fleet_view.h"
+#include "fleet/queue_schema.h"
 #include "fleet/shared_queue.h"
 #include "fleet/shared_status.h"
 #include "image/config_file.h"
@@ -87,7 +88,7 @@ std::optional<std::vector<journal::JournalRecord>> ServerRecords(const std::stri
                                                                  std::string_view command,
                                                                  CommandStreams streams) {
   try {
-    journal::PgJournalStore store(server, journal::JournalAccess::kList);
+    journal::PgJournalStore store(server, journal::JournalAccess::kList, fleet::QueueSchemaSteps());
     std::vector<journal::JournalRecord> records;
     for (const fleet::FleetSet& set : fleet.sets)
       for (journal::JournalRecord& record : store.Find({.serial = set.serial}))
@@ -252,7 +253,7 @@ std::unique_ptr<fleet::SharedFleetQueue> OpenSharedQueue(
     for (const journal::JournalRecord& record : benchRecords)
       if (fleet.Find(record.serial) != nullptr) ofTheFleet.push_back(record);
     if (!ofTheFleet.empty()) {
-      journal::PgJournalStore shared(server, journal::JournalAccess::kWrite);
+      journal::PgJournalStore shared(server, journal::JournalAccess::kWrite, fleet::QueueSchemaSteps());
       if (const long long sent = shared.SendMissing(ofTheFleet); sent > 0)
         streams.err << "px3 fleet program : " << sent
                     << (sent == 1 ? " opération de ce banc envoyée"
@@ -306,7 +307,7 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
   if (shared && prepared.ok()) {
     // A shared fleet is written only where its server can take it.
     try {
-      journal::ConnectToServer(args.journalServer, journal::JournalAccess::kWrite);
+      journal::ConnectToServer(args.journalServer, journal::JournalAccess::kWrite, fleet::QueueSchemaSteps());
     } catch (const journal::JournalError& e) {
       streams.err << "px3 fleet prepare : journal partagé inutilisable : " << e.what()
                   << " ; rien n'est écrit\n";
