@@ -55,7 +55,7 @@ RunEnd Run(const px3::Settings& settings) {
   // again at each visit of "EEPROM".
   px3::set::OpenedLine first = OpenSerial(clock, settings);
   if (!first.settingProblem.empty()) return {2, first.settingProblem};
-  px3::sim::SimulatedRadio* const simulated = first.simulated;
+  auto* const simulated = first.simulated;
   const std::string deviceName = first.name;
   px3::set::SerialLine serial(Opened(std::move(first)),
                               [&clock, &settings] { return Opened(OpenSerial(clock, settings)); });

@@ -1,5 +1,8 @@
 #include "set/set_line.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/files/name_case.h"
 #include "sim/fault_setting.h"
 #include "sim/port_setting.h"
@@ -32,6 +35,15 @@ void OpenSimulatedSet(OpenedLine& line, Clock& clock, const std::string& faultSe
 
 bool IsSimulatedLine(std::string_view name) {
   return name == kSimulatedDeviceName || sim::SimulatedPortNumber(name).has_value();
+}
+
+std::string LineIdentity(std::string_view name) {
+  if (name == kSimulatedDeviceName) return std::string(name);
+  if (const auto port = sim::SimulatedPortNumber(name))
+    return std::string(sim::kSimulatedPortPrefix) + std::to_string(*port);
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
+  return error ? std::string(name) : path.string();
 }
 
 std::string SimulatedPortsProblem(std::string_view portsSetting) {

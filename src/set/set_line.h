@@ -54,6 +54,10 @@ struct OpenedLine {
 // Whether `name` is a simulated line: no device behind it that could vanish.
 bool IsSimulatedLine(std::string_view name);
 
+// The same for two names of one line: "sim", a simulated port by its
+// number ("sim:01" is "sim:1"), a device by its path with links resolved.
+std::string LineIdentity(std::string_view name);
+
 // Why PX3_SIM_PORTS (`portsSetting`) is not understood (French, UTF-8), or
 // empty.
 std::string SimulatedPortsProblem(std::string_view portsSetting);
