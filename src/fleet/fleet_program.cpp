@@ -91,6 +91,32 @@ std::unique_ptr<SharedFleetQueue> OpenSharedQueue(
   }
 }
 
+// The ports' lines, each with its clock, and what the workers get of them.
+struct Ports {
+  std::vector<OpenedPort> opened;
+  std::vector<FleetPort> given = {};
+};
+
+Ports OpenPorts(const ProgramOptions& options) {
+  Ports ports{.opened = std::vector<OpenedPort>(options.ports.size())};
+  for (std::size_t i = 0; i < options.ports.size(); ++i) {
+    const std::string& name = options.ports[i];
+    OpenedPort& opened = ports.opened[i];
+    opened.line = set::OpenSetLine(name.c_str(), *opened.clock, options.simulated);
+    FleetPort port{.name = name,
+                   .device = opened.line.device.get(),
+                   .clock = opened.clock.get(),
+                   .problem = PortProblem(opened.line)};
+    if (!set::IsSimulatedLine(name))
+      port.present = [path = name] {
+        std::error_code error;
+        return std::filesystem::exists(path, error);
+      };
+    ports.given.push_back(std::move(port));
+  }
+  return ports;
+}
+
 // The ports opened and run until the fleet is done or a stop is asked;
 // the stop's signal, if one came.
 struct Run {
@@ -107,22 +133,8 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
   // Esc stops every port as Ctrl-C does, without ending px3 by a signal.
   EscapeKeyWatch keys(mainClock, signals);
   bool escaped = false;
-  std::vector<OpenedPort> opened(options.ports.size());
-  std::vector<FleetPort> ports;
-  for (std::size_t i = 0; i < options.ports.size(); ++i) {
-    const std::string& name = options.ports[i];
-    opened[i].line = set::OpenSetLine(name.c_str(), *opened[i].clock, options.simulated);
-    FleetPort port{.name = name,
-                   .device = opened[i].line.device.get(),
-                   .clock = opened[i].clock.get(),
-                   .problem = PortProblem(opened[i].line)};
-    if (!set::IsSimulatedLine(name))
-      port.present = [path = name] {
-        std::error_code error;
-        return std::filesystem::exists(path, error);
-      };
-    ports.push_back(std::move(port));
-  }
+  Ports ports = OpenPorts(options);
+  std::vector<OpenedPort>& opened = ports.opened;
   const std::filesystem::path backups = journalFile.parent_path();
   std::mutex copies;
   const auto keepCopy = [&](const EepromImage& image) {
@@ -172,7 +184,7 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
             });
           },
       .portEnded = [&] { mainClock.Notify(); }};
-  run.result = RunFleet(setup, ports);
+  run.result = RunFleet(setup, ports.given);
   screen.End();
   return run;
 }
