@@ -35,6 +35,17 @@ TEST(SetLine, ADeviceTriedByDefaultIsToldToBeChosenWithTheSetting) {
   EXPECT_EQ(set::DeviceProblemText(message, "/dev/ttyS0"), message);
 }
 
+TEST(SetLine, TheSimulatedSetMakesTheFaultsOrPx3DoesNotStart) {
+  SteadyClock clock;
+  set::OpenedLine wrong = set::OpenSetLine("sim", clock, {.faults = "silent@nowhere"});
+  EXPECT_EQ(wrong.device, nullptr);
+  EXPECT_EQ(wrong.settingProblem,
+            "PX3_SIM_FAULTS : « silent@nowhere » n'est pas un défaut connu du poste simulé (voir man px3)");
+  set::OpenedLine chosen = set::OpenSetLine("sim", clock, {.faults = "silent@identification"});
+  ASSERT_NE(chosen.device, nullptr);
+  EXPECT_TRUE(chosen.settingProblem.empty());
+}
+
 // A fleet's simulated port is a series of sets, or one set left on the line
 // when PX3_SIM_PORTS says so; a setting not understood opens nothing.
 TEST(SetLine, SimulatedPortsAsTheSettingSaysThem) {
