@@ -436,16 +436,20 @@ int Fleet(const ParsedArguments& args, CommandStreams streams, const Settings& s
                      "PX3_JOURNAL)\n";
       return kUnreadable;
     }
-    return WithoutWaits([&] {
-      return FleetPrepareCommand(
-          {.templateFile = p[1],
-           .plan = p[2],
-           .folder = *args.Value("--sortie"),
-           .sharedIdentities = args.Has("--doublons"),
-           .journalServer = SharedJournal(args, settings),
-           .leaseSeconds = lease ? static_cast<int>(*lease / 1000) : fleet::kDefaultLeaseSeconds},
-          streams);
-    });
+    // Rows equal to what new sets hold are found against the factory file
+    // px3 ships.
+    const auto factory = ShippedFactoryImage(streams);
+    if (!factory) return kUnreadable;
+    return FleetPrepareCommand(
+        {.templateFile = p[1],
+         .plan = p[2],
+         .folder = *args.Value("--sortie"),
+         .sharedIdentities = args.Has("--doublons"),
+         .journalServer = SharedJournal(args, settings),
+         .leaseSeconds = lease ? static_cast<int>(*lease / 1000) : fleet::kDefaultLeaseSeconds,
+         .factory = *factory,
+         .factoryRows = args.Has("--usine")},
+        streams);
   }
   if (verb == "program" && p.size() == 2)
     return FleetProgramCommand(p[1], args.Values("--port"), SharedJournal(args, settings), settings,
@@ -635,6 +639,9 @@ const std::array kCommands = {
                         "sur plusieurs ports à la fois, l'état de chacun d'après le journal.",
              .options = {{"--sortie", "-o", "DOSSIER", "prepare : le dossier du lot"},
                          {"--doublons", "", "", "prepare : deux postes peuvent avoir une identité"},
+                         {"--usine", "", "",
+                          "prepare : un poste peut recevoir la programmation d'usine (il se "
+                          "programme alors comme un poste neuf)"},
                          {"--bail", "", "S",
                           "prepare avec --journal : un numéro pris par un banc qui ne donne plus "
                           "signe de vie depuis S secondes est redonné (120 par défaut)"},

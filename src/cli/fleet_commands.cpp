@@ -1,5 +1,8 @@
 #include "cli/fleet_commands.h"
 
+#include <csignal>
+
+#include "cli/field_commands.h"
 #include "fleet/fleet_program.h"
 #include "fleet/fleet_screen.h"
 #include "fleet/status_report.h"
@@ -13,18 +16,29 @@ fleet::ScreenStreams ScreenOf(CommandStreams streams) {
   return {.out = streams.out,
           .err = streams.err,
           .rawErr = streams.rawErr,
-          .terminal = StandardErrorIsTerminal()};
+          .terminal = StandardErrorIsTerminal(),
+          .columns = [] { return StandardErrorColumns(); }};
 }
 
 }  // namespace
 
-int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
+int FleetPrepareCommand(FleetPrepareArgs args, CommandStreams streams) {
   fleet::FleetScreen screen(ScreenOf(streams));
-  switch (fleet::WriteNewFleet(args, screen)) {
+  // The folder being written is removed on a stop; what a fatal signal or
+  // SIGKILL leaves, the next preparation removes.
+  SignalWatch signals(-1);
+  args.stopSignal = [&signals] {
+    const int stop = signals.TakeStopSignal();
+    return stop != 0 ? stop : signals.TakeInterrupt() ? SIGINT : 0;
+  };
+  const fleet::NewFleetEnd end = fleet::WriteNewFleet(args, screen);
+  switch (end.result) {
     case fleet::NewFleet::kWritten:
       return kSuccess;
     case fleet::NewFleet::kRowRefused:
       return kChecksFailed;
+    case fleet::NewFleet::kStopped:
+      return EndBySignal(end.stopSignal);
     case fleet::NewFleet::kNotWritten:
       break;
   }
@@ -51,13 +65,16 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
                         const std::string& journalServer, const Settings& settings,
                         CommandStreams streams) {
   fleet::FleetScreen screen(ScreenOf(streams));
+  const auto factory = ShippedFactoryImage(streams);
+  if (!factory) return kUnreadable;
   const fleet::ProgramEnd end =
       fleet::ProgramFleet({.folder = folder,
                            .ports = ports,
                            .journalServer = journalServer,
                            .backupDir = settings.backupDir,
                            .bench = settings.bench,
-                           .simulated = {.faults = settings.simFaults, .ports = settings.simPorts}},
+                           .simulated = {.faults = settings.simFaults, .ports = settings.simPorts},
+                           .factory = *factory},
                           screen);
   if (end.stopSignal != 0) return EndBySignal(end.stopSignal);
   switch (end.result) {

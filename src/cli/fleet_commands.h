@@ -16,7 +16,7 @@ namespace px3::cli {
 using FleetPrepareArgs = fleet::NewFleetOptions;
 
 // 0 written, 1 a row failed (nothing written), 2 unreadable or not written.
-int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams);
+int FleetPrepareCommand(FleetPrepareArgs args, CommandStreams streams);
 
 // 0 every set programmed, 1 some are not (ports ended, or nothing to give
 // them), 2 the fleet or a port unusable before anything started; a stop

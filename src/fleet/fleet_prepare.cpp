@@ -10,6 +10,7 @@
 #include "fields/field_catalogue.h"
 #include "fields/field_value.h"
 #include "config/configuration.h"
+#include "link/programmed_bytes.h"
 #include "platform/text/cp437.h"
 
 namespace px3::fleet {
@@ -77,6 +78,28 @@ std::string RowProblem::Describe() const {
 
 Preparation PrepareSets(const EepromImage& templateImage, std::string_view table,
                         const PrepareOptions& options) {
+  std::vector<PreparedSet> sets;
+  Preparation result = PrepareEachSet(templateImage, table, options, [&](const PreparedSet& set) {
+    sets.push_back(set);
+    return true;
+  });
+  if (result.ok()) result.sets = std::move(sets);
+  return result;
+}
+
+std::string FactoryRowsText(const std::vector<int>& lines) {
+  constexpr std::size_t kNamed = 8;
+  std::string text = lines.size() == 1 ? "ligne " : "lignes ";
+  for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i)
+    text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+  if (lines.size() > kNamed) text += " et " + std::to_string(lines.size() - kNamed) + " autres";
+  return text + (lines.size() == 1 ? " : fichier identique" : " : fichiers identiques") +
+         " à la programmation d'usine ; un tel poste se programme comme un poste neuf";
+}
+
+Preparation PrepareEachSet(const EepromImage& templateImage, std::string_view table,
+                           const PrepareOptions& options,
+                           const std::function<bool(const PreparedSet&)>& take) {
   Preparation result;
   fields::CsvReading reading = fields::ReadCsvTable(table);
   if (const auto* problem = std::get_if<fields::CsvProblem>(&reading)) {
@@ -102,7 +125,7 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
     return 0;
   }();
   std::map<std::string, int, std::less<>> serialLines, identityLines;
-  std::vector<PreparedSet> sets;
+  bool taking = true;
   for (const fields::CsvRow& row : csv.rows) {
     const std::size_t before = result.problems.size();
     const auto problem = [&](int c, std::string text) {
@@ -142,9 +165,17 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
         problem(identityColumn, "identité " + tones + " déjà donnée ligne " +
                                     std::to_string(at->second) + " (--doublons pour l'admettre)");
     }
-    if (result.problems.size() == before) sets.push_back({serial, row.line, image});
+    if (result.problems.size() == before && options.factory &&
+        ProgrammedBytesMatch(image, *options.factory)) {
+      if (options.factoryRows)
+        result.factoryLines.push_back(row.line);
+      else
+        problem(0, "fichier identique à la programmation d'usine : un poste qui le porte ne se "
+                   "distingue pas d'un poste neuf (--usine pour l'admettre)");
+    }
+    if (result.problems.size() == before && taking && result.problems.empty())
+      taking = take({serial, row.line, image});
   }
-  if (result.problems.empty()) result.sets = std::move(sets);
   return result;
 }
 

@@ -5,8 +5,12 @@
 // an empty cell keeps the template's value. Every file must pass the
 // consistency checks, and the fleet as a whole must give each set its own
 // serial number and, unless allowed, its own identity (two sets with one
-// identity both answer one call). Nothing here writes: a table with any
+// identity both answer one call). A file equal to the factory programming is
+// refused unless allowed: a set that holds it cannot be told from a new set,
+// so it is programmed as a new one. Nothing here writes: a table with any
 // fault gives every fault and no file.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,16 +42,32 @@ struct PreparedSet {
 
 struct PrepareOptions {
   bool sharedIdentities = false;  // --doublons: two sets may have one identity
+  // The factory programming px3 ships: a row whose file programs a set as
+  // it does is refused, unless `factoryRows` (--usine) keeps it.
+  std::optional<EepromImage> factory = std::nullopt;
+  bool factoryRows = false;
 };
 
 struct Preparation {
   std::vector<PreparedSet> sets;     // empty when any problem was found
   std::vector<RowProblem> problems;  // in the order of the table
+  std::vector<int> factoryLines;     // the rows kept that equal the factory programming
   bool ok() const { return problems.empty(); }
 };
 
 // `templateImage` as read from its file; `table` the bytes of the CSV.
 Preparation PrepareSets(const EepromImage& templateImage, std::string_view table,
                         const PrepareOptions& options = {});
+
+// The same, each set handed to `take` as soon as it is made while the table
+// has no fault so far (`take` returns false to stop): the sets are not kept.
+// The result then holds the problems and factory rows, never the sets.
+Preparation PrepareEachSet(const EepromImage& templateImage, std::string_view table,
+                           const PrepareOptions& options,
+                           const std::function<bool(const PreparedSet&)>& take);
+
+// "ligne 2 : fichier identique à la programmation d'usine ..." for the rows
+// kept that equal it, at most a few lines named.
+std::string FactoryRowsText(const std::vector<int>& lines);
 
 }  // namespace px3::fleet

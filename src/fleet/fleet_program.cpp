@@ -1,5 +1,6 @@
 #include "fleet/fleet_program.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <ctime>
@@ -22,6 +23,7 @@
 #include "platform/process/signal_watch.h"
 #include "platform/process/user_identity.h"
 #include "platform/terminal/escape_key_watch.h"
+#include "platform/files/name_case.h"
 #include "platform/text/cp437.h"
 #include "platform/time/real_clock.h"
 
@@ -124,8 +126,24 @@ struct Run {
   int stopSignal = 0;
 };
 
+// What a new set may hold: the factory programming px3 ships, and that of
+// the simulated sets (PROGDEF.PX3 of the working folder) when a port is one.
+std::vector<EepromImage> NewSetContents(const ProgramOptions& options) {
+  std::vector<EepromImage> contents;
+  if (options.factory) contents.push_back(*options.factory);
+  const bool simulated = std::any_of(options.ports.begin(), options.ports.end(),
+                                     [](const std::string& name) { return set::IsSimulatedLine(name); });
+  if (simulated) {
+    EepromImage image{};
+    if (ReadConfigFile(FindNameIgnoringCase(".", "PROGDEF.PX3"), image).ok())
+      contents.push_back(image);
+  }
+  return contents;
+}
+
 Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& options,
-               const std::filesystem::path& journalFile, FleetScreen& screen) {
+               std::vector<EepromImage> newSets, const std::filesystem::path& journalFile,
+               FleetScreen& screen) {
   Run run;
   // The signals are watched before any port is opened.
   RealClock mainClock;
@@ -149,6 +167,7 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
   const FleetRunSetup setup{
       .fleet = fleet,
       .queue = queue,
+      .newSets = std::move(newSets),
       .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
         const ReadCopy kept = keepCopy(image);
         if (!kept) return {.problem = kept.reason};
@@ -212,6 +231,10 @@ ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
   const auto fleet = LoadFleet(options.folder, screen);
   if (!fleet) return {};
   if (NeedsItsServer(*fleet, options.journalServer, "program", screen)) return {};
+  if (const std::vector<std::string> changed = CheckSetFiles(*fleet); !changed.empty()) {
+    SayFileProblems(changed, screen);
+    return {};
+  }
   const std::filesystem::path journalFile = JournalOf(options.folder, options.backupDir);
   const auto records = JournalRecords(journalFile, screen);
   if (!records) return {};
@@ -232,7 +255,7 @@ ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
     return {.result = ProgramEnd::kAllProgrammed};
   }
 
-  const Run run = RunOnPorts(*fleet, *queue, options, journalFile, screen);
+  const Run run = RunOnPorts(*fleet, *queue, options, NewSetContents(options), journalFile, screen);
   if (const std::size_t unsent = sharedQueue ? sharedQueue->Unsent() : 0; unsent > 0)
     screen.Say(Said((unsent == 1 ? std::string("1 résultat n'a")
                                  : std::to_string(unsent) + " résultats n'ont") +

@@ -6,10 +6,12 @@
 // ports opened through set::OpenSetLine, a worker run on each (fleet_run.h),
 // everything said on the fleet's screen.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fleet/fleet_screen.h"
+#include "image/eeprom_image.h"
 #include "set/set_line.h"
 
 namespace px3::fleet {
@@ -21,6 +23,9 @@ struct ProgramOptions {
   std::string backupDir = {};           // PX3_BACKUP_DIR; empty: sauvegardes/ of the folder
   std::string bench = {};               // PX3_BENCH; empty for the host's name
   set::SimulatedSetting simulated = {};  // PX3_SIM_FAULTS, PX3_SIM_PORTS
+  // The factory programming px3 ships: what a new set holds, so never
+  // taken for a set of the fleet already programmed.
+  std::optional<EepromImage> factory = std::nullopt;
 
   // Why these ports cannot be run together (French), or empty: there is
   // none, or one is given twice, perhaps under two names (two workers on

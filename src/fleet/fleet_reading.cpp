@@ -16,6 +16,15 @@ std::optional<Fleet> LoadFleet(const std::filesystem::path& folder, FleetScreen&
   return std::move(read.fleet);
 }
 
+void SayFileProblems(const std::vector<std::string>& problems, FleetScreen& screen) {
+  constexpr std::size_t kSaid = 10;
+  for (std::size_t i = 0; i < problems.size() && i < kSaid; ++i)
+    screen.SayWrapped("px3 fleet : " + problems[i]);
+  if (problems.size() > kSaid)
+    screen.Say("px3 fleet : et " + std::to_string(problems.size() - kSaid) +
+               " autres fichiers du lot");
+}
+
 bool NeedsItsServer(const Fleet& fleet, const std::string& server, std::string_view command,
                     FleetScreen& screen) {
   if (!fleet.shared || !server.empty()) return false;

@@ -16,6 +16,10 @@ namespace px3::fleet {
 
 std::optional<Fleet> LoadFleet(const std::filesystem::path& folder, FleetScreen& screen);
 
+// The files CheckSetFiles found missing or changed, the first few each on
+// its line, then how many more.
+void SayFileProblems(const std::vector<std::string>& problems, FleetScreen& screen);
+
 // A fleet prepared for a shared queue is never run on one bench alone:
 // true (said) when `server` is empty for such a fleet. `command` is
 // "program" or "status".

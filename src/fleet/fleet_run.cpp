@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "fleet/queue_schema.h"
+#include "fleet/set_recognition.h"
 #include "image/config_file.h"
 #include "journal/conversation_journal.h"
 #include "journal/journal.h"
@@ -38,9 +39,13 @@ std::string WhyNot(const set::Outcome& outcome) {
 // One port's worker.
 class PortWorker {
  public:
-  PortWorker(const FleetRunSetup& setup, FleetPort& port, std::size_t index,
-             std::mutex& reportMutex)
-      : setup_(setup), port_(port), index_(index), reportMutex_(reportMutex) {}
+  PortWorker(const FleetRunSetup& setup, SetRecognition& recognition, FleetPort& port,
+             std::size_t index, std::mutex& reportMutex)
+      : setup_(setup),
+        recognition_(recognition),
+        port_(port),
+        index_(index),
+        reportMutex_(reportMutex) {}
 
   PortSummary Run() {
     PortSummary summary{.name = port_.name};
@@ -115,8 +120,11 @@ class PortWorker {
       if (std::string gone = Gone(); !gone.empty()) return gone;
       return AwaitLeaving();
     }
-    for (const FleetSet& set : setup_.fleet.sets)
-      if (ProgrammedBytesMatch(*read.read, set.image)) return AlreadyProgrammed(set);
+    if (const FleetSet* known = recognition_.Recognise(*read.read)) {
+      const SetImage file = ReadSetImage(setup_.fleet, *known);
+      if (file.image && ProgrammedBytesMatch(*read.read, *file.image))
+        return AlreadyProgrammed(*known, *file.image);
+    }
     const std::optional<Claim> claim = TakeSerial();
     if (!claim || claim->kind == Claim::Kind::kAllDone) return kStopped;
     if (claim->kind != Claim::Kind::kGiven) {
@@ -130,10 +138,19 @@ class PortWorker {
       Say(PortStage::kLeaving, "numéro " + claim->serial + " inconnu du dossier de ce banc");
       return "lot différent sur le serveur";
     }
+    const SetImage file = ReadSetImage(setup_.fleet, *set);
+    if (!file.image) {
+      // Changed since the run started: every port that takes it stops.
+      setup_.queue.Retry(set->serial, file.problem);
+      Say(PortStage::kLeaving, file.problem, set->serial);
+      return "fichier du lot illisible";
+    }
     if (!claim->releasedFrom.empty()) TakenOver(*claim);
     setup_.queue.KeepBackup(set->serial, std::filesystem::path(read.copy).filename().string(),
                             FormatConfigText(*read.read));
-    return Program(*set, read.copy, summary);
+    // What this set held: a new set's content, never a sign of a programmed one.
+    recognition_.SeenOnNewSet(*read.read);
+    return Program(*set, *file.image, read.copy, summary);
   }
 
   // The next serial; while none is free now (other benches hold them, or
@@ -167,14 +184,14 @@ class PortWorker {
     Say(PortStage::kAwaitingSerial, said, claim.serial);
   }
 
-  std::string AlreadyProgrammed(const FleetSet& set) {
+  std::string AlreadyProgrammed(const FleetSet& set, const EepromImage& image) {
     std::string said = "poste " + set.serial + " déjà programmé";
     if (setup_.queue.StateOf(set.serial) != SetState::kProgrammed) {
       // The journal does not know it yet: the read it was recognised by
       // becomes its verification there.
       recorder_->SetSerial(set.serial);
       const set::Outcome verified = conversation_->Verify(
-          set.image, {.file = setup_.fleet.PathOf(set).string(),
+          image, {.file = setup_.fleet.PathOf(set).string(),
                       .progress = Progress(PortStage::kVerifying, set.serial)});
       if (verified.result == set::Result::kStopped) return kStopped;
       if (verified.done() && verified.matches) {
@@ -186,16 +203,17 @@ class PortWorker {
     return AwaitLeaving();
   }
 
-  std::string Program(const FleetSet& set, const std::string& backup, PortSummary& summary) {
+  std::string Program(const FleetSet& set, const EepromImage& image, const std::string& backup,
+                      PortSummary& summary) {
     recorder_->SetSerial(set.serial);
     const std::string file = setup_.fleet.PathOf(set).string();
     const set::Outcome programmed = conversation_->Program(
-        set.image, {.file = file, .progress = Progress(PortStage::kProgramming, set.serial)});
+        image, {.file = file, .progress = Progress(PortStage::kProgramming, set.serial)});
     std::string why = WhyNot(programmed);
     set::Outcome verified;
     if (why.empty()) {
       verified = conversation_->Verify(
-          set.image, {.file = file, .progress = Progress(PortStage::kVerifying, set.serial)});
+          image, {.file = file, .progress = Progress(PortStage::kVerifying, set.serial)});
       why = WhyNot(verified);
       if (why.empty() && !verified.matches) why = "le poste ne correspond pas au fichier";
     }
@@ -233,6 +251,7 @@ class PortWorker {
   }
 
   const FleetRunSetup& setup_;
+  SetRecognition& recognition_;
   FleetPort& port_;
   std::size_t index_;
   std::mutex& reportMutex_;
@@ -246,12 +265,13 @@ FleetRunResult RunFleet(const FleetRunSetup& setup, std::vector<FleetPort>& port
   FleetRunResult result;
   result.ports.resize(ports.size());
   std::mutex reportMutex;
+  SetRecognition recognition(setup.fleet, setup.newSets);
   std::atomic<std::size_t> running{ports.size()};
   std::vector<std::thread> workers;
   workers.reserve(ports.size());
   for (std::size_t i = 0; i < ports.size(); ++i)
     workers.emplace_back([&, i] {
-      result.ports[i] = PortWorker(setup, ports[i], i, reportMutex).Run();
+      result.ports[i] = PortWorker(setup, recognition, ports[i], i, reportMutex).Run();
       --running;
       setup.portEnded();
     });

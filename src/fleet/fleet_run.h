@@ -2,7 +2,8 @@
 // A fleet programmed on several ports at once: one worker thread a port.
 // Each worker waits (without a time limit) for a set to answer on its port
 // and reads it, keeping that read as the set's backup. A set that already
-// holds one of the fleet's files is said so; any other gets the next
+// holds one of the fleet's files, told by its content (set_recognition.h),
+// is said so; any other gets the next
 // serial number of the queue, is programmed, verified by reading it back and
 // recorded in the journal with its serial number, and the technician is
 // told which serial to label it with. A set whose programming or
@@ -26,6 +27,7 @@
 
 #include "fleet/fleet_queue.h"
 #include "fleet/fleet_folder.h"
+#include "image/eeprom_image.h"
 #include "platform/time/clock.h"
 #include "platform/serial/serial_device.h"
 #include "set/outcome.h"
@@ -64,6 +66,9 @@ struct PortEvent {
 struct FleetRunSetup {
   const Fleet& fleet;
   FleetQueue& queue;
+  // What new sets hold (the factory programming): a set read that holds it
+  // is never taken for one of the fleet's (set_recognition.h).
+  std::vector<EepromImage> newSets = {};
   // Keeps the backup read from each set (sauvegardes/).
   set::KeepCopy keepBackup;
   // Keeps the backup another bench made of the set whose serial this one

@@ -12,12 +12,23 @@ FleetScreen::FleetScreen(ScreenStreams streams)
     : out_(streams.out),
       err_(streams.err),
       linesOut_(streams.terminal && streams.rawErr ? *streams.rawErr : streams.err),
-      terminal_(streams.terminal) {}
+      terminal_(streams.terminal),
+      columns_(std::move(streams.columns)) {}
 
 void FleetScreen::Say(std::string_view line) { err_ << line << "\n"; }
 
-void FleetScreen::SayWrapped(std::string_view line) {
-  err_ << Wrapped(line, kTextColumns, 6);
+void FleetScreen::SayWrapped(std::string_view line) { err_ << Wrapped(line, MessageWidth(), 6); }
+
+std::size_t FleetScreen::MessageWidth() const {
+  const unsigned columns = terminal_ ? columns_() : 0;
+  return columns >= 20 ? std::min<std::size_t>(columns, kTextColumns) : kTextColumns;
+}
+
+std::size_t FleetScreen::LineWidth() const {
+  // The last column is left free: a line that fills it would wrap on some
+  // terminals.
+  const unsigned columns = terminal_ ? columns_() : 0;
+  return columns >= 20 ? columns - 1 : kViewWidth;
 }
 
 void FleetScreen::Post(std::string notice) {
@@ -64,9 +75,8 @@ void FleetScreen::ShowNotices() {
     // Above the ports' lines, which are drawn again below it.
     if (terminal_ && drawn_) linesOut_ << "\x1b[" << views_.size() + 1 << "A";
     if (terminal_) linesOut_ << "\r\x1b[J";
-    // Cut to the terminal's width there, one line each in a log.
     const std::string line = Printable("px3 fleet program : " + notice);
-    linesOut_ << (terminal_ ? Wrapped(line, kViewWidth, 6) : line + "\n");
+    linesOut_ << Wrapped(line, MessageWidth(), 6);
     drawn_ = false;
   }
   if (terminal_ && !notices.empty()) Redraw();
@@ -76,7 +86,7 @@ void FleetScreen::Redraw() {
   err_.flush();  // anything said before goes first
   if (drawn_) linesOut_ << "\x1b[" << views_.size() + 1 << "A";
   for (const PortView& view : views_)
-    linesOut_ << "\r\x1b[K" << Printable(PortLine(view, nameWidth_)) << "\n";
+    linesOut_ << "\r\x1b[K" << Printable(PortLine(view, nameWidth_, LineWidth())) << "\n";
   linesOut_ << "\r\x1b[K" << SummaryLine(queue_->Counts()) << "\n" << std::flush;
   drawn_ = true;
 }

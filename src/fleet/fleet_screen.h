@@ -10,6 +10,7 @@
 // and every text through PrintableText (port names and reasons may quote
 // outside text); `err` makes its texts printable itself.
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -27,6 +28,9 @@ struct ScreenStreams {
   std::ostream& err;                // control characters shown as '?'
   std::ostream* rawErr = nullptr;   // standard error as it is; null: `err`
   bool terminal = false;            // standard error is a terminal
+  // The terminal's columns now (asked at each redraw, so a resized window
+  // is followed); 0 when unknown.
+  std::function<unsigned()> columns = [] { return 0u; };
 };
 
 class FleetScreen {
@@ -37,8 +41,9 @@ class FleetScreen {
 
   // Results, one line each ("100001  programmé le ...").
   std::ostream& out() { return out_; }
-  // A message on its own line, as it is, or cut to the terminal's width
-  // with the lines after the first indented.
+  // A message on its own line, as it is, or cut between words to the
+  // terminal's width (80 columns at most, and in a pipe) with the lines
+  // after the first indented.
   void Say(std::string_view line);
   void SayWrapped(std::string_view line);
 
@@ -55,6 +60,9 @@ class FleetScreen {
  private:
   void ShowNotices();
   void Redraw();
+  // The width of messages, and that of the ports' lines on a terminal.
+  std::size_t MessageWidth() const;
+  std::size_t LineWidth() const;
   // Raw standard error gets only printable texts; the filtered one makes
   // them so itself.
   std::string Printable(const std::string& text) const;
@@ -63,6 +71,7 @@ class FleetScreen {
   std::ostream& err_;
   std::ostream& linesOut_;  // the ports' lines: raw standard error on a terminal
   bool terminal_;
+  std::function<unsigned()> columns_;
 
   std::mutex noticesMutex_;
   std::vector<std::string> notices_;

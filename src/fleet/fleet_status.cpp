@@ -1,19 +1,27 @@
 #include "fleet/fleet_status.h"
 
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 namespace px3::fleet {
 
 std::vector<SetStatus> FleetStatus(const Fleet& fleet,
                                    const std::vector<journal::JournalRecord>& records) {
+  // Each serial's newest programming or verification, in one pass.
+  std::unordered_map<std::string_view, const journal::JournalRecord*> newest;
+  newest.reserve(fleet.sets.size());
+  for (const journal::JournalRecord& record : records)
+    if ((record.operation == journal::Operation::kProgram ||
+         record.operation == journal::Operation::kVerify) &&
+        fleet.Find(record.serial) != nullptr)
+      newest.emplace(record.serial, &record);
   std::vector<SetStatus> statuses;
+  statuses.reserve(fleet.sets.size());
   for (const FleetSet& set : fleet.sets) {
     SetStatus status{.serial = set.serial};
-    for (const journal::JournalRecord& record : records) {
-      if (record.serial != set.serial) continue;
-      if (record.operation != journal::Operation::kProgram &&
-          record.operation != journal::Operation::kVerify)
-        continue;
+    if (const auto at = newest.find(set.serial); at != newest.end()) {
+      const journal::JournalRecord& record = *at->second;
       const bool ownFile = std::filesystem::path(record.file).filename() == set.file;
       if (record.operation == journal::Operation::kVerify && ownFile &&
           record.outcome == journal::Outcome::kSucceeded) {
@@ -24,7 +32,6 @@ std::vector<SetStatus> FleetStatus(const Fleet& fleet,
         status.reason = journal::OutcomeWithReason(record);
       }
       status.device = record.device;
-      break;
     }
     statuses.push_back(std::move(status));
   }

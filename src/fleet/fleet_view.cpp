@@ -44,12 +44,12 @@ std::string_view StageText(PortStage stage) {
   return {};
 }
 
-std::string PortLine(const PortView& view, std::size_t nameWidth) {
+std::string PortLine(const PortView& view, std::size_t nameWidth, std::size_t width) {
   std::string line = Padded(view.name, nameWidth) + " " + Padded(view.serial, 6) + " " +
                      Padded(std::string(StageText(view.stage)), 16) + " " +
                      Padded(view.percent >= 0 ? std::to_string(view.percent) + " %" : "", 5);
   if (!view.last.empty()) line += " " + view.last;
-  return journal::FitText(line, kViewWidth);
+  return journal::FitText(line, width);
 }
 
 std::string SummaryLine(const QueueCounts& counts) {

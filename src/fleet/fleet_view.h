@@ -1,8 +1,8 @@
 #pragma once
 // What the technician sees of a fleet being programmed: one line a port
-// (port, serial, stage, percent, last result) and a summary line, each
-// within 79 columns; the terminal redraws them in place, a pipe gets one
-// plain line per event.
+// (port, serial, stage, percent, last result), within the terminal's width
+// (79 columns where it is not known), and a summary line; the terminal
+// redraws them in place, a pipe gets one plain line per event.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,8 @@ struct PortView {
 };
 
 std::string_view StageText(PortStage stage);
-std::string PortLine(const PortView& view, std::size_t nameWidth);
+// Cut to `width` columns.
+std::string PortLine(const PortView& view, std::size_t nameWidth, std::size_t width = kViewWidth);
 // "programmés 3 · à reprendre 1 · restants 16"
 std::string SummaryLine(const QueueCounts& counts);
 // The plain line of an event that says something: "sim:1 : ...".

@@ -5,15 +5,27 @@
 namespace px3::fleet {
 
 LocalFleetQueue::LocalFleetQueue(const std::vector<std::string>& serials,
-                     const std::map<std::string, SetState>& earlier)
+                                 const std::map<std::string, SetState>& earlier)
     : order_(serials) {
+  states_.reserve(serials.size());
   for (const std::string& serial : serials) {
     const auto at = earlier.find(serial);
     SetState state = at == earlier.end() ? SetState::kRemaining : at->second;
     if (state == SetState::kInProgress) state = SetState::kRetry;
-    states_[serial] = state;
+    Set(serial, state);
     if (state == SetState::kRetry) retries_.push_back(serial);
   }
+}
+
+void LocalFleetQueue::Set(const std::string& serial, SetState state) {
+  const auto [at, fresh] = states_.emplace(serial, state);
+  if (!fresh) {
+    if (at->second == SetState::kProgrammed) --programmed_;
+    if (at->second == SetState::kRetry) --retry_;
+    at->second = state;
+  }
+  if (state == SetState::kProgrammed) ++programmed_;
+  if (state == SetState::kRetry) ++retry_;
 }
 
 std::optional<std::string> LocalFleetQueue::Take() {
@@ -21,14 +33,17 @@ std::optional<std::string> LocalFleetQueue::Take() {
   if (!retries_.empty()) {
     std::string serial = retries_.front();
     retries_.pop_front();
-    states_[serial] = SetState::kInProgress;
+    Set(serial, SetState::kInProgress);
     return serial;
   }
-  for (const std::string& serial : order_)
+  // A serial before `next_` was taken already: it is never "restant" again.
+  for (; next_ < order_.size(); ++next_) {
+    const std::string& serial = order_[next_];
     if (states_[serial] == SetState::kRemaining) {
-      states_[serial] = SetState::kInProgress;
-      return serial;
+      Set(serial, SetState::kInProgress);
+      return order_[next_++];
     }
+  }
   return std::nullopt;
 }
 
@@ -40,14 +55,15 @@ Claim LocalFleetQueue::Take(const std::string& /*port*/) {
 
 void LocalFleetQueue::Programmed(const std::string& serial) {
   std::lock_guard lock(mutex_);
-  states_[serial] = SetState::kProgrammed;
+  Set(serial, SetState::kProgrammed);
   retries_.erase(std::remove(retries_.begin(), retries_.end(), serial), retries_.end());
 }
 
 void LocalFleetQueue::Retry(const std::string& serial, const std::string& /*reason*/) {
   std::lock_guard lock(mutex_);
-  if (states_[serial] == SetState::kRetry) return;
-  states_[serial] = SetState::kRetry;
+  if (const auto at = states_.find(serial); at != states_.end() && at->second == SetState::kRetry)
+    return;
+  Set(serial, SetState::kRetry);
   retries_.push_back(serial);
 }
 
@@ -59,19 +75,14 @@ SetState LocalFleetQueue::StateOf(const std::string& serial) {
 
 QueueCounts LocalFleetQueue::Counts() const {
   std::lock_guard lock(mutex_);
-  QueueCounts counts;
-  for (const auto& [serial, state] : states_) {
-    if (state == SetState::kProgrammed) ++counts.programmed;
-    else if (state == SetState::kRetry) ++counts.retry;
-    else ++counts.remaining;
-  }
-  return counts;
+  return {.programmed = programmed_,
+          .retry = retry_,
+          .remaining = static_cast<int>(states_.size()) - programmed_ - retry_};
 }
 
 bool LocalFleetQueue::AllProgrammed() const {
   std::lock_guard lock(mutex_);
-  return std::all_of(states_.begin(), states_.end(),
-                     [](const auto& entry) { return entry.second == SetState::kProgrammed; });
+  return programmed_ == static_cast<int>(states_.size());
 }
 
 }  // namespace px3::fleet

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fleet/fleet_queue.h"
@@ -33,9 +34,15 @@ class LocalFleetQueue : public FleetQueue {
   bool AllProgrammed() const override;
 
  private:
+  // Under the lock: the state, and the counts kept with it.
+  void Set(const std::string& serial, SetState state);
+
   mutable std::mutex mutex_;
   std::vector<std::string> order_;
-  std::map<std::string, SetState> states_;
+  std::size_t next_ = 0;  // where the next "restant" is looked for in `order_`
+  std::unordered_map<std::string, SetState> states_;
+  int programmed_ = 0;
+  int retry_ = 0;
   std::deque<std::string> retries_;  // oldest failure first
 };
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <ostream>
-#include <system_error>
 
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_prepare.h"
@@ -42,55 +41,71 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path, FleetScr
 
 }  // namespace
 
-NewFleet WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen) {
+NewFleetEnd WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen) {
   const auto templateBytes = ReadBytes(options.templateFile, screen);
-  if (!templateBytes) return NewFleet::kNotWritten;
+  if (!templateBytes) return {};
   EepromImage image{};
   if (const ConfigReadResult read = ReadConfigFile(options.templateFile, image); !read.ok()) {
     screen.Say("px3 : fichier illisible " + options.templateFile.string() + " : " +
                read.Describe());
-    return NewFleet::kNotWritten;
+    return {};
   }
   const auto plan = ReadBytes(options.plan, screen);
-  if (!plan) return NewFleet::kNotWritten;
-  std::error_code error;
-  if (std::filesystem::exists(options.folder / kPlanFileName, error)) {
-    screen.Say(Said(options.folder.string() +
-                    " tient déjà un lot (plan.toml) ; choisissez un autre dossier"));
-    return NewFleet::kNotWritten;
-  }
-  const Preparation prepared =
-      PrepareSets(image, *plan, {.sharedIdentities = options.sharedIdentities});
+  if (!plan) return {};
   const bool shared = !options.journalServer.empty();
-  if (shared && prepared.ok()) {
-    // A shared fleet is written only where its server can take it.
-    try {
-      journal::ConnectToServer(options.journalServer, journal::JournalAccess::kWrite,
-                               QueueSchemaSteps());
-    } catch (const journal::JournalError& e) {
-      screen.Say(Said(std::string("journal partagé inutilisable : ") + e.what() +
-                      " ; rien n'est écrit"));
-      return NewFleet::kNotWritten;
-    }
+  Preparation prepared;
+  const FleetWrite written = WriteFleet(
+      options.folder,
+      [&](const std::function<bool(const PreparedSet&)>& take) {
+        prepared = PrepareEachSet(image, *plan,
+                                  {.sharedIdentities = options.sharedIdentities,
+                                   .factory = options.factory,
+                                   .factoryRows = options.factoryRows},
+                                  take);
+        return prepared.ok();
+      },
+      options.templateFile, *templateBytes, options.plan, *plan,
+      {.shared = shared,
+       .leaseSeconds = options.leaseSeconds,
+       .stopSignal = options.stopSignal,
+       .beforeKeeping = [&]() -> std::string {
+         if (!shared) return {};
+         // A shared fleet is kept only where its server can take it.
+         try {
+           journal::ConnectToServer(options.journalServer, journal::JournalAccess::kWrite,
+                                    QueueSchemaSteps());
+           return {};
+         } catch (const journal::JournalError& e) {
+           return std::string("journal partagé inutilisable : ") + e.what() +
+                  " ; rien n'est écrit";
+         }
+       }});
+  if (!written.cleared.empty())
+    screen.SayWrapped(Said("dossier laissé par une préparation interrompue retiré : " +
+                           written.cleared));
+  if (written.stopSignal != 0) {
+    screen.Say(Said("arrêté ; rien n'est écrit"));
+    return {.result = NewFleet::kStopped, .stopSignal = written.stopSignal};
   }
   if (!prepared.ok()) {
     for (const RowProblem& problem : prepared.problems)
-      screen.Say(Said(options.plan.string() + " : " + problem.Describe()));
+      screen.SayWrapped(Said(options.plan.string() + " : " + problem.Describe()));
     screen.Say(Said("rien n'est écrit"));
-    return NewFleet::kRowRefused;
+    return {.result = NewFleet::kRowRefused};
   }
-  const FleetWrite written =
-      WriteFleet(options.folder, prepared.sets, options.templateFile, *templateBytes,
-                 options.plan, *plan, {.shared = shared, .leaseSeconds = options.leaseSeconds});
   if (!written.ok()) {
-    screen.Say(Said(written.problem));
-    return NewFleet::kNotWritten;
+    screen.SayWrapped(Said(written.problem));
+    return {};
   }
-  screen.out() << prepared.sets.size() << " fichiers contrôlés écrits dans "
+  if (!prepared.factoryLines.empty())
+    screen.SayWrapped(Said(options.plan.string() + " : " + FactoryRowsText(prepared.factoryLines)));
+  const std::size_t count = written.sets;
+  screen.out() << count << (count == 1 ? " fichier contrôlé écrit dans "
+                                       : " fichiers contrôlés écrits dans ")
                << options.folder.string() << "\n";
-  if (!shared) return NewFleet::kWritten;
+  if (!shared) return {.result = NewFleet::kWritten};
   const auto fleet = LoadFleet(options.folder, screen);
-  if (!fleet) return NewFleet::kNotWritten;
+  if (!fleet) return {};
   try {
     const Registration registered =
         RegisterSharedFleet(options.journalServer, *fleet, options.leaseSeconds);
@@ -98,11 +113,11 @@ NewFleet WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen) {
                  << journal::MaskedConnection(options.journalServer) << " (bail de "
                  << registered.leaseSeconds << " s)\n";
   } catch (const journal::JournalError& e) {
-    screen.Say(Said(std::string("lot non inscrit sur le serveur : ") + e.what() +
-                    " ; px3 fleet program --journal l'y inscrira"));
-    return NewFleet::kNotWritten;
+    screen.SayWrapped(Said(std::string("lot non inscrit sur le serveur : ") + e.what() +
+                           " ; px3 fleet program --journal l'y inscrira"));
+    return {};
   }
-  return NewFleet::kWritten;
+  return {.result = NewFleet::kWritten};
 }
 
 }  // namespace px3::fleet

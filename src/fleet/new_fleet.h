@@ -1,13 +1,17 @@
 #pragma once
 // A new fleet's folder from a template and a table: every file checked
-// (fleet_prepare.h), then written with plan.toml (fleet_folder.h); a fleet
-// shared between benches is written only where its server can take it,
-// and put on that server.
+// (fleet_prepare.h) and written as it is made, with plan.toml
+// (fleet_folder.h), into a folder renamed into place once whole; a fleet
+// shared between benches is kept only where its server can take it, and
+// put on that server.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "fleet/fleet_screen.h"
 #include "fleet/shared_queue.h"
+#include "image/eeprom_image.h"
 
 namespace px3::fleet {
 
@@ -20,14 +24,27 @@ struct NewFleetOptions {
   // server, its queue shared between benches. Empty for one bench.
   std::string journalServer = {};
   int leaseSeconds = kDefaultLeaseSeconds;  // --bail
+  // The factory programming px3 ships: rows equal to it are refused unless
+  // `factoryRows` (--usine) keeps them.
+  std::optional<EepromImage> factory = std::nullopt;
+  bool factoryRows = false;
+  // Asked between files: a signal that asks to stop, or 0 (nothing is
+  // then kept).
+  std::function<int()> stopSignal = [] { return 0; };
 };
 
 enum class NewFleet {
   kWritten,
   kRowRefused,   // a row of the table failed: nothing is written
   kNotWritten,   // a file unreadable, the folder or the server unusable (said)
+  kStopped,      // a signal asked to stop: nothing is written
 };
 
-NewFleet WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen);
+struct NewFleetEnd {
+  NewFleet result = NewFleet::kNotWritten;
+  int stopSignal = 0;  // kStopped: the signal, for px3 to end by it
+};
+
+NewFleetEnd WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen);
 
 }  // namespace px3::fleet

@@ -78,6 +78,9 @@ StatusShown Summed(const QueueCounts& counts, std::size_t sets, std::ostream& ou
 StatusShown ShowFleetStatus(const StatusOptions& options, FleetScreen& screen) {
   const auto fleet = LoadFleet(options.folder, screen);
   if (!fleet) return StatusShown::kUnreadable;
+  // A file changed since the preparation is said first; where each set
+  // stands is shown all the same.
+  SayFileProblems(CheckSetFiles(*fleet), screen);
   if (NeedsItsServer(*fleet, options.journalServer, "status", screen))
     return StatusShown::kUnreadable;
   if (!options.journalServer.empty()) {

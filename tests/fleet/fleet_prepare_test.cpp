@@ -3,6 +3,7 @@
 // every failing row with its line, column and reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli/command_line.h"
@@ -20,6 +21,26 @@ struct Ran {
   std::string out;
   std::string err;
 };
+
+// Messages cut into lines for a terminal, each on one line again.
+std::string Joined(std::string text) {
+  for (std::size_t at; (at = text.find("\n      ")) != std::string::npos;)
+    text.replace(at, 7, " ");
+  return text;
+}
+
+std::size_t WidestLine(const std::string& text) {
+  std::size_t widest = 0, columns = 0;
+  for (const char c : text) {
+    if (c == '\n') {
+      widest = std::max(widest, columns);
+      columns = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++columns;
+    }
+  }
+  return std::max(widest, columns);
+}
 
 Ran RunPx3(std::vector<std::string> args) {
   std::ostringstream out, err;
@@ -69,7 +90,9 @@ TEST(FleetPrepare, FilesAreWhatSetMakesOfTheTemplate) {
   // A file changed since then is refused; a second preparation into the
   // same folder too.
   scratch.WriteFile("lot/100002.PX3", scratch.ReadFile("lot/100001.PX3"));
-  EXPECT_NE(fleet::ReadFleet("lot").problem.find("a changé"), std::string::npos);
+  const std::vector<std::string> changed = fleet::CheckSetFiles(*fleet::ReadFleet("lot").fleet);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_NE(changed[0].find("a changé"), std::string::npos);
   EXPECT_EQ(RunPx3({"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot"}).status, 2);
 }
 
@@ -99,8 +122,11 @@ TEST(FleetPrepare, EveryFailingRowIsListedAndNothingIsWritten) {
        {"ligne 1 : colonne « serie » manquante (le numéro de série de chaque poste)"}},
       {"a value the dialog refuses", "serie;sequence.identite.tons\n100001;1F\n",
        {"ligne 2, colonne 2 (sequence.identite.tons) : tons de 0 à 9 et de A à E attendus"}},
-      {"the template's identity for every set", "serie\n100001\n100002\n",
-       {"ligne 3 : identité 21437 déjà donnée ligne 2 (--doublons pour l'admettre)"}},
+      {"the template's identity for every set, the first row the factory programming",
+       "serie\n100001\n100002\n",
+       {"ligne 2 : fichier identique à la programmation d'usine : un poste qui le porte ne se "
+        "distingue pas d'un poste neuf (--usine pour l'admettre)",
+        "ligne 3 : identité 21437 déjà donnée ligne 2 (--doublons pour l'admettre)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +139,9 @@ TEST(FleetPrepare, EveryFailingRowIsListedAndNothingIsWritten) {
     for (const std::string& problem : c.problems)
       expected += "px3 fleet prepare : plan.csv : " + problem + "\n";
     expected += "px3 fleet prepare : rien n'est écrit\n";
-    EXPECT_EQ(ran.err, expected);
+    // Each message cut to 80 columns, its lines after the first indented.
+    EXPECT_EQ(Joined(ran.err), expected);
+    EXPECT_LE(WidestLine(ran.err), 80u) << ran.err;
     EXPECT_FALSE(std::filesystem::exists("lot"));
   }
 }
@@ -122,8 +150,8 @@ TEST(FleetPrepare, SharedIdentitiesWhenAllowed) {
   ScratchDir scratch;
   scratch.CopyDataFile("PROGDEF.PX3");
   scratch.WriteFile("plan.csv", "serie\n100001\n100002\n");
-  const Ran ran =
-      RunPx3({"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot", "--doublons"});
+  const Ran ran = RunPx3(
+      {"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot", "--doublons", "--usine"});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(scratch.ReadFile("lot/100001.PX3"), scratch.ReadFile("lot/100002.PX3"));
 }

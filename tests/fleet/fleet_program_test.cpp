@@ -53,17 +53,23 @@ struct Said {
 
 class FleetBench {
  public:
-  explicit FleetBench(int sets) {
+  explicit FleetBench(int sets) : FleetBench(Table(sets)) {}
+  // `table`'s sets, prepared as `fleet prepare` does with `options`.
+  explicit FleetBench(const std::string& table, const fleet::PrepareOptions& options = {}) {
     scratch.CopyDataFile("PROGDEF.PX3");
     EepromImage templateImage{};
     EXPECT_TRUE(ReadConfigFile("PROGDEF.PX3", templateImage).ok());
-    std::string table = "serie;sequence.identite.tons\n";
-    for (int i = 1; i <= sets; ++i)
-      table += std::to_string(100000 + i) + ";" + std::to_string(20000 + i) + "\n";
-    const fleet::Preparation prepared = fleet::PrepareSets(templateImage, table);
+    const fleet::Preparation prepared = fleet::PrepareSets(templateImage, table, options);
     EXPECT_TRUE(prepared.ok());
     EXPECT_TRUE(fleet::WriteFleet("lot", prepared.sets, "PROGDEF.PX3", "", "plan.csv", table).ok());
     fleet = *fleet::ReadFleet("lot").fleet;
+  }
+
+  static std::string Table(int sets) {
+    std::string table = "serie;sequence.identite.tons\n";
+    for (int i = 1; i <= sets; ++i)
+      table += std::to_string(100000 + i) + ";" + std::to_string(20000 + i) + "\n";
+    return table;
   }
 
   void AddPort(std::vector<sim::Fault> faults = {}) {
@@ -71,6 +77,10 @@ class FleetBench {
                                                faults));
   }
   SimPort& port(std::size_t i) { return *ports_[i]; }
+  // The file of the fleet's set `i`.
+  EepromImage Image(std::size_t i) const {
+    return fleet::ReadSetImage(fleet, fleet.sets[i]).image.value_or(EepromImage{});
+  }
 
   std::vector<fleet::SetStatus> Status() {
     journal::SqliteJournalStore store(journalFile(), journal::JournalAccess::kList);
@@ -91,6 +101,7 @@ class FleetBench {
     const fleet::FleetRunSetup setup{
         .fleet = fleet,
         .queue = book,
+        .newSets = newSets,
         .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
           std::lock_guard lock(copies);
           const auto kept = KeepReadCopy(scratch.path() / "lot" / "sauvegardes", image, std::tm{});
@@ -127,9 +138,21 @@ class FleetBench {
     return scratch.path() / "lot" / "sauvegardes" / journal::kJournalFileName;
   }
 
+  // The counts the journal gives, as `fleet status` sums them.
+  fleet::QueueCounts StatusCounts() {
+    fleet::QueueCounts counts;
+    for (const fleet::SetStatus& status : Status()) {
+      if (status.state == fleet::SetState::kProgrammed) ++counts.programmed;
+      else if (status.state == fleet::SetState::kRetry) ++counts.retry;
+      else ++counts.remaining;
+    }
+    return counts;
+  }
+
   ScratchDir scratch;
   fleet::Fleet fleet;
   std::vector<Said> said;
+  std::vector<EepromImage> newSets;  // what the run takes new sets to hold
 
  private:
   std::vector<std::unique_ptr<SimPort>> ports_;
@@ -176,7 +199,7 @@ TEST(FleetProgram, ASetHoldingAFleetFileIsRecognised) {
                         Case{true, "sim:1 poste 100002 déjà programmé"}}) {
     SCOPED_TRACE(c.said);
     FleetBench bench(2);
-    WriteConfigFile(bench.scratch.path() / "RADIO1.SIM", bench.fleet.sets[1].image);
+    WriteConfigFile(bench.scratch.path() / "RADIO1.SIM", bench.Image(1));
     bench.AddPort();
     std::map<std::string, fleet::SetState> earlier;
     if (c.knownProgrammed) earlier["100002"] = fleet::SetState::kProgrammed;
@@ -190,6 +213,50 @@ TEST(FleetProgram, ASetHoldingAFleetFileIsRecognised) {
       for (const fleet::SetStatus& status : bench.Status())
         EXPECT_EQ(status.state, fleet::SetState::kProgrammed) << status.serial;
     }
+  }
+}
+
+// A content that new sets hold, or that two rows share, proves nothing: a
+// set holding it gets the next serial as a new set does, and the fleet
+// ends, each serial programmed once, the live counts as the status says.
+// (Taken for a programmed set, it made every new set "déjà programmé".)
+TEST(FleetProgram, AContentNewSetsHoldOrTwoRowsShareIsNeverTakenForAProgrammedSet) {
+  struct Case {
+    std::string name;
+    std::string table;
+    fleet::PrepareOptions options;
+    bool onTheLine;  // the first set holds the first row's file, not the factory's
+  };
+  // 21437: the factory programming's own identity.
+  const std::vector<Case> cases = {
+      {"a row equal to the factory programming, kept", "serie;sequence.identite.tons\n100001;21437\n100002;22222\n",
+       {.factoryRows = true}, false},
+      {"two rows alike, the set holding them", "serie;sequence.identite.tons\n100001;22222\n100002;22222\n100003;33333\n",
+       {.sharedIdentities = true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FleetBench bench(c.table, c.options);
+    EepromImage factory{};
+    ASSERT_TRUE(ReadConfigFile("PROGDEF.PX3", factory).ok());
+    bench.newSets = {factory};
+    if (c.onTheLine) WriteConfigFile(bench.scratch.path() / "RADIO1.SIM", bench.Image(0));
+    bench.AddPort();
+    bench.AddPort();
+    fleet::LocalFleetQueue book = bench.NewBook();
+    // Stopped at the first set taken for a programmed one, which would go
+    // on for ever.
+    bench.Run(book, [](const fleet::PortEvent& event) {
+      return event.said.find("déjà programmé") != std::string::npos;
+    });
+    EXPECT_TRUE(book.AllProgrammed());
+    EXPECT_EQ(bench.SaidContaining("déjà programmé"), std::vector<std::string>{});
+    std::multiset<std::string> labelled;
+    for (const std::string& line : bench.SaidContaining("étiquetez-le"))
+      labelled.insert(line.substr(line.size() - 6));
+    for (const fleet::FleetSet& set : bench.fleet.sets) EXPECT_EQ(labelled.count(set.serial), 1u);
+    EXPECT_EQ(labelled.size(), bench.fleet.sets.size());
+    EXPECT_EQ(bench.StatusCounts(), book.Counts());
   }
 }
 
@@ -302,7 +369,7 @@ TEST(FleetProgram, AWorkerWaitsForAServerAndAFreeSerialAndKeepsTheBackupOfASeria
   EXPECT_TRUE(queue.backups[0].name.ends_with(".PX3")) << queue.backups[0].name;
   EepromImage read{};
   EXPECT_TRUE(ParseConfigText(queue.backups[0].bytes, read).ok());
-  EXPECT_FALSE(ProgrammedBytesMatch(read, bench.fleet.sets[0].image));  // a factory-fresh set
+  EXPECT_FALSE(ProgrammedBytesMatch(read, bench.Image(0)));  // a factory-fresh set
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #                      the server whatever way the test ends; starts it
 #   plan FILE FIRST COUNT   a table of COUNT sets from serial FIRST
 #   await FILE PATTERN SECONDS   until grep -q finds PATTERN in FILE
+#   joined FILE        its messages each on one line again
+#   await_said FILE PATTERN SECONDS   the same for a message
 #   once_each FILE...  each serial a px3 labelled, labelled once in all
 #   never_held_twice DB   no serial with two programmings at once
 pids=()
@@ -32,10 +34,23 @@ plan() {
   for ((i = 0; i < $3; i++)); do printf '%d;%05d\n' $(($2 + i)) $((11111 + i * 1001)); done >>"$1"
 }
 
+# FILE's messages, each on one line again (px3 cuts them at 80 columns).
+joined() { tr '\n' ' ' <"$1" | tr -s ' '; }
+
 await() {
   local i
   for ((i = 0; i < $3 * 5; i++)); do
     grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The same for a message, which may be cut into lines.
+await_said() {
+  local i
+  for ((i = 0; i < $3 * 5; i++)); do
+    joined "$1" 2>/dev/null | grep -q -- "$2" && return 0
     sleep 0.2
   done
   return 1

@@ -35,7 +35,7 @@ grep -q "étiquetez-le" "$dir/run" && fail "a set was programmed with the server
 pg_restart "$dir/server" || fail "the server did not start again"
 wait "${pids[0]}" || fail "the run did not finish: $(cat "$dir/run")"
 pids=()
-grep -q "journal partagé revenu : .* : les résultats sont envoyés et les numéros repris" "$dir/run" ||
+joined "$dir/run" | grep -q "journal partagé revenu : .* : les résultats sont envoyés et les numéros repris" ||
   fail "$(cat "$dir/run")"
 px3 fleet status lot --journal "$server" >"$dir/status" || fail "not all programmed: $(cat "$dir/status") $(cat "$dir/run")"
 [ "$(grep -cE "^27010[12]  programmé le .* sur banc1 sim:[12]$" "$dir/status")" = 2 ] || fail "$(cat "$dir/status")"

@@ -34,7 +34,7 @@ port=$(sql "SELECT port FROM px3_fleet_sets WHERE state = 'claimed'")
 other=sim:1
 [ "$port" = sim:1 ] && other=sim:2
 pg_stop "$dir/server"
-await "$dir/run" "journal partagé perdu : .* ; les postes en cours s'achèvent sur ce banc" 30 ||
+await_said "$dir/run" "journal partagé perdu : .* ; les postes en cours s'achèvent sur ce banc" 30 ||
   fail "the loss was not said: $(cat "$dir/run")"
 await "$dir/run" "^$other : journal partagé injoignable : aucun numéro n'est pris jusqu'à son retour" 30 ||
   fail "$other did not wait for the server: $(cat "$dir/run")"
@@ -43,7 +43,7 @@ await "$dir/run" "^$port : poste programmé et vérifié : étiquetez-le 260101$
 pg_restart "$dir/server" || fail "the server did not start again"
 wait "${pids[0]}" || fail "the run did not finish: $(cat "$dir/run")"
 pids=()
-grep -q "journal partagé revenu : .* : les résultats sont envoyés et les numéros repris" "$dir/run" ||
+joined "$dir/run" | grep -q "journal partagé revenu : .* : les résultats sont envoyés et les numéros repris" ||
   fail "$(cat "$dir/run")"
 grep -q "WARNING" "$dir/run" && fail "the server's own warnings were shown: $(cat "$dir/run")"
 

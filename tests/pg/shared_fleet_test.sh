@@ -50,14 +50,14 @@ chmod 600 "$dir/badpass"
 PGPASSFILE=$dir/badpass px3 fleet program banc1/lot --journal "$server" --port sim:3 \
   >"$dir/wrong" 2>&1
 [ $? = 2 ] || fail "a refused password did not end with 2: $(cat "$dir/wrong")"
-grep -q "mot de passe refusé par le serveur.* ; un lot partagé ne part pas sans son serveur" "$dir/wrong" ||
+joined "$dir/wrong" | grep -q "mot de passe refusé par le serveur.* ; un lot partagé ne part pas sans son serveur" ||
   fail "$(cat "$dir/wrong")"
 PGPASSFILE=$dir/badpass px3 fleet status banc1/lot --journal "$server" >"$dir/wrong-status" 2>&1
 [ $? = 2 ] || fail "status with a refused password: $(cat "$dir/wrong-status")"
 px3 fleet prepare "$data/PROGDEF.PX3" atelier.csv -o ailleurs \
   --journal "host=$dir/nowhere user=bench dbname=atelier" >"$dir/away" 2>&1
 [ $? = 2 ] || fail "prepare without a server did not end with 2: $(cat "$dir/away")"
-grep -q "journal partagé inutilisable : .*serveur injoignable ; rien n'est écrit" "$dir/away" ||
+joined "$dir/away" | grep -q "journal partagé inutilisable : .*serveur injoignable ; rien n'est écrit" ||
   fail "$(cat "$dir/away")"
 [ -e ailleurs ] && fail "prepare wrote a shared fleet its server could not take"
 
