@@ -40,7 +40,7 @@ TEST(LinkWaits, EveryWaitOfEachExchangeHasTheFineSlack) {
   sim::SimulatedRadio radio(clock, std::make_unique<VirtualScheduler>(clock), files);
   SerialPort port(radio, clock);
   const EepromImage image = PatternImage(100);
-  SRecordLink link(port, image, LinkKeyboard::None());
+  SRecordLink link(port, image, LinkStop::Never());
   EepromImage read{};
   const long before = Slack();
   ASSERT_NE(before, static_cast<long>(FineTimerSlack::kSlackNs));  // else nothing is shown
