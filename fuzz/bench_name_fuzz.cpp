@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "platform/process/settings.h"
 #include "platform/text/cp437.h"
 
@@ -42,7 +42,7 @@ inline bool CheckBenchName(const std::uint8_t* data, std::size_t size) {
   const bool expected = !name.empty() && name.size() <= kBenchNameMaxBytes && name.front() != ' ' &&
                         name.back() != ' ' && CleanUtf8(name);
   if (problem.empty() != expected) return false;
-  return problem.empty() ? cli::PrintableText(name) == name : problem.size() < 80;
+  return problem.empty() ? PrintableText(name) == name : problem.size() < 80;
 }
 
 }  // namespace px3::fuzz
