@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,14 +35,16 @@ inline std::optional<long> Decimal(std::string_view text) {
   bool negative = false;
   if (!text.empty() && text.front() == '-') negative = true, text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
+  // The largest magnitude a long holds: one more on the negative side.
+  const unsigned long long limit =
+      static_cast<unsigned long long>(std::numeric_limits<long>::max()) + (negative ? 1 : 0);
   unsigned long long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > static_cast<unsigned long long>(std::numeric_limits<long>::max()) + 1) return std::nullopt;
+    const unsigned digit = static_cast<unsigned>(c - '0');
+    if (value > (limit - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
   }
-  if (!negative && value > static_cast<unsigned long long>(std::numeric_limits<long>::max()))
-    return std::nullopt;
   return negative ? static_cast<long>(0 - value) : static_cast<long>(value);
 }
 

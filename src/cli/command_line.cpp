@@ -128,23 +128,10 @@ std::optional<TransferOptions> TransferOptionsOf(const ParsedArguments& parsed,
   return options;
 }
 
-std::string TrimmedUtf8(std::string_view cp437) {
-  std::string text = Cp437ToUtf8(cp437);
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // Why the line could not be opened, said once, with how to choose another
 // when the user named none.
-std::string DeviceProblem(const set::OpenedLine& chosen, const std::string& device,
-                          bool named) {
-  std::string text = TrimmedUtf8(chosen.alert);
-  if (chosen.outcome == SerialOpenResult::kBusy)
-    if (const auto holder = SerialPortHolder(device))
-      text += " (processus " + std::to_string(*holder) + ")";
-  if (chosen.outcome == SerialOpenResult::kFailed && !chosen.why.empty())
-    text += " (" + chosen.why + ")";
+std::string DeviceProblem(const set::OpenedLine& chosen, bool named) {
+  std::string text = set::LineProblem(chosen);
   if (!named) text += " ; --port PORT ou PX3_SERIAL choisit le port (px3 ports les liste)";
   return text;
 }
@@ -210,7 +197,7 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
     recorder.SetSerial(options.serial);
     SetLine line{chosen.device.get(),
                  chosen.device ? std::string()
-                               : DeviceProblem(chosen, chosen.name, !setting.empty()),
+                               : DeviceProblem(chosen, !setting.empty()),
                  clock,
                  [&] {
                    // Ctrl-Z suspends the command as it would any other.
