@@ -19,6 +19,7 @@
 #include "image/config_file.h"
 #include "journal/pg_journal.h"
 #include "journal/read_copies.h"
+#include "platform/process/settings.h"
 #include "platform/process/signal_watch.h"
 #include "platform/process/user_identity.h"
 #include "platform/terminal/escape_key_watch.h"
@@ -189,9 +190,19 @@ std::string ProgramOptions::PortsProblem() const {
   return {};
 }
 
+std::string ProgramOptions::BenchProblem() const {
+  if (journalServer.empty() || bench.empty()) return {};
+  const std::string problem = BenchNameProblem(bench);
+  return problem.empty() ? "" : "PX3_BENCH : " + problem;
+}
+
 ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
   if (const std::string problem = options.PortsProblem(); !problem.empty()) {
     screen.Say(Said(problem));
+    return {};
+  }
+  if (const std::string problem = options.BenchProblem(); !problem.empty()) {
+    screen.Say("px3 : " + problem);
     return {};
   }
   if (const std::string problem = set::SimulatedPortsProblem(options.simulated.ports);
