@@ -48,7 +48,7 @@ ChosenDevice OpenChosenDevice(const char* setting, Clock& clock, const char* fau
   if (!chosen.device) chosen.problem = DeviceProblemText(opened.message, setting);
   chosen.reason = std::move(opened.reason);
   chosen.outcome = opened.outcome;
-  chosen.alert = std::move(opened.message);
+  chosen.alert = Cp437Text(opened.message);
   chosen.why = std::move(opened.why);
   return chosen;
 }

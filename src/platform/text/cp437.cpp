@@ -29,6 +29,15 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::string TrimmedUtf8(const Cp437Text& text, Trim trim) {
+  // After the conversion: bytes 0 and 255 show as blanks too.
+  std::string utf8 = text.Utf8();
+  const std::size_t end = utf8.find_last_not_of(' ');
+  utf8.erase(end == std::string::npos ? 0 : end + 1);
+  if (trim == Trim::kBothEnds) utf8.erase(0, utf8.find_first_not_of(' '));
+  return utf8;
+}
+
 int Cp437FromCodePoint(char32_t cp) { return cp437_detail::FromCodePoint(cp); }
 
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
