@@ -113,9 +113,10 @@ _px3_kind() {
     @file) compopt -o filenames 2>/dev/null
       _px3_add < <(compgen -f -- "$cur") ;;
     @port)
-      _px3_add < <(compgen -W "sim" -- "$cur"
-                   compgen -G '/dev/ttyUSB*'; compgen -G '/dev/ttyACM*'; compgen -G '/dev/ttyS*'
-                   compgen -G '/dev/serial/by-id/*') ;;
+      local ports
+      ports=$(compgen -G '/dev/ttyUSB*'; compgen -G '/dev/ttyACM*'; compgen -G '/dev/ttyS*'
+              compgen -G '/dev/serial/by-id/*')
+      _px3_add < <(compgen -W "sim $ports" -- "$cur") ;;
     @key) _px3_add < <(compgen -W "${_px3_keys[*]}" -- "$cur") ;;
     @assign)
       [[ $cur == *=* ]] && return
