@@ -11,7 +11,7 @@
 #include "cli/failure.h"
 #include "cli/journal_place.h"
 #include "cli/output_file.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "cli/set_line.h"
 #include "journal/pg_connection.h"
 #include "platform/files/output_stream.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::cli {
 

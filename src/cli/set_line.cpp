@@ -7,6 +7,7 @@
 #include "cli/journal_place.h"
 #include "cli/option_values.h"
 #include "cli/serial_number.h"
+#include "fleet/queue_schema.h"
 #include "journal/conversation_journal.h"
 #include "journal/journal.h"
 #include "journal/sqlite_journal.h"
@@ -14,14 +15,14 @@
 #include "platform/process/standard_streams.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/time/real_clock.h"
-#include "sim/device_choice.h"
+#include "set/set_line.h"
 
 namespace px3::cli {
 namespace {
 
 // Why the line could not be opened, said once, with how to choose another
 // when the user named none.
-std::string DeviceProblem(const sim::ChosenDevice& chosen, const std::string& device,
+std::string DeviceProblem(const set::OpenedLine& chosen, const std::string& device,
                           bool named) {
   std::string text = TrimmedUtf8(chosen.alert);
   if (chosen.outcome == SerialOpenResult::kBusy)
@@ -82,8 +83,8 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
       if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
       return stoppedBy;
     };
-    sim::ChosenDevice chosen =
-        sim::OpenChosenDevice(setting.c_str(), clock, settings.simFaults.c_str());
+    set::OpenedLine chosen = set::OpenSetLine(
+        setting.c_str(), clock, {.faults = settings.simFaults, .ports = settings.simPorts});
     if (!chosen.settingProblem.empty()) {
       Say(streams.err, {.what = chosen.settingProblem});
       return kUnreadable;
@@ -93,7 +94,8 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
          .report = [&streams](const journal::JournalProblem& problem) {
            Say(streams.err, {.what = problem.Text()});
          },
-         .server = SharedJournal(args, settings)},
+         .server = SharedJournal(args, settings),
+         .serverSteps = fleet::QueueSchemaSteps()},
         journal::RunSource(chosen.name));
     journal::ConversationJournal recorder(journal);
     recorder.SetSerial(options.serial);
@@ -112,7 +114,7 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
     stopSignal();  // one that came after the last wait ends px3 all the same
     // A simulated set that could not keep its memory refused the change;
     // the reason is its file's.
-    if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+    if (const std::string p = set::SimulatedStoreProblem(chosen.simulated); !p.empty())
       Say(streams.err, {.what = p});
   }
   if (stoppedBy == 0) return status;

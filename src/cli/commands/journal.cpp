@@ -11,6 +11,7 @@
 #include "cli/failure.h"
 #include "cli/journal_place.h"
 #include "cli/serial_number.h"
+#include "fleet/queue_schema.h"
 #include "journal/journal_listing.h"
 #include "journal/journal_time.h"
 #include "journal/pg_connection.h"
@@ -95,7 +96,8 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
   std::vector<journal::JournalRecord> records;
   if (!listing.server.empty()) {
     try {
-      journal::PgJournalStore store(listing.server, journal::JournalAccess::kList);
+      journal::PgJournalStore store(listing.server, journal::JournalAccess::kList,
+                                    fleet::QueueSchemaSteps());
       records = store.Find(query);
     } catch (const journal::JournalError& e) {
       Say(streams.err, {.command = kName,
@@ -146,7 +148,8 @@ int JournalSyncCommand(const std::filesystem::path& file, const std::string& ser
   }
   long long sent = 0;
   try {
-    journal::PgJournalStore shared(server, journal::JournalAccess::kWrite);
+    journal::PgJournalStore shared(server, journal::JournalAccess::kWrite,
+                                   fleet::QueueSchemaSteps());
     sent = shared.SendMissing(records);
   } catch (const journal::JournalError& e) {
     Say(streams.err, {.command = kSync,

@@ -102,7 +102,7 @@ class Cp437Text {
 
 // Which blanks a screen's text loses on its way out: cells are padded with
 // blanks, a message or a line of text is not.
-enum class Trim { kBothEnds, kTrailing };
+enum class Trim { kBothEnds, kLeading, kTrailing };
 
 // `text` in UTF-8 without the blanks that padded it to its cells.
 std::string TrimmedUtf8(const Cp437Text& text, Trim trim = Trim::kBothEnds);
