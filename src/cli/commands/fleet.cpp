@@ -1,20 +1,25 @@
-// px3 fleet prepare|program|status: a fleet of sets. This file only reads
-// the command line; the work is that of fleet_commands.h.
+// px3 fleet prepare|program|status: a fleet of sets. Its usage, and which
+// verb runs; each verb is a file of its own (fleet_prepare.cpp, ...), the
+// work src/fleet's.
 #include <ostream>
 
 #include "cli/arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/fleet_commands.h"
 #include "cli/common_options.h"
-#include "cli/fleet_commands.h"
-#include "cli/journal_place.h"
-#include "cli/option_values.h"
-#include "fleet/shared_queue.h"
+#include "cli/failure.h"
+#include "platform/process/standard_streams.h"
 
 namespace px3::cli {
+namespace {
+
+constexpr std::string_view kName = "fleet";
+
+}  // namespace
 
 const CommandUsage& FleetUsage() {
   static const CommandUsage usage{
-      .name = "fleet",
+      .name = kName,
       .arguments = "prepare MODELE PLAN.csv | program DOSSIER | status DOSSIER",
       .minArguments = 2,
       .maxArguments = 3,
@@ -45,39 +50,24 @@ const CommandUsage& FleetUsage() {
 }
 
 int RunFleet(const Invocation& call) {
-  const ParsedArguments& args = call.args;
-  const Settings& settings = call.settings;
-  CommandStreams streams = call.streams;
-  const auto& p = args.positional;
+  const auto& p = call.args.positional;
   const std::string& verb = p[0];
-  if (verb == "prepare" && p.size() == 3 && args.Value("--sortie")) {
-    const auto lease = Seconds(args, "--bail", streams);
-    if (lease && *lease < 0) return kUnreadable;
-    if (lease && SharedJournal(args, settings).empty()) {
-      streams.err << "px3 fleet prepare : --bail ne sert qu'à un lot partagé (--journal URL ou "
-                     "PX3_JOURNAL)\n";
-      return kUnreadable;
-    }
-    // Writes the fleet's files, as the commands that write files do.
-    return WithoutWaits([&] {
-      return FleetPrepareCommand(
-          {.templateFile = p[1],
-           .plan = p[2],
-           .folder = *args.Value("--sortie"),
-           .sharedIdentities = args.Has("--doublons"),
-           .journalServer = SharedJournal(args, settings),
-           .leaseSeconds = lease ? static_cast<int>(*lease / 1000) : fleet::kDefaultLeaseSeconds},
-          streams);
-    });
-  }
-  if (verb == "program" && p.size() == 2)
-    return FleetProgramCommand(p[1], args.Values("--port"), SharedJournal(args, settings), settings,
-                               streams);
-  if (verb == "status" && p.size() == 2)
-    return FleetStatusCommand(p[1], SharedJournal(args, settings), settings, streams);
-  streams.err << "px3 fleet : arguments attendus : prepare MODELE PLAN.csv -o DOSSIER, program\n"
-                 "      DOSSIER --port P ..., ou status DOSSIER (px3 fleet --help en donne l'usage)\n";
+  if (verb == "prepare" && p.size() == 3 && call.args.Value("--sortie"))
+    return RunFleetPrepare(call);
+  if (verb == "program" && p.size() == 2) return RunFleetProgram(call);
+  if (verb == "status" && p.size() == 2) return RunFleetStatus(call);
+  Say(call.streams.err,
+      {.command = kName,
+       .what = "arguments attendus : prepare MODELE PLAN.csv -o DOSSIER, program DOSSIER "
+               "--port P ..., ou status DOSSIER (px3 fleet --help en donne l'usage)"});
   return kUnreadable;
+}
+
+fleet::ScreenStreams ScreenOf(CommandStreams streams) {
+  return {.out = streams.out,
+          .err = streams.err,
+          .rawErr = streams.rawErr,
+          .terminal = StandardErrorIsTerminal()};
 }
 
 }  // namespace px3::cli

@@ -91,7 +91,8 @@ void AppendUtf8(std::string& out, char32_t cp);
 // alone would leave it to a comment.
 class Cp437Text {
  public:
-  explicit Cp437Text(std::string_view bytes = {}) : bytes_(bytes) {}
+  Cp437Text() = default;
+  explicit Cp437Text(std::string_view bytes) : bytes_(bytes) {}
   const std::string& bytes() const { return bytes_; }
   bool empty() const { return bytes_.empty(); }
   std::string Utf8() const { return Cp437ToUtf8(bytes_); }
