@@ -5,7 +5,7 @@
 
 #include "cli/failure.h"
 #include "config/consistency_checks.h"
-#include "image/codec.h"
+#include "config/configuration.h"
 #include "image/config_file.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/regular_file.h"
@@ -51,7 +51,7 @@ bool WriteOutput(const Output& out, const std::string& bytes, CommandStreams str
 
 int WriteEdited(LoadedConfig& loaded, const std::filesystem::path& file, const Output& out,
                 bool (*which)(int), CommandStreams streams) {
-  EncodeImage(loaded.config, loaded.image);
+  loaded.image = Configuration(loaded.image, loaded.config).Encoded();
   const std::filesystem::path target = out ? std::filesystem::path(*out) : file;
   if (out && *out == "-") {
     streams.out << FormatConfigText(loaded.image) << std::flush;
@@ -60,9 +60,7 @@ int WriteEdited(LoadedConfig& loaded, const std::filesystem::path& file, const O
         {.what = "écriture impossible de", .where = target.string(), .reason = written.reason});
     return kUnreadable;
   }
-  RadioConfig saved;
-  DecodeImage(loaded.image, saved);
-  SayFailedChecks(saved, which, streams);
+  SayFailedChecks(Configuration(loaded.image).config(), which, streams);
   return kSuccess;
 }
 

@@ -13,7 +13,7 @@
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"
 #include "fields/unowned_bits.h"
-#include "image/codec.h"
+#include "config/configuration.h"
 
 namespace px3::cli {
 namespace {
@@ -85,11 +85,8 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
   if (left == right) return kSuccess;
 
   streams.out << "--- " << InputName(a) << "\n+++ " << InputName(b) << "\n";
-  LoadedConfig loadedLeft, loadedRight;
-  loadedLeft.image = left;
-  loadedRight.image = right;
-  DecodeLoadedImage(left, loadedLeft.config);
-  DecodeLoadedImage(right, loadedRight.config);
+  const LoadedConfig loadedLeft{left, Configuration(left).config()};
+  const LoadedConfig loadedRight{right, Configuration(right).config()};
   if (options.byKeys) {
     WriteKeyDifferences(loadedLeft, loadedRight, streams.out);
     return kChecksFailed;
