@@ -9,6 +9,7 @@ install(CODE "
   set(PX3_MANUAL_WORK \"${PROJECT_BINARY_DIR}/manual\")
   set(PX3_DATA_SUBDIR \"${CMAKE_INSTALL_DATADIR}/px3\")
   set(PX3_MAN_SUBDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(PX3_COMPLETION_SUBDIR \"${CMAKE_INSTALL_DATADIR}/bash-completion/completions\")
   set(PX3_VERSION \"${PROJECT_VERSION}\")")
 install(SCRIPT cmake/install_manual.cmake)
 install(FILES doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

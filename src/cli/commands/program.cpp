@@ -7,6 +7,7 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/set_commands.h"
 #include "cli/config_loading.h"
+#include "cli/failure.h"
 #include "cli/set_conversation.h"
 
 namespace px3::cli {
@@ -59,10 +60,13 @@ int ProgramCommand(SetLine& line, const std::filesystem::path& file,
     return BackupFailed(programmed, "rien n'a été programmé", options, streams);
   status = Report(programmed, options, streams);
   if (status != kSuccess) return status;
-  streams.err << (programmed.endConfirmed ? "programmation terminée\n"
-                                          : "px3 : fin de programmation non confirmée par le "
-                                            "poste ; vérification\n");
+  if (programmed.endConfirmed)
+    streams.err << "programmation terminée\n";
+  else
+    Say(streams.err, {.what = "fin de programmation non confirmée par le poste",
+                      .consequence = "vérification"});
   return CompareWithSet(conversation, loaded, file, programmed.holds, programmed.backup, options,
                         streams);
 }
+
 }  // namespace px3::cli

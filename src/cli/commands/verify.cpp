@@ -40,4 +40,5 @@ int VerifyCommand(SetLine& line, const std::filesystem::path& file,
   return CompareWithSet(conversation, loaded, file, set::SetHolds::kUntouched, {}, options,
                         streams);
 }
+
 }  // namespace px3::cli
