@@ -64,9 +64,7 @@ std::string DeviceProblemText(const std::string& message, const char* setting) {
 std::string LineProblem(const OpenedLine& line) {
   if (line.device) return {};
   if (!line.settingProblem.empty()) return line.settingProblem;
-  std::string text = Cp437ToUtf8(line.alert);
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  std::string text = TrimmedUtf8(line.alert);
   if (line.outcome == SerialOpenResult::kBusy)
     if (const auto holder = SerialPortHolder(line.name))
       text += " (processus " + std::to_string(*holder) + ")";
@@ -101,7 +99,7 @@ OpenedLine OpenSetLine(const char* setting, Clock& clock, const SimulatedSetting
   if (!line.device) line.problem = DeviceProblemText(opened.message, setting);
   line.reason = std::move(opened.reason);
   line.outcome = opened.outcome;
-  line.alert = std::move(opened.message);
+  line.alert = Cp437Text(opened.message);
   line.why = std::move(opened.why);
   return line;
 }

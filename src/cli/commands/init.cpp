@@ -1,4 +1,6 @@
-#include "cli/init_command.h"
+// px3 init [DOSSIER]: the shipped files put where the full-screen program
+// starts.
+#include "cli/commands/init.h"
 
 #include <cerrno>
 #include <fstream>
@@ -9,6 +11,9 @@
 #include <system_error>
 
 #include "cli/arguments.h"
+#include "cli/commands/commands.h"
+#include "cli/failure.h"
+#include "cli/shipped_data.h"
 #include "config/help_file.h"
 #include "image/default_config.h"
 #include "platform/text/error_text.h"
@@ -18,6 +23,8 @@
 
 namespace px3::cli {
 namespace {
+
+constexpr std::string_view kName = "init";
 
 // Creates `to` with the bytes of `from`; an existing `to` is left alone.
 NewFileResult CopyNew(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -41,6 +48,33 @@ std::string Unusable(const std::filesystem::path& path, std::string_view name) {
 
 }  // namespace
 
+const CommandUsage& InitUsage() {
+  static const CommandUsage usage{
+      .name = kName,
+      .arguments = "[DOSSIER]",
+      .minArguments = 0,
+      .maxArguments = 1,
+      .summary = "Copie PROGDEF.PX3 et px3aide.hlp livrés avec px3 dans DOSSIER (par "
+                 "défaut le dossier courant), sans rien écraser.",
+      .notes = "DOSSIER est créé s'il manque et que son dossier parent existe.",
+      .exits = "0 fichiers en place, 2 fichiers livrés introuvables, copie impossible "
+               "ou ligne de commande incorrecte"};
+  return usage;
+}
+
+int RunInit(const Invocation& call) {
+  const auto data = ShippedDataDirectory(RunningProgramPath());
+  if (!data) {
+    Say(call.streams.err, {.command = kName,
+                           // Cut by hand: "px3" would stand alone on a line.
+                           .what = "fichiers livrés introuvables (PROGDEF.PX3, px3aide.hlp) ;\n"
+                                   "      réinstallez px3"});
+    return kUnreadable;
+  }
+  const std::string folder = call.args.positional.empty() ? "." : call.args.positional[0];
+  return InitFolder(*data, folder, call.streams);
+}
+
 int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::path& folder,
                CommandStreams streams) {
   // Only the last folder of the path: a mistyped parent is not made.
@@ -51,9 +85,10 @@ int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::
     if (std::filesystem::create_directory(folder, error))
       streams.out << "px3 init : dossier " << folder.string() << " créé\n";
     if (error) {
-      streams.err << Wrapped("px3 init : impossible de créer le dossier " + folder.string() +
-                                 " : " + SystemErrorText(error.value()),
-                             kTextColumns, 6);
+      Say(streams.err, {.command = kName,
+                        .what = "impossible de créer le dossier",
+                        .where = folder.string(),
+                        .reason = SystemErrorText(error.value())});
       return kUnreadable;
     }
   }
@@ -69,17 +104,20 @@ int InitFolder(const std::filesystem::path& shippedData, const std::filesystem::
       case NewFileResult::kAlreadyThere:
         // Left as it is in any case; one the start would refuse is said.
         if (const std::string why = Unusable(target, name); !why.empty()) {
-          streams.err << "px3 init : " << target.string() << " présent mais inutilisable (" << why
-                      << ") ; supprimez-le puis relancez px3 init\n";
+          Say(streams.err, {.command = kName,
+                            .what = target.string() + " présent mais inutilisable (" + why + ")",
+                            .consequence = "supprimez-le puis relancez px3 init",
+                            .oneLine = true});
           status = kUnreadable;
         } else {
           streams.out << "px3 init : " << target.string() << " existe déjà, laissé tel quel\n";
         }
         break;
       case NewFileResult::kFailed:
-        streams.err << Wrapped("px3 init : impossible de créer " + target.string() + " : " +
-                                   copy.reason,
-                               kTextColumns, 6);
+        Say(streams.err, {.command = kName,
+                          .what = "impossible de créer",
+                          .where = target.string(),
+                          .reason = copy.reason});
         status = kUnreadable;
         break;
     }

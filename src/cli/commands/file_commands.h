@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
+#include "cli/command_streams.h"
 #include "cli/output_file.h"
 
 namespace px3::cli {

@@ -1,47 +1,24 @@
-#include "cli/file_commands.h"
+// px3 diff A B: what tells two configuration files apart.
+#include "cli/commands/file_commands.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
 
-#include "config/printout_text.h"
 #include "cli/arguments.h"
+#include "cli/commands/commands.h"
+#include "cli/failure.h"
 #include "cli/config_loading.h"
 #include "cli/config_difference.h"
-#include "platform/text/printable_text.h"
-#include "cli/serial_number.h"
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"
 #include "fields/unowned_bits.h"
 #include "config/configuration.h"
-#include "image/config_file.h"
-#include "platform/text/cp437.h"
-#include "platform/printing/printer.h"
-#include "platform/printing/printers.h"
 
 namespace px3::cli {
 namespace {
 
-int PrintToPrinter(Printer& printer, const std::string& text, CommandStreams streams) {
-  if (const std::string refusal = printer.Refusal(); !refusal.empty()) {
-    streams.err << Wrapped("px3 : " + refusal, kTextColumns, 6);
-    return kUnreadable;
-  }
-  if (!printer.IsReady()) {
-    streams.err << Wrapped(
-        "px3 : imprimante non prête. PX3_PRINTER choisit l'imprimante (lp : celle du système par "
-        "défaut, que lpstat -d nomme ; un périphérique comme /dev/usb/lp0 ; file:CHEMIN), ou "
-        "-o SORTIE écrit l'impression dans un fichier.",
-        kTextColumns, 6);
-    return kUnreadable;
-  }
-  std::string problem;
-  std::unique_ptr<PrintJob> job = printer.Start(problem);
-  if (job && job->Write(text) && job->Finish()) return kSuccess;
-  streams.err << Wrapped("px3 : erreur d'impression : " + (job ? job->problem() : problem),
-                         kTextColumns, 6);
-  return kUnreadable;
-}
+constexpr std::string_view kName = "diff";
 
 std::string Hex(std::uint8_t b) {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -73,34 +50,29 @@ void WriteKeyDifferences(const LoadedConfig& a, const LoadedConfig& b, std::ostr
 
 }  // namespace
 
-int CheckCommand(const std::filesystem::path& file, CommandStreams streams) {
-  LoadedConfig loaded;
-  if (!LoadConfig(file, loaded, streams)) return kUnreadable;
-  if (!ChecksPass(loaded, streams)) return kChecksFailed;
-  streams.out << InputName(file) << " : contrôles de cohérence passés\n";
-  return kSuccess;
+const CommandUsage& DiffUsage() {
+  static const CommandUsage usage{
+      .name = kName,
+      .arguments = "A B",
+      .minArguments = 2,
+      .maxArguments = 2,
+      .summary = "Les différences entre deux fichiers, champ par champ avec les textes "
+                 "des écrans, puis les octets différents qu'aucun champ n'explique.",
+      .options = {{"--cles", "", "", "par clé et valeur, comme get les écrit"}},
+      .notes = "A ou B « - » : l'entrée standard.",
+      .exits = "0 fichiers identiques, 1 fichiers différents, 2 fichier illisible ou "
+               "ligne de commande incorrecte"};
+  return usage;
 }
 
-int PrintCommand(const std::filesystem::path& file, const std::string& serialNumber,
-                 const PrintTarget& target, CommandStreams streams) {
-  if (!serialNumber.empty() && !IsSerialNumber(serialNumber)) {
-    streams.err << "px3 print : --serie attend un numéro de 6 chiffres\n";
+int RunDiff(const Invocation& call) {
+  const std::vector<std::string>& files = call.args.positional;
+  if (files[0] == "-" && files[1] == "-") {
+    Say(call.streams.err,
+        {.command = kName, .what = "l'entrée standard (-) ne peut être lue qu'une fois"});
     return kUnreadable;
   }
-  LoadedConfig loaded;
-  if (!LoadConfig(file, loaded, streams)) return kUnreadable;
-  const std::string name =
-      file == kStandardStream ? Utf8ToCp437("(entrée standard)") : file.filename().string();
-  const std::string text = PrintoutText(loaded.image, loaded.config.display, name, serialNumber);
-  if (target.output == nullptr) {
-    const std::unique_ptr<Printer> printer = ChoosePrinter(target.printerSetting);
-    return PrintToPrinter(*printer, text, streams);
-  }
-  if (target.output->Write(target.utf8 ? PrintoutAsUtf8(text) : text)) return kSuccess;
-  streams.err << Wrapped("px3 : écriture impossible de " + target.output->Name() + " : " +
-                             target.output->problem(),
-                         kTextColumns, 6);
-  return kUnreadable;
+  return DiffCommand(files[0], files[1], call.streams, {.byKeys = call.args.Has("--cles")});
 }
 
 int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,

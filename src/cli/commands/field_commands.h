@@ -1,19 +1,18 @@
 #pragma once
-// The commands that work on a configuration by its named fields: export
-// and import as TOML text, get and set, the channel plan as CSV.
+// The bodies of the commands that work on a configuration by its named
+// fields: export and import as TOML text, get and set, the channel plan as
+// CSV.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/command_streams.h"
+#include "cli/edited_config.h"
+#include "cli/shipped_data.h"
 #include "image/eeprom_image.h"
 
 namespace px3::cli {
-
-// Where a command writes its result: standard output when no -o was given
-// or it was "-", else that file (replaced atomically).
-using Output = std::optional<std::string>;
 
 int ExportCommand(const std::filesystem::path& file, const EepromImage& factory, const Output& out,
                   CommandStreams streams);
@@ -29,8 +28,5 @@ int ChannelsExportCommand(const std::filesystem::path& file, const Output& out,
                           CommandStreams streams);
 int ChannelsImportCommand(const std::filesystem::path& file, const std::string& plan,
                           const Output& out, CommandStreams streams);
-
-// The factory configuration px3 ships (PROGDEF.PX3 of its data folder).
-std::optional<EepromImage> ShippedFactoryImage(CommandStreams streams);
 
 }  // namespace px3::cli

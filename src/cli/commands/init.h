@@ -4,7 +4,7 @@
 // is overwritten. A missing folder is made when its parent exists.
 #include <filesystem>
 
-#include "cli/command_line.h"
+#include "cli/command_streams.h"
 
 namespace px3::cli {
 

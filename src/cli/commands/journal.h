@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/command_line.h"
+#include "cli/command_streams.h"
 
 namespace px3::cli {
 

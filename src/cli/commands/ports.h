@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/command_streams.h"
 #include "platform/serial/serial_ports.h"
 
 namespace px3::cli {
