@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "fleet/bench_records.h"
 #include "fleet/fleet_reading.h"
 #include "fleet/fleet_run.h"
 #include "fleet/fleet_status.h"
@@ -49,7 +50,8 @@ struct OpenedPort {
 // not start without it.
 std::unique_ptr<SharedFleetQueue> OpenSharedQueue(
     const Fleet& fleet, const ProgramOptions& options,
-    const std::vector<journal::JournalRecord>& benchRecords, FleetScreen& screen) {
+    const std::vector<journal::JournalRecord>& benchRecords, BenchRecords& kept,
+    FleetScreen& screen) {
   const std::string& server = options.journalServer;
   try {
     std::vector<journal::JournalRecord> ofTheFleet;
@@ -76,7 +78,8 @@ std::unique_ptr<SharedFleetQueue> OpenSharedQueue(
                                                        "journal illisible");
                          return StatesOf(FleetStatus(fleet, *records));
                        },
-                   .told = [&screen](const std::string& text) { screen.Post(text); }});
+                   .told = [&screen](const std::string& text) { screen.Post(text); },
+                   .back = [&kept] { kept.Want(); }});
   } catch (const journal::JournalError& e) {
     screen.Say(Said(std::string("journal partagé inutilisable : ") + e.what() +
                     " ; un lot partagé ne part pas sans son serveur"));
@@ -132,12 +135,13 @@ std::vector<EepromImage> NewSetContents(const ProgramOptions& options) {
   return contents;
 }
 
+// `mainClock` is woken by the signals, the ports' ends and `kept` (what
+// this bench kept while the server was away, sent from this thread).
 Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& options,
                std::vector<EepromImage> newSets, const std::filesystem::path& journalFile,
-               FleetScreen& screen) {
+               RealClock& mainClock, BenchRecords* kept, FleetScreen& screen) {
   Run run;
   // The signals are watched before any port is opened.
-  RealClock mainClock;
   SignalWatch signals(mainClock.notifyFd());
   // Esc stops every port as Ctrl-C does, without ending px3 by a signal.
   EscapeKeyWatch keys(mainClock, signals);
@@ -183,6 +187,7 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
       .await =
           [&](const std::function<bool()>& allEnded) {
             mainClock.WaitUntil(Clock::kForever, [&] {
+              if (kept) kept->SendIfWanted(screen);
               if (signals.TakeSuspend()) keys.Suspend();
               if (run.stopSignal == 0 && signals.TakeInterrupt()) run.stopSignal = SIGINT;
               if (run.stopSignal == 0) run.stopSignal = signals.TakeStopSignal();
@@ -239,14 +244,18 @@ ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
   const std::filesystem::path journalFile = JournalOf(options.folder, options.backupDir);
   const auto records = JournalRecords(journalFile, screen);
   if (!records) return {};
+  RealClock mainClock;
+  std::optional<BenchRecords> kept;
   std::unique_ptr<FleetQueue> queue;
   SharedFleetQueue* sharedQueue = nullptr;
   if (options.journalServer.empty()) {
     std::vector<std::string> serials;
+    serials.reserve(fleet->sets.size());
     for (const FleetSet& set : fleet->sets) serials.push_back(set.serial);
     queue = std::make_unique<LocalFleetQueue>(serials, StatesOf(FleetStatus(*fleet, *records)));
   } else {
-    auto shared = OpenSharedQueue(*fleet, options, *records, screen);
+    kept.emplace(*fleet, options.journalServer, journalFile, mainClock);
+    auto shared = OpenSharedQueue(*fleet, options, *records, *kept, screen);
     if (!shared) return {};
     sharedQueue = shared.get();
     queue = std::move(shared);
@@ -256,12 +265,22 @@ ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
     return {.result = ProgramEnd::kAllProgrammed};
   }
 
-  const Run run = RunOnPorts(*fleet, *queue, options, NewSetContents(options), journalFile, screen);
+  const Run run = RunOnPorts(*fleet, *queue, options, NewSetContents(options), journalFile,
+                             mainClock, kept ? &*kept : nullptr, screen);
+  // What the bench kept while the server was away, now that the ports are
+  // done: the shared journal complete without journal sync.
+  const long long sent = kept ? kept->Send() : 0;
+  if (sent > 0) screen.SayWrapped(Said(BenchRecords::SentText(sent)));
   if (const std::size_t unsent = sharedQueue ? sharedQueue->Unsent() : 0; unsent > 0)
-    screen.Say(Said((unsent == 1 ? std::string("1 résultat n'a")
-                                 : std::to_string(unsent) + " résultats n'ont") +
-                    " pas atteint le journal partagé ; le journal de ce banc les tient : px3 "
-                    "journal sync --journal URL (ou le prochain fleet program) les enverra"));
+    screen.SayWrapped(Said((unsent == 1 ? std::string("1 résultat n'a")
+                                        : std::to_string(unsent) + " résultats n'ont") +
+                           " pas atteint le journal partagé ; le journal de ce banc les tient : "
+                           "px3 journal sync --journal URL (ou le prochain fleet program) les "
+                           "enverra"));
+  else if (sent < 0)
+    screen.SayWrapped(Said("journal partagé injoignable à la fin : ce que ce banc a gardé "
+                           "pendant la coupure reste dans son journal ; px3 journal sync "
+                           "--journal URL (ou le prochain fleet program) l'enverra"));
   const bool allProgrammed = queue->AllProgrammed();
   queue.reset();
   for (const PortSummary& port : run.result->ports)

@@ -184,6 +184,7 @@ bool SharedFleetQueue::Talk(const std::function<void(PgConnection&)>& work) {
       away_ = false;
       setup_.told("journal partagé revenu : " + where_ +
                   " : les résultats sont envoyés et les numéros repris");
+      setup_.back();
     } catch (const PgError&) {
       return false;
     } catch (const journal::JournalError&) {

@@ -71,6 +71,9 @@ struct SharedQueueSetup {
   // The server lost, back, or a serial given twice; from any thread, under
   // the queue's lock (it must not call the queue).
   std::function<void(const std::string&)> told = [](const std::string&) {};
+  // The server is back after an outage (and the outcomes kept meanwhile
+  // sent): the same threads and lock as `told`.
+  std::function<void()> back = [] {};
 };
 
 struct Registration {

@@ -1,7 +1,8 @@
 # A shared fleet whose server stops while its ports read their first sets
 # and starts again, with the built px3 on two simulated ports and the real
 # clock: no serial is taken while it is away; once it is back the ports
-# take their serials and the fleet ends, each serial programmed once.
+# take their serials and the fleet ends, each serial programmed once, the
+# reads made meanwhile on the server without journal sync.
 # Run as: bash server_away_test.sh PATH_TO_px3 DATA_DIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,4 +42,10 @@ px3 fleet status lot --journal "$server" >"$dir/status" || fail "not all program
 [ "$(grep -cE "^27010[12]  programmé le .* sur banc1 sim:[12]$" "$dir/status")" = 2 ] || fail "$(cat "$dir/status")"
 once_each 270101 2 "$dir/run"
 never_held_twice "$server"
+# The reads made while the server was away reached it with the rest.
+PX3_BACKUP_DIR=lot/sauvegardes px3 journal sync --journal "$server" >"$dir/sync" 2>&1 ||
+  fail "sync: $(cat "$dir/sync")"
+grep -q "^px3 journal sync : 0 opération envoyée" "$dir/sync" || fail "the run left some: $(cat "$dir/sync")"
+[ "$(sql "SELECT count(*) FROM px3_records WHERE operation = 'read'")" -ge 2 ] ||
+  fail "the reads are not on the server: $(sql "SELECT operation, serial FROM px3_records")"
 echo PASS

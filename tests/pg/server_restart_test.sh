@@ -3,7 +3,8 @@
 # clock: the run says it lost the server, finishes the set in progress and
 # records it on the bench, gives the other port no serial while the server
 # is away, and sends what it kept once it is back. Nothing is lost and no
-# serial is programmed on two sets; journal sync finds nothing to send.
+# serial is programmed on two sets; the shared journal is complete without
+# journal sync.
 # (The server away while ports wait for serials: server_away_test.sh.)
 # Run as: bash server_restart_test.sh PATH_TO_px3 DATA_DIR
 set -u
@@ -51,9 +52,13 @@ px3 fleet status lot --journal "$server" >"$dir/status" || fail "not all program
 grep -qE "^260101  programmé le .* sur banc1 $port$" "$dir/status" || fail "$(cat "$dir/status")"
 once_each 260101 1 "$dir/run"
 never_held_twice "$server"
-# What the bench kept while the server was away reached it.
-PX3_BACKUP_DIR=lot/sauvegardes px3 journal sync --journal "$server" >"$dir/sync" 2>&1 ||
-  fail "sync: $(cat "$dir/sync")"
+# What the bench kept while the server was away reached it, sent by the
+# run itself: journal sync finds nothing more to send.
 [ "$(sql "SELECT count(*) FROM px3_records WHERE serial = '260101' AND operation = 'verify' AND outcome = 'succeeded'")" = 1 ] ||
   fail "not on the server: $(sql "SELECT serial, operation, outcome FROM px3_records") $(cat "$dir/run")"
+joined "$dir/run" | grep -q "opérations\? gardées\? sur ce banc envoyées\? au journal partagé" ||
+  fail "nothing kept was sent: $(cat "$dir/run")"
+PX3_BACKUP_DIR=lot/sauvegardes px3 journal sync --journal "$server" >"$dir/sync" 2>&1 ||
+  fail "sync: $(cat "$dir/sync")"
+grep -q "^px3 journal sync : 0 opération envoyée" "$dir/sync" || fail "the run left some: $(cat "$dir/sync")"
 echo PASS
