@@ -12,7 +12,7 @@ namespace px3::fleet {
 
 std::optional<Fleet> LoadFleet(const std::filesystem::path& folder, FleetScreen& screen) {
   FleetReading read = ReadFleet(folder);
-  if (!read.fleet) screen.Say("px3 fleet : " + read.problem);
+  if (!read.fleet) screen.SayWrapped("px3 fleet : " + read.problem);
   return std::move(read.fleet);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -48,6 +49,54 @@ TEST(FleetScreen, ALogGetsOnePlainLineForWhatIsSaidAndTheSummary) {
             "px3 fleet program : serveur revenu\n"
             "sim:1 : fin : lot terminé\n"
             "programmés 0 · à reprendre 0 · restants 1\n");
+}
+
+// The ports' lines take the terminal's whole width, so the serial to label
+// a set with is never cut off a wide one; messages are cut between words
+// within 80 columns (and the terminal's width, when narrower), in a log too.
+TEST(FleetScreen, LinesFillTheTerminalAndMessagesAreCutToItsWidth) {
+  const std::string said = "poste programmé et vérifié : étiquetez-le 100001";
+  const std::string lost =
+      "journal partagé perdu : host=/var/run/postgresql dbname=atelier user=banc : serveur "
+      "injoignable ; les postes en cours s'achèvent sur ce banc, aucun nouveau numéro n'est "
+      "pris jusqu'à son retour";
+  struct Case {
+    bool terminal;
+    unsigned columns;
+    bool labelWhole;       // the serial shown
+    std::size_t widest;    // of the notice's lines
+  };
+  for (const Case& c : {Case{true, 132, true, 80}, Case{true, 60, false, 60},
+                        Case{true, 0, false, 80}, Case{false, 0, true, 80}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + (c.terminal ? " terminal" : " log"));
+    LocalFleetQueue queue({"100001"});
+    std::ostringstream out, err, raw;
+    FleetScreen screen({.out = out,
+                        .err = err,
+                        .rawErr = &raw,
+                        .terminal = c.terminal,
+                        .columns = [&c] { return c.columns; }});
+    screen.Follow({"/dev/ttyUSB0"}, queue);
+    screen.Post(lost);
+    screen.Show({.port = 0, .stage = PortStage::kLeaving, .serial = "100001", .said = said});
+    screen.End();
+    const std::string text = c.terminal ? raw.str() : err.str();
+    EXPECT_EQ(text.find("étiquetez-le 100001") != std::string::npos, c.labelWhole) << text;
+    std::size_t widest = 0, columns = 0;
+    bool inNotice = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 20, "px3 fleet program : ") == 0) inNotice = true;
+      if (text[i] == '\n') {
+        if (inNotice) widest = std::max(widest, columns);
+        inNotice = i + 1 < text.size() && text.compare(i + 1, 6, "      ") == 0;
+        columns = 0;
+      } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+        ++columns;
+      }
+    }
+    EXPECT_LE(widest, c.widest) << text;
+    EXPECT_GT(widest, c.widest - 12) << text;
+  }
 }
 
 }  // namespace

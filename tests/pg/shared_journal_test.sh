@@ -68,7 +68,9 @@ grep -q "serveur injoignable" "$dir/out" || fail "sync away: $(cat "$dir/out")"
 # Back: sync sends the one the server lacks, then nothing.
 pg_restart "$dir/server" || fail "the server did not start again"
 px3 journal sync --journal "$shared" >"$dir/out" 2>&1 || fail "sync: $(cat "$dir/out")"
-grep -q "^px3 journal sync : 1 opération envoyée à $shared" "$dir/out" || fail "first sync: $(cat "$dir/out")"
+# Cut at 80 columns: its lines joined back.
+tr '\n' ' ' <"$dir/out" | tr -s ' ' | grep -q "^px3 journal sync : 1 opération envoyée à $shared" ||
+  fail "first sync: $(cat "$dir/out")"
 PX3_JOURNAL=$shared px3 journal sync >"$dir/out" 2>&1 || fail "second sync: $(cat "$dir/out")"
 grep -q "^px3 journal sync : 0 opération envoyée" "$dir/out" || fail "second sync: $(cat "$dir/out")"
 px3 journal --journal "$shared" --csv >"$dir/csv" || fail "listing after sync"

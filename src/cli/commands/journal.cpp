@@ -16,6 +16,7 @@
 #include "journal/journal_time.h"
 #include "journal/pg_connection.h"
 #include "journal/pg_journal.h"
+#include "platform/text/wrapped_text.h"
 #include "journal/sqlite_journal.h"
 
 namespace px3::cli {
@@ -158,9 +159,12 @@ int JournalSyncCommand(const std::filesystem::path& file, const std::string& ser
                       .oneLine = true});
     return kUnreadable;
   }
-  streams.out << "px3 journal sync : " << sent << " opération" << (sent > 1 ? "s" : "")
-              << " envoyée" << (sent > 1 ? "s" : "") << " à " << journal::MaskedConnection(server)
-              << " (" << records.size() << " dans " << file.string() << ")\n"
+  // Cut to 80 columns: the server and the file's path make it long.
+  streams.out << Wrapped("px3 journal sync : " + std::to_string(sent) + " opération" +
+                             (sent > 1 ? "s" : "") + " envoyée" + (sent > 1 ? "s" : "") + " à " +
+                             journal::MaskedConnection(server) + " (" +
+                             std::to_string(records.size()) + " dans " + file.string() + ")",
+                         kTextColumns, 6)
               << std::flush;
   return streams.out ? kSuccess : kUnreadable;
 }
