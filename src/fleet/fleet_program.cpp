@@ -50,7 +50,7 @@ struct OpenedPort {
 // not start without it.
 std::unique_ptr<SharedFleetQueue> OpenSharedQueue(
     const Fleet& fleet, const ProgramOptions& options,
-    const std::vector<journal::JournalRecord>& benchRecords, BenchRecords& kept,
+    const std::vector<journal::JournalRecord>& benchRecords, BenchRecords& kept, Clock& wake,
     FleetScreen& screen) {
   const std::string& server = options.journalServer;
   try {
@@ -79,7 +79,8 @@ std::unique_ptr<SharedFleetQueue> OpenSharedQueue(
                          return StatesOf(FleetStatus(fleet, *records));
                        },
                    .told = [&screen](const std::string& text) { screen.Post(text); },
-                   .back = [&kept] { kept.Want(); }});
+                   .back = [&kept] { kept.Want(); },
+                   .finished = [&wake] { wake.Notify(); }});
   } catch (const journal::JournalError& e) {
     screen.Say(Said(std::string("journal partagé inutilisable : ") + e.what() +
                     " ; un lot partagé ne part pas sans son serveur"));
@@ -135,8 +136,9 @@ std::vector<EepromImage> NewSetContents(const ProgramOptions& options) {
   return contents;
 }
 
-// `mainClock` is woken by the signals, the ports' ends and `kept` (what
-// this bench kept while the server was away, sent from this thread).
+// `mainClock` is woken by the signals, the ports' ends, the fleet's end
+// told by the server and `kept` (what this bench kept while the server was
+// away, sent from this thread).
 Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& options,
                std::vector<EepromImage> newSets, const std::filesystem::path& journalFile,
                RealClock& mainClock, BenchRecords* kept, FleetScreen& screen) {
@@ -146,6 +148,7 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
   // Esc stops every port as Ctrl-C does, without ending px3 by a signal.
   EscapeKeyWatch keys(mainClock, signals);
   bool escaped = false;
+  bool doneTold = false;
   Ports ports = OpenPorts(options);
   std::vector<OpenedPort>& opened = ports.opened;
   const std::filesystem::path backups = journalFile.parent_path();
@@ -193,8 +196,12 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
               if (run.stopSignal == 0) run.stopSignal = signals.TakeStopSignal();
               if (keys.TakeEscape()) escaped = true;
               const bool stopping = run.stopSignal != 0 || escaped;
-              if (stopping && !stop.exchange(true))
+              // A stop, or the fleet done (here or on another bench): every
+              // port hears it at once, whatever it waits for.
+              if ((stopping && !stop.exchange(true)) || (queue.AllProgrammed() && !doneTold)) {
+                doneTold = queue.AllProgrammed();
                 for (OpenedPort& port : opened) port.clock->Notify();
+              }
               return stopping || allEnded();
             });
           },
@@ -255,7 +262,7 @@ ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
     queue = std::make_unique<LocalFleetQueue>(serials, StatesOf(FleetStatus(*fleet, *records)));
   } else {
     kept.emplace(*fleet, options.journalServer, journalFile, mainClock);
-    auto shared = OpenSharedQueue(*fleet, options, *records, *kept, screen);
+    auto shared = OpenSharedQueue(*fleet, options, *records, *kept, mainClock, screen);
     if (!shared) return {};
     sharedQueue = shared.get();
     queue = std::move(shared);

@@ -1,5 +1,9 @@
 #include "fleet/shared_queue.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -45,6 +49,21 @@ std::string StateCode(SetState state) {
   return "remaining";
 }
 
+// A PostgreSQL array literal of texts, each quoted.
+std::string ArrayLiteral(const std::vector<std::string>& texts) {
+  std::string literal = "{";
+  for (const std::string& text : texts) {
+    if (literal.size() > 1) literal += ',';
+    literal += '"';
+    for (const char c : text) {
+      if (c == '"' || c == '\\') literal += '\\';
+      literal += c;
+    }
+    literal += '"';
+  }
+  return literal + "}";
+}
+
 // The lease as an interval, from its seconds in `$n`.
 std::string Lease(int n) { return "($" + std::to_string(n) + "::integer * interval '1 second')"; }
 
@@ -60,6 +79,19 @@ bool ProgrammedByJournal(PgConnection& db, const std::string& serial, const std:
 }
 
 }  // namespace
+
+const std::vector<std::string>& ClaimLookups() {
+  static const std::string kColumns =
+      "SELECT serial, state, bench, port, backup_name, encode(backup, 'hex'), file "
+      "FROM px3_fleet_sets WHERE fleet = $1 AND ";
+  static const std::vector<std::string> lookups = {
+      kColumns + "state = 'claimed' AND lease_until < now() AND now() > "
+                 "pg_postmaster_start_time() + " + Lease(2) +
+          " ORDER BY lease_until LIMIT 1 FOR UPDATE SKIP LOCKED",
+      kColumns + "state = 'retry' ORDER BY updated LIMIT 1 FOR UPDATE SKIP LOCKED",
+      kColumns + "state = 'remaining' ORDER BY position LIMIT 1 FOR UPDATE SKIP LOCKED"};
+  return lookups;
+}
 
 OutcomeWrite DecideOutcome(const std::string& serial, const SharedSetRow& row,
                            const std::string& me, bool programmed) {
@@ -108,15 +140,34 @@ Registration RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet
                                        {fleet.Id()});
       return Registration{.added = false, .leaseSeconds = std::stoi(kept.Text(0, 0))};
     }
-    int position = 0;
-    for (const FleetSet& set : fleet.sets) {
-      const auto at = states.find(set.serial);
+    // A thousand sets a statement, their columns as arrays.
+    constexpr std::size_t kBatch = 1000;
+    int programmed = 0, retry = 0;
+    for (std::size_t first = 0; first < fleet.sets.size(); first += kBatch) {
+      std::vector<std::string> serials, files, hashes, codes;
+      for (std::size_t i = first; i < std::min(first + kBatch, fleet.sets.size()); ++i) {
+        const FleetSet& set = fleet.sets[i];
+        const auto at = states.find(set.serial);
+        const std::string code = StateCode(at == states.end() ? SetState::kRemaining : at->second);
+        programmed += code == "programmed";
+        retry += code == "retry";
+        serials.push_back(set.serial);
+        files.push_back(set.file);
+        hashes.push_back(set.sha256);
+        codes.push_back(code);
+      }
       db.Execute(
           "INSERT INTO px3_fleet_sets (fleet, serial, position, file, sha256, state) "
-          "VALUES ($1, $2, $3, $4, $5, $6)",
-          {fleet.Id(), set.serial, std::to_string(position++), set.file, set.sha256,
-           StateCode(at == states.end() ? SetState::kRemaining : at->second)});
+          "SELECT $1, s.serial, $2::integer + s.n - 1, s.file, s.sha256, s.state "
+          "FROM unnest($3::text[], $4::text[], $5::text[], $6::text[]) WITH ORDINALITY "
+          "AS s(serial, file, sha256, state, n)",
+          {fleet.Id(), std::to_string(first), ArrayLiteral(serials), ArrayLiteral(files),
+           ArrayLiteral(hashes), ArrayLiteral(codes)});
     }
+    // The counts the queue keeps (the trigger follows every change of state).
+    db.Execute("UPDATE px3_fleets SET sets = $2, programmed = $3, retry = $4 WHERE fleet = $1",
+               {fleet.Id(), std::to_string(fleet.sets.size()), std::to_string(programmed),
+                std::to_string(retry)});
     transaction.Commit();
     return Registration{.added = true, .leaseSeconds = leaseSeconds};
   });
@@ -147,15 +198,14 @@ SharedFleetQueue::SharedFleetQueue(const Fleet& fleet, SharedQueueSetup setup)
     RefreshCounts(*server.db);
   });
   db_ = std::move(server.db);
+  ending_ = FileDescriptor(eventfd(0, EFD_CLOEXEC));
+  if (!ending_.valid()) throw journal::JournalError(where_, "tâche de renouvellement impossible");
   renewer_ = std::thread([this] { Renew(); });
 }
 
 SharedFleetQueue::~SharedFleetQueue() {
-  {
-    std::lock_guard lock(mutex_);
-    ending_ = true;
-  }
-  renewWake_.notify_all();
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(ending_.get(), &one, sizeof one);
   renewer_.join();
   // The claims this run still holds (a stop mid-set) go back at once
   // rather than after the lease: their sets are to do again.
@@ -265,10 +315,10 @@ void SharedFleetQueue::Write(PgConnection& db, const Outcome& outcome) {
 }
 
 void SharedFleetQueue::RefreshCounts(PgConnection& db) {
+  // Kept in the fleet's row: no scan of its sets.
   PgResult rows = db.Execute(
-      "SELECT count(*) FILTER (WHERE state = 'programmed'), count(*) FILTER (WHERE state = "
-      "'retry'), count(*) FROM px3_fleet_sets WHERE fleet = $1",
-      {fleetId_});
+      "SELECT programmed, retry, sets FROM px3_fleets WHERE fleet = $1", {fleetId_});
+  if (rows.rows() != 1) return;
   const int programmed = std::stoi(rows.Text(0, 0));
   const int retry = std::stoi(rows.Text(0, 1));
   const int total = std::stoi(rows.Text(0, 2));
@@ -279,18 +329,19 @@ void SharedFleetQueue::RefreshCounts(PgConnection& db) {
 
 bool SharedFleetQueue::TakeOne(PgConnection& db, const std::string& port, Claim& claim) {
   PgTransaction transaction(db);
-  // Claims given up first, then sets to do again (oldest first), then the
-  // table's order. After a restart of the server, claims are not given up
+  // Claims given up first (the longest given up first), then sets to do
+  // again (oldest failure first), then the table's order: each looked up
+  // in the index of its own state, so a claim costs the same whatever the
+  // fleet's size. After a restart of the server, claims are not given up
   // before a lease has passed: their benches renew them first.
-  PgResult found = db.Execute(
-      "SELECT serial, state, bench, port, backup_name, encode(backup, 'hex'), file "
-      "FROM px3_fleet_sets WHERE fleet = $1 AND (state IN ('remaining', 'retry') OR "
-      "(state = 'claimed' AND lease_until < now() AND now() > pg_postmaster_start_time() + " +
-          Lease(2) +
-          ")) ORDER BY CASE state WHEN 'claimed' THEN 0 WHEN 'retry' THEN 1 ELSE 2 END, "
-          "CASE WHEN state = 'retry' THEN updated END, position "
-          "LIMIT 1 FOR UPDATE SKIP LOCKED",
-      {fleetId_, std::to_string(leaseSeconds_)});
+  const std::vector<std::string>& lookups = ClaimLookups();
+  PgResult found = [&] {
+    PgResult givenUp = db.Execute(lookups[0], {fleetId_, std::to_string(leaseSeconds_)});
+    if (givenUp.rows() > 0) return givenUp;
+    PgResult retry = db.Execute(lookups[1], {fleetId_});
+    if (retry.rows() > 0) return retry;
+    return db.Execute(lookups[2], {fleetId_});
+  }();
   if (found.rows() == 0) {
     transaction.Commit();
     RefreshCounts(db);
@@ -405,19 +456,51 @@ std::size_t SharedFleetQueue::Unsent() const {
   return unsent_.size();
 }
 
+std::unique_ptr<PgConnection> SharedFleetQueue::Listen() {
+  {
+    std::lock_guard lock(mutex_);
+    if (away_) return nullptr;
+  }
+  try {
+    auto listener = std::make_unique<PgConnection>(setup_.conninfo);
+    listener->Run("LISTEN px3_fleet_done");
+    return listener;
+  } catch (const PgError&) {
+    return nullptr;  // asked again at the next renewal
+  }
+}
+
 void SharedFleetQueue::Renew() {
   // Every third of the lease, and often enough that a fleet finished by
-  // other benches ends this run soon.
-  const auto pause = std::chrono::milliseconds(std::clamp(leaseSeconds_ * 1000 / 3, 200, 5000));
+  // other benches ends this run soon even where nothing is heard.
+  const std::int64_t pauseMs = std::clamp(leaseSeconds_ * 1000 / 3, 200, 5000);
+  std::unique_ptr<PgConnection> listener = Listen();
+  std::int64_t renewAt = SteadyMs() + pauseMs;
   while (true) {
-    {
-      std::unique_lock lock(mutex_);
-      if (renewWake_.wait_for(lock, pause, [this] { return ending_; })) return;
+    pollfd waits[2] = {{.fd = ending_.get(), .events = POLLIN, .revents = 0},
+                       {.fd = listener ? listener->Socket() : -1, .events = POLLIN, .revents = 0}};
+    const int ready =
+        poll(waits, 2, static_cast<int>(std::max<std::int64_t>(renewAt - SteadyMs(), 0)));
+    if (waits[0].revents != 0) return;
+    bool done = false;
+    if (ready > 0 && waits[1].revents != 0) {
+      try {
+        for (const std::string& fleet : listener->TakeNotifications()) done |= fleet == fleetId_;
+      } catch (const PgError&) {
+        listener.reset();
+      }
     }
+    const bool renew = SteadyMs() >= renewAt;
+    if (!renew && !done) continue;
     Talk([&](PgConnection& db) {
-      RenewClaims(db);
+      if (renew) RenewClaims(db);
       RefreshCounts(db);
     });
+    if (renew) {
+      renewAt = SteadyMs() + pauseMs;
+      if (!listener) listener = Listen();
+    }
+    if (allProgrammed_) setup_.finished();
   }
 }
 

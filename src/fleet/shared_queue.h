@@ -12,8 +12,12 @@
 // When the server goes away the run finishes the sets in progress: their
 // outcomes wait in memory (the journal keeps them on the bench) and are
 // sent once the server is back; no new serial is given meanwhile.
+//
+// A claim looks up the next set in an index of its state, and the fleet's
+// counts are kept in its row (queue_schema.cpp): both cost the same for 40
+// sets or 100 000. The server tells every bench at once when the fleet is
+// done.
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +29,7 @@
 
 #include "fleet/fleet_queue.h"
 #include "fleet/fleet_folder.h"
+#include "platform/files/regular_file.h"
 
 namespace px3::journal {
 class PgConnection;
@@ -59,6 +64,11 @@ OutcomeWrite DecideOutcome(const std::string& serial, const SharedSetRow& row,
 bool JournalSaysProgrammed(const std::string& operation, const std::string& outcome,
                            const std::string& file, const std::string& ownFile);
 
+// The statements a claim runs in turn until one finds a set: a claim given
+// up ($2: the lease's seconds), a set to do again, a set not yet done; each
+// looks in the index of its own state ($1: the fleet).
+const std::vector<std::string>& ClaimLookups();
+
 struct SharedQueueSetup {
   std::string conninfo;
   std::string bench;  // PX3_BENCH, or the host's name
@@ -74,6 +84,9 @@ struct SharedQueueSetup {
   // The server is back after an outage (and the outcomes kept meanwhile
   // sent): the same threads and lock as `told`.
   std::function<void()> back = [] {};
+  // Every set of the fleet is programmed (another bench did the last one):
+  // told as the server says so, from the queue's own thread.
+  std::function<void()> finished = [] {};
 };
 
 struct Registration {
@@ -129,7 +142,12 @@ class SharedFleetQueue : public FleetQueue {
   void RenewClaims(journal::PgConnection& db);
   void RefreshCounts(journal::PgConnection& db);
   bool TakeOne(journal::PgConnection& db, const std::string& port, Claim& claim);
+  // Renews this run's claims every third of the lease, and hears at once
+  // from the server when the fleet is done (LISTEN px3_fleet_done).
   void Renew();
+  // A connection that listens for the fleets' ends; nothing while the
+  // server is away.
+  std::unique_ptr<journal::PgConnection> Listen();
 
   const Fleet& fleet_;
   SharedQueueSetup setup_;
@@ -152,8 +170,8 @@ class SharedFleetQueue : public FleetQueue {
   QueueCounts counts_;
   std::atomic<bool> allProgrammed_{false};
 
-  std::condition_variable renewWake_;
-  bool ending_ = false;
+  // Written when the queue goes: the renewing thread ends.
+  FileDescriptor ending_;
   std::thread renewer_;
 };
 

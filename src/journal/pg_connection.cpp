@@ -105,6 +105,19 @@ void PgConnection::Reset() {
   if (PQstatus(conn_) != CONNECTION_OK) throw PgError(Message(PQerrorMessage(conn_)), true);
 }
 
+int PgConnection::Socket() const { return PQsocket(conn_); }
+
+std::vector<std::string> PgConnection::TakeNotifications() {
+  if (PQconsumeInput(conn_) == 0 || PQstatus(conn_) != CONNECTION_OK)
+    throw PgError(Message(PQerrorMessage(conn_)), true);
+  std::vector<std::string> payloads;
+  while (PGnotify* notify = PQnotifies(conn_)) {
+    payloads.emplace_back(notify->extra ? notify->extra : "");
+    PQfreemem(notify);
+  }
+  return payloads;
+}
+
 bool IsConnectionString(const std::string& target) {
   if (StartsWith(target, "postgresql://") || StartsWith(target, "postgres://")) return true;
   return target.find('=') != std::string::npos;

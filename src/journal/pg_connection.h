@@ -69,6 +69,13 @@ class PgConnection {
   // Connects again after the server was lost (restarted); throws PgError.
   void Reset();
 
+  // The connection's socket, for a wait on what the server sends.
+  int Socket() const;
+  // The payloads of the notifications (LISTEN/NOTIFY) the server sent since
+  // the last call, after reading what the socket holds; throws PgError
+  // when the connection is lost.
+  std::vector<std::string> TakeNotifications();
+
  private:
   pg_conn* conn_;
 };

@@ -4,7 +4,10 @@
 // status reads.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -244,7 +247,8 @@ TEST_F(SharedQueueTest, TheQueuesTablesFollowTheJournalsWhicheverComesFirst) {
   record.id = "d2";
   after.Save(record);
   EXPECT_EQ(after.Find({}).size(), 2u);
-  EXPECT_EQ(Cell("SELECT string_agg(version::text, ',') FROM px3_schema"), "3");
+  EXPECT_EQ(Cell("SELECT string_agg(version::text, ',') FROM px3_schema"),
+            std::to_string(journal::kNewestServerSchemaVersion));
 
   const std::string whole = database_ + "_w";
   journal::PgConnection server(admin_ + " dbname=postgres");
@@ -264,6 +268,107 @@ TEST_F(SharedQueueTest, TheQueuesTablesFollowTheJournalsWhicheverComesFirst) {
   };
   EXPECT_NE(tables(Admin()).find("px3_fleet_sets.backup bytea"), std::string::npos);
   EXPECT_EQ(tables(Admin()), tables(journal::PgConnection(admin_ + " dbname=" + whole)));
+}
+
+// The counts the fleet's row keeps follow every change of state, whoever
+// makes it: claims, outcomes, a claim given up and taken over, one found
+// done by the journal, claims given back at a run's end.
+TEST_F(SharedQueueTest, TheCountsKeptAreThoseOfTheSetsWhateverChangesThem) {
+  const auto scanned = [&] {
+    return Cell("SELECT count(*) FILTER (WHERE state = 'programmed') || ' ' || count(*) FILTER "
+                "(WHERE state = 'retry') || ' ' || count(*) FROM px3_fleet_sets");
+  };
+  const auto kept = [&] { return Cell("SELECT programmed || ' ' || retry || ' ' || sets FROM px3_fleets"); };
+  auto first = Bench("banc1", 1);
+  auto second = Bench("banc2");
+  EXPECT_EQ(kept(), "0 0 24");
+  ASSERT_EQ(first->Take("sim:1").serial, "240101");
+  first->Programmed("240101", "sim:1");
+  ASSERT_EQ(second->Take("sim:1").serial, "240102");
+  second->Retry("240102", "le poste n'a pas répondu");
+  EXPECT_EQ(kept(), "1 1 24");
+  ASSERT_EQ(first->Take("sim:1").serial, "240102");  // to do again, first
+  first->Programmed("240102", "sim:1");
+  ASSERT_EQ(first->Take("sim:1").serial, "240103");
+  ASSERT_EQ(first->Take("sim:2").serial, "240104");
+  EXPECT_EQ(kept(), scanned());
+  // 240103 given up and taken over; 240104 still held when its run ends.
+  GiveUp("240103");
+  AwaitOneLeaseSinceTheServerStarted(1);
+  ASSERT_EQ(second->Take("sim:2").serial, "240103");
+  second->Programmed("240103", "sim:2");
+  ASSERT_EQ(second->Take("sim:2").serial, "240105");
+  second->Retry("240105", "le poste ne correspond pas au fichier");
+  first.reset();
+  EXPECT_EQ(kept(), scanned());
+  EXPECT_EQ(kept(), "3 2 24");
+  second->Take("sim:3");  // its counts, as the server keeps them
+  EXPECT_EQ(second->Counts(), (QueueCounts{.programmed = 3, .retry = 1, .remaining = 20}));
+}
+
+// Each statement of a claim looks in the index of its state, in the order
+// it takes the sets: no scan of the fleet and no sort, whatever its size.
+TEST_F(SharedQueueTest, AClaimLooksUpItsSetInAnIndexWithoutScanningOrSorting) {
+  Fleet large = fleet_;
+  large.sets.clear();
+  for (int i = 0; i < 5000; ++i) {
+    const std::string serial = std::to_string(300000 + i);
+    large.sets.push_back({.serial = serial, .file = serial + ".PX3", .sha256 = std::string(64, 'd')});
+  }
+  RegisterSharedFleet(Target(), large, 120, {{"300007", SetState::kRetry}});
+  journal::PgConnection db = Admin();
+  db.Run("ANALYZE px3_fleet_sets");
+  const std::vector<std::string> indexes = {"px3_fleet_sets_claimed", "px3_fleet_sets_retry",
+                                            "px3_fleet_sets_remaining"};
+  ASSERT_EQ(ClaimLookups().size(), indexes.size());
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    SCOPED_TRACE(ClaimLookups()[i]);
+    const std::vector<journal::PgValue> values =
+        i == 0 ? std::vector<journal::PgValue>{large.Id(), "120"}
+               : std::vector<journal::PgValue>{large.Id()};
+    const journal::PgResult plan = db.Execute("EXPLAIN " + ClaimLookups()[i], values);
+    std::string text;
+    for (int row = 0; row < plan.rows(); ++row) text += plan.Text(row, 0) + "\n";
+    EXPECT_NE(text.find("Index Scan using " + indexes[i]), std::string::npos) << text;
+    EXPECT_EQ(text.find("Seq Scan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
+  }
+}
+
+// The last set programmed on one bench: the server tells the others at
+// once (NOTIFY px3_fleet_done with the fleet), and a waiting bench's
+// queue says it is done without being asked.
+TEST_F(SharedQueueTest, TheFleetsEndIsToldToTheOtherBenchesAtOnce) {
+  std::mutex mutex;
+  std::condition_variable heard;
+  bool finished = false;
+  auto waiting = std::make_unique<SharedFleetQueue>(
+      fleet_, SharedQueueSetup{.conninfo = Target(),
+                               .bench = "banc2",
+                               .finished = [&] {
+                                 std::lock_guard lock(mutex);
+                                 finished = true;
+                                 heard.notify_all();
+                               }});
+  journal::PgConnection listener = Admin();
+  listener.Run("LISTEN px3_fleet_done");
+  auto working = Bench("banc1");
+  while (true) {
+    const Claim claim = working->Take("sim:1");
+    if (claim.kind != Claim::Kind::kGiven) break;
+    working->Programmed(claim.serial, "sim:1");
+  }
+  pollfd wait{.fd = listener.Socket(), .events = POLLIN, .revents = 0};
+  std::vector<std::string> told;
+  for (int i = 0; i < 100 && told.empty(); ++i) {
+    poll(&wait, 1, 100);
+    told = listener.TakeNotifications();
+  }
+  EXPECT_EQ(told, std::vector<std::string>{fleet_.Id()});
+  std::unique_lock lock(mutex);
+  heard.wait_for(lock, std::chrono::seconds(30), [&] { return finished; });
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(waiting->AllProgrammed());
 }
 
 }  // namespace
