@@ -6,15 +6,15 @@
 //     take a serial, keep its set's backup and record it programmed, in a
 //     tight loop and without sets, until the S serials of a fleet are done:
 //     claims_per_s, what the server sustained; ms_per_claim, a client's time
-//     for one serial's three calls.
+//     for one serial's three calls; x_40_sets (1000 serials), that over the
+//     same clients' on 40 serials: a claim's cost against the fleet's size.
 //   FleetOnServer
 //     4 px3 processes (`px3 fleet program lot --journal URL`, each its bench
 //     name, its own simulated ports sim:1 to sim:4 and its copy of the fleet
 //     in a folder of its own) on one fleet of 40 sets (PX3_BENCH_SETS)
 //     prepared on the server. The time is the fleet's, to the last px3's
-//     end; end_lag_ms: from the last set labelled to that end (a bench
-//     learns that the others finished the fleet at its next call to the
-//     server). port_ms_per_set: a port's time from its px3's start to its last
+//     end; end_lag_ms: from the last set labelled to that end (the server
+//     tells every bench when the fleet is done), x_end_lag: that / 200 ms. port_ms_per_set: a port's time from its px3's start to its last
 //     set labelled, over the sets it labelled; x_floor: that / the floor of
 //     those sets' exchanges on one port (link_measures.h, as fleet_bench
 //     reckons it; the same sets run on a virtual clock give the exchanges);
@@ -259,6 +259,8 @@ void ReportRun(benchmark::State& state, const FleetRun& run, double floorMsPerSe
   if (floorMsPerSet > 0) state.counters["x_floor"] = run.PortMsPerSet() / floorMsPerSet;
   state.counters["cpu_pct_per_port"] = 100.0 * run.cpuMs / run.wallMs / ports;
   state.counters["end_lag_ms"] = run.wallMs - run.lastLabelMs;
+  // Against the 200 ms a bench may take to hear that the fleet is done.
+  state.counters["x_end_lag"] = (run.wallMs - run.lastLabelMs) / 200.0;
 }
 
 void FleetOnServer(benchmark::State& state, const bench::PrivateServer& server,
@@ -338,7 +340,12 @@ fleet::Fleet ClaimFleet(int sets, int round) {
   return fleet;
 }
 
-void ClaimsOnServer(benchmark::State& state, const bench::PrivateServer& server) {
+// ms_per_claim on 40 serials, by the number of clients: what the same
+// clients on 1000 serials are compared with (x_40_sets).
+using ClaimTimes = std::map<int, double>;
+
+void ClaimsOnServer(benchmark::State& state, const bench::PrivateServer& server,
+                    ClaimTimes& at40) {
   if (!server.problem().empty()) {
     state.SkipWithError(server.problem().c_str());
     return;
@@ -398,8 +405,12 @@ void ClaimsOnServer(benchmark::State& state, const bench::PrivateServer& server)
     }
   }
   if (claims == 0) return;
+  const double msPerClaim = 1000.0 * seconds * clients / static_cast<double>(claims);
   state.counters["claims_per_s"] = static_cast<double>(claims) / seconds;
-  state.counters["ms_per_claim"] = 1000.0 * seconds * clients / static_cast<double>(claims);
+  state.counters["ms_per_claim"] = msPerClaim;
+  if (sets == 40) at40[clients] = msPerClaim;
+  if (const auto small = at40.find(clients); sets != 40 && small != at40.end())
+    state.counters["x_40_sets"] = msPerClaim / small->second;
 }
 
 }  // namespace
@@ -410,8 +421,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const px3::bench::PrivateServer server;
   std::optional<double> sharedPortMsPerSet;  // FleetOnServer's, for the comparison
+  px3::ClaimTimes claimsAt40;
   benchmark::RegisterBenchmark("ClaimsOnServer",
-                               [&](benchmark::State& state) { px3::ClaimsOnServer(state, server); })
+                               [&](benchmark::State& state) {
+                                 px3::ClaimsOnServer(state, server, claimsAt40);
+                               })
       ->ArgNames({"clients", "sets"})
       ->ArgsProduct({{1, 4, 16, 64}, {40, 1000}})
       ->Iterations(3)

@@ -81,6 +81,7 @@ class TimedProgram {
       }
       ended_ = std::chrono::steady_clock::now();
       cpuMs_ = Ms(usage.ru_utime) + Ms(usage.ru_stime);
+      peakMb_ = static_cast<double>(usage.ru_maxrss) / 1024.0;
       exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       ending_ = WIFEXITED(status) ? "exit status " + std::to_string(exitCode_)
                                   : "signal " + std::to_string(WTERMSIG(status));
@@ -94,6 +95,7 @@ class TimedProgram {
   Time started() const { return started_; }
   Time ended() const { return ended_; }
   double cpuMs() const { return cpuMs_; }
+  double peakMb() const { return peakMb_; }  // its largest resident memory
   // How it ended: "exit status N", "signal N", or why it did not start.
   const std::string& ending() const { return ending_; }
   // The last lines it printed, for a message.
@@ -141,6 +143,7 @@ class TimedProgram {
   bool waited_ = false;
   int exitCode_ = -1;
   double cpuMs_ = 0;
+  double peakMb_ = 0;
   std::string ending_;
 };
 

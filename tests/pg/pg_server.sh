@@ -4,7 +4,9 @@
 # that folder (no TCP). Two roles: the superuser, trusted on the socket, and
 # "bench", which must give its password (scram), like a workshop's server.
 #
-#   pg_start DIR   makes and starts the server; sets PG_SOCKET and PG_ADMIN
+#   pg_start DIR   makes and starts the server (200 connections: a bench's run
+#                  holds one for its queue, one listening, one a port); sets
+#                  PG_SOCKET and PG_ADMIN
 #   pg_stop DIR    stops it (also when the test fails, from a trap)
 #   pg_restart DIR
 # Returns 77 with the reason when no server can be installed here. When
@@ -50,7 +52,7 @@ pg_start() {
   PG_SOCKET=$dir
   PG_ADMIN="host=$dir user=px3admin dbname=postgres"
   pg_as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-    -o "-c listen_addresses= -k $dir -c fsync=off" start >/dev/null ||
+    -o "-c listen_addresses= -k $dir -c fsync=off -c max_connections=200" start >/dev/null ||
     { cat "$dir/server.log"; return 1; }
 }
 
@@ -64,7 +66,7 @@ pg_stop() {
 pg_restart() {
   local dir=$1
   pg_as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-    -o "-c listen_addresses= -k $dir -c fsync=off" start >/dev/null
+    -o "-c listen_addresses= -k $dir -c fsync=off -c max_connections=200" start >/dev/null
 }
 
 pg_admin() { psql -X -q -v ON_ERROR_STOP=1 "$PG_ADMIN" "$@"; }
