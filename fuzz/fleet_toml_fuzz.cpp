@@ -5,7 +5,13 @@
 //    of the file's; or
 //  - what is taken is the fleet as it was prepared, set for set (serial,
 //    file, hashes, row) and in its own facts: a plan.toml whose list of
-//    sets was edited is never taken, however it is written.
+//    sets was edited is never taken, however it is written; or
+//  - its digest was made again over the edit (as the fuzzer learns to do
+//    from the comparison): then every set whose file is not the one listed
+//    is said, so that nothing is programmed from it.
+//
+// Every taken plan names only files of the folder, serial.PX3, with
+// digests of hexadecimal digits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -99,7 +105,17 @@ inline bool CheckFleetToml(const std::uint8_t* data, std::size_t size) {
       if (static_cast<unsigned char>(c) < 0x20 && c != '\n') return false;
     return true;
   }
-  return read.fleet && SameSets(*read.fleet, prepared.fleet);
+  if (!read.fleet) return false;
+  if (SameSets(*read.fleet, prepared.fleet)) return true;
+  const std::string said = err.str();
+  for (const fleet::FleetSet& set : read.fleet->sets) {
+    const fleet::FleetSet* was = prepared.fleet.Find(set.serial);
+    if (set.file != set.serial + ".PX3") return false;
+    if ((was == nullptr || was->sha256 != set.sha256) &&
+        said.find(prepared.folder.string() + "/" + set.file) == std::string::npos)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace px3::fuzz

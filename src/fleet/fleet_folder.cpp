@@ -176,6 +176,11 @@ std::string TargetProblem(const fs::path& target) {
   return {};
 }
 
+// 64 lower-case hexadecimal digits, as journal::Sha256Hex writes them.
+bool IsSha256Hex(std::string_view text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::optional<std::string> ReadWhole(const fs::path& path, std::uintmax_t limit,
                                      std::string& problem) {
   OpenedFile opened = OpenRegularFileForReading(path, limit);
@@ -449,9 +454,13 @@ FleetReading ReadFleet(const fs::path& folder) {
   fleet.folder = folder;
   if (fleet.sets.empty()) return {std::nullopt, planPath.string() + " : aucun poste"};
   for (const FleetSet& set : fleet.sets)
-    // Only a file of the folder itself, named after its serial number.
-    if (!IsSerialNumber(set.serial) || set.file != set.serial + ".PX3")
+    // Only a file of the folder itself, named after its serial number, and
+    // digests as px3 writes them.
+    if (!IsSerialNumber(set.serial) || set.file != set.serial + ".PX3" ||
+        !IsSha256Hex(set.sha256) || !IsSha256Hex(set.contents))
       return {std::nullopt, planPath.string() + " : poste mal décrit"};
+  if (!IsSha256Hex(fleet.templateSha256) || !IsSha256Hex(fleet.planSha256))
+    return edited("(une empreinte mal écrite)");
   fleet.Index();
   if (fleet.serialIndex->size() != fleet.sets.size()) return edited("(un numéro deux fois)");
   if (!plan->count || !plan->digest) return edited("sans son empreinte");
