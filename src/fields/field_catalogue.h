@@ -41,6 +41,18 @@ struct Field {
   // display layouts rebuilt when a symbol's length follows new variable
   // tones), depending on the rest of the configuration.
   std::vector<ReachedBits> mayReach;
+  // Why a value this field took would not be read back as given once the
+  // configuration is saved and loaded (French, the configuration as the
+  // command left it): what the value follows, and what to give with it.
+  // Empty for a field whose values always read back.
+  std::function<std::string(const RadioConfig&)> whyNotKept;
+  // Whether the value `given`, set in `edited`, is taken as a save writes it
+  // though `loaded` (that save loaded again) reads it otherwise: a layout
+  // whose symbols overlap, as only an image holds one, loses in a save the
+  // places of the symbols it hides, as on the screens; and the telephone
+  // layout is read back over the standard one.
+  std::function<bool(const FieldValue& given, const RadioConfig& edited, const RadioConfig& loaded)>
+      takenAsSaved;
 };
 
 // Every field, in the order of the menu tree: "Divers", "Canaux",

@@ -49,20 +49,20 @@ std::string Written(const FieldValue& value, bool quoteText) {
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
+}  // namespace
+
+std::string_view TrimmedBlanks(std::string_view text) {
   while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
   return text;
 }
-
-}  // namespace
 
 std::string TomlText(const FieldValue& value) { return Written(value, true); }
 
 std::string PlainText(const FieldValue& value) { return Written(value, false); }
 
 std::optional<FieldValue> ParsePlainText(std::string_view text) {
-  const std::string_view trimmed = Trimmed(text);
+  const std::string_view trimmed = TrimmedBlanks(text);
   const bool tomlLooking = !trimmed.empty() && (trimmed.front() == '[' || trimmed.front() == '{' ||
                                                 trimmed.front() == '"' || trimmed.front() == '\'');
   if (!tomlLooking) return FieldValue::Text(trimmed);
@@ -78,7 +78,7 @@ std::optional<FieldValue> ParsePlainText(std::string_view text) {
 }
 
 std::optional<long long> WholeNumber(std::string_view text, long long max) {
-  const std::string_view digits = Trimmed(text);
+  const std::string_view digits = TrimmedBlanks(text);
   if (digits.empty()) return std::nullopt;
   long long value = 0;
   for (char c : digits) {
@@ -89,8 +89,15 @@ std::optional<long long> WholeNumber(std::string_view text, long long max) {
   return value;
 }
 
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
 std::string Folded(std::string_view text) {
-  std::string out(Trimmed(text));
+  std::string out(TrimmedBlanks(text));
   std::transform(out.begin(), out.end(), out.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return out;

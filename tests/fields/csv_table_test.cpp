@@ -52,7 +52,8 @@ TEST(CsvTable, FaultsNameTheLineAndTheColumn) {
   const std::vector<Case> cases = {
       {"a;b\r\n1;2;3\r\n", 2, 3},
       {"a;b\r\n1;\"2\"x\r\n", 2, 2},
-      {"a;b\r\n1;\"2\r\n", 3, 2},
+      // A quote never closed: the line where it opens.
+      {"a;b\r\n1;\"2\r\n", 2, 2},
       {"", 1, 0},
   };
   for (const Case& c : cases) {
