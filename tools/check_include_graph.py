@@ -27,8 +27,11 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)
 
 # The layers: the headless core, used by the command line and by the screens
-# alike, and the screens over it.
-CORE = ("platform", "image", "config", "link", "set", "fields", "journal", "sim", "fleet", "cli")
+# alike, and the screens over it. A folder in neither is checked only through
+# what the core reaches by it. The lot report and the workshop board belong
+# to the core once they exist.
+CORE = ("platform", "image", "config", "link", "set", "fields", "journal", "sim", "fleet", "cli",
+        "report", "board")
 SCREENS = ("tui", "dialogs", "shell", "radio", "selcall", "files", "help", "colours", "eeprom",
            "area_ports", "checks")
 

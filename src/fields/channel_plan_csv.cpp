@@ -7,7 +7,6 @@
 #include "fields/catalogue_parts.h"
 #include "fields/field_catalogue.h"
 #include "fields/given_values.h"
-#include "image/codec.h"
 
 namespace px3::fields {
 namespace {
@@ -32,13 +31,13 @@ std::string ChannelPlanCsv(const RadioConfig& config) {
 }
 
 std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfig& config) {
-  EepromImage image{};
-  EncodeImage(config, image);
-  return ApplyChannelPlanCsv(bytes, config, image);
+  Configuration configuration(EepromImage{}, config);
+  const auto problem = ApplyChannelPlanCsv(bytes, configuration);
+  config = configuration.config();
+  return problem;
 }
 
-std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfig& config,
-                                              EepromImage& image) {
+std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, Configuration& configuration) {
   CsvReading reading = ReadCsvTable(bytes);
   if (auto* problem = std::get_if<CsvProblem>(&reading)) return *problem;
   const CsvTable& table = std::get<CsvTable>(reading);
@@ -63,10 +62,10 @@ std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfi
     return std::find(names.begin(), names.end(), name) != names.end();
   };
 
-  RadioConfig changed = config;
+  Configuration changed = configuration;
   for (int n = 1; n <= kChannelCount; ++n) {
     const Field* present = FindField("canal." + TwoDigits(n) + ".present");
-    present->set(changed, FieldValue::Text("non"));
+    present->set(changed.config(), FieldValue::Text("non"));
   }
   std::vector<GivenValue> given;
   std::map<std::string, std::size_t> columnOf;  // key -> column index, for messages
@@ -96,22 +95,20 @@ std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfi
     // A row that says nothing of its frequencies keeps those the channel
     // had, and is present when it has one.
     if (!presenceGiven && !frequencyGiven) {
-      const ChannelRecord& c = changed.channelPlan.channels[static_cast<std::size_t>(*n - 1)];
+      const ChannelRecord& c = changed.config().channelPlan.channels[static_cast<std::size_t>(*n - 1)];
       if ((!has("emission") && c.txHundredKHz != kNoFrequency) ||
           (!has("reception") && c.rxHundredKHz != kNoFrequency))
         given.push_back({channel + "present", FieldValue::Text("oui"), row.line, 0, true});
     }
   }
-  EepromImage edited = image;
-  const std::vector<ValueProblem> problems = ApplyGivenValues(given, changed, edited);
+  const std::vector<ValueProblem> problems = ApplyGivenValues(given, changed);
   if (!problems.empty()) {
     const ValueProblem& p = problems.front();
     const auto at = columnOf.find(p.key);
     return CsvProblem{p.line, p.column, at == columnOf.end() ? std::string() : OneLine(table.header[at->second]),
                       p.reason};
   }
-  config = changed;
-  image = edited;
+  configuration = changed;
   return std::nullopt;
 }
 

@@ -8,8 +8,7 @@
 #include <string_view>
 
 #include "fields/csv_table.h"
-#include "image/eeprom_image.h"
-#include "image/radio_config.h"
+#include "config/configuration.h"
 
 namespace px3::fields {
 
@@ -22,11 +21,9 @@ std::string ChannelPlanCsv(const RadioConfig& config);
 // frequency (a channel that only receives), any other empty cell leaves its
 // field as it is. A row makes its channel present when it has a frequency,
 // unless its "present" cell says otherwise; a channel without a row becomes
-// absent. The configuration (and `image`, encoded from it) changes only
-// when the whole table is taken.
-std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfig& config,
-                                              EepromImage& image);
-// The same over an image that holds nothing else.
+// absent. The configuration changes only when the whole table is taken.
+std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, Configuration& configuration);
+// The same on a configuration alone, as over an image holding nothing else.
 std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfig& config);
 
 }  // namespace px3::fields

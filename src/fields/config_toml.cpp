@@ -5,12 +5,12 @@
 #include <map>
 #include <set>
 
+#include "config/configuration.h"
 #include "fields/field_catalogue.h"
 #include "fields/given_values.h"
 #include "fields/toml_text.h"
 #include "fields/toml_values.h"
 #include "fields/unowned_bits.h"
-#include "image/codec.h"
 
 namespace px3::fields {
 namespace {
@@ -222,10 +222,9 @@ std::string ImportProblem::Describe() const {
 
 std::string ExportText(const EepromImage& file, const EepromImage& factory,
                        const ExportOrigin& origin) {
-  RadioConfig config;
-  DecodeImage(file, config);
-  EepromImage saved = file;
-  EncodeImage(config, saved);
+  Configuration loaded(file);
+  const RadioConfig& config = loaded.config();
+  const EepromImage& saved = loaded.Image();
 
   std::string out =
       "# Configuration de poste px3. Chaque clé suit son libellé et les valeurs admises ;\n"
@@ -258,23 +257,23 @@ ImportResult ImportText(std::string_view text, const EepromImage& factory,
   // The fields first, over the factory configuration, to know which bits
   // they leave; then the same over the section's bits that are left.
   const std::vector<GivenValue> given = GivenOf(reading);
-  RadioConfig config;
-  DecodeImage(factory, config);
-  EepromImage image = factory;
+  Configuration imported(factory);
   if (!reading.unowned.empty()) {
-    const EepromImage mask = UnownedMask(WithGivenValues(given, config));
+    const EepromImage mask = UnownedMask(WithGivenValues(given, imported.config()));
+    EepromImage image = factory;
     for (const auto& [index, at] : reading.unowned)
       image[index] = static_cast<std::uint8_t>((factory[index] & ~mask[index]) | (at.byte & mask[index]));
-    DecodeImage(image, config);
+    imported.Load(image);
   }
   const std::vector<ValueProblem> valueProblems =
-      ApplyGivenValues(given, config, image, {.allProblems = options.allProblems});
-  if (valueProblems.empty()) CheckUnowned(reading, image, UnownedMask(config), reading.problems);
+      ApplyGivenValues(given, imported, {.allProblems = options.allProblems});
+  if (valueProblems.empty())
+    CheckUnowned(reading, imported.Image(), UnownedMask(imported.config()), reading.problems);
   std::vector<ImportProblem> problems = std::move(reading.problems);
   for (ImportProblem& p : ImportProblems(valueProblems)) problems.push_back(std::move(p));
   if (!problems.empty()) return Refused(std::move(problems));
   ImportResult result;
-  result.image = image;
+  result.image = imported.Image();
   result.factorySha256 = FactoryHashOf(text);
   return result;
 }

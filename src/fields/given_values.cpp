@@ -6,7 +6,6 @@
 
 #include "fields/catalogue_parts.h"
 #include "fields/field_catalogue.h"
-#include "image/codec.h"
 
 namespace px3::fields {
 namespace {
@@ -117,19 +116,17 @@ RadioConfig WithGivenValues(const std::vector<GivenValue>& given, const RadioCon
 }
 
 std::vector<ValueProblem> ApplyGivenValues(const std::vector<GivenValue>& givenValues,
-                                           RadioConfig& config, EepromImage& image,
+                                           Configuration& configuration,
                                            const GivenOptions& options) {
-  SetValues values = SetGiven(givenValues, config, options.allProblems);
+  SetValues values = SetGiven(givenValues, configuration.config(), options.allProblems);
   std::vector<ValueProblem>& problems = values.problems;
   const auto stop = [&] { return !problems.empty() && !options.allProblems; };
   if (stop()) return problems;
   const RadioConfig& edited = values.edited;
 
   // What loading the saved image gives back.
-  EepromImage saved = image;
-  EncodeImage(edited, saved);
-  RadioConfig loaded;
-  DecodeLoadedImage(saved, loaded);
+  const EepromImage saved = Configuration(configuration.heldImage(), edited).Encoded();
+  const RadioConfig loaded = Configuration(saved).config();
   for (const auto& [g, kept] : values.set) {
     const Field& field = Catalogue()[CatalogueOrder().find(g.key)->second];
     // Read back the same, whether or not it would now be written raw.
@@ -142,8 +139,7 @@ std::vector<ValueProblem> ApplyGivenValues(const std::vector<GivenValue>& givenV
     if (stop()) return problems;
   }
   if (!problems.empty()) return problems;
-  config = edited;
-  image = saved;
+  configuration = Configuration(saved, edited);
   return {};
 }
 

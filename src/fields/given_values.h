@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "fields/field_value.h"
-#include "image/eeprom_image.h"
-#include "image/radio_config.h"
 
 namespace px3::fields {
 
@@ -41,11 +40,10 @@ struct GivenOptions {
   bool allProblems = false;
 };
 
-// Sets `given` on `config` and encodes it into `image`. Refused (at the
-// first problem, or with all of them): `config` and `image` are left as
-// they were.
+// Sets `given` on the configuration. Refused (at the first problem, or
+// with all of them): the configuration is left as it was.
 std::vector<ValueProblem> ApplyGivenValues(const std::vector<GivenValue>& given,
-                                           RadioConfig& config, EepromImage& image,
+                                           Configuration& configuration,
                                            const GivenOptions& options = {});
 
 // The configuration the values make, those refused left out, unchecked:

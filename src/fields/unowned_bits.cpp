@@ -1,18 +1,17 @@
 #include "fields/unowned_bits.h"
 
-#include "image/codec.h"
-#include "image/codec_channels.h"
+#include "config/configuration.h"
+#include "image/image_map.h"
 
 namespace px3::fields {
 
 EepromImage UnownedMask(const RadioConfig& config) {
   // A bit that encoding writes takes the same value over any image; one it
   // leaves keeps the 0 of one image and the 1 of the other.
-  EepromImage zeros{};
-  EepromImage ones{};
-  ones.fill(0xFF);
-  EncodeImage(config, zeros);
-  EncodeImage(config, ones);
+  EepromImage filled{};
+  filled.fill(0xFF);
+  const EepromImage zeros = Configuration(EepromImage{}, config).Encoded();
+  const EepromImage ones = Configuration(filled, config).Encoded();
   EepromImage mask{};
   for (std::size_t i = 0; i < kImageSize; ++i) mask[i] = static_cast<std::uint8_t>(zeros[i] ^ ones[i]);
   // The lower word of a present channel's frequency without its 100 kHz

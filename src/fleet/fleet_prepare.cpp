@@ -9,8 +9,8 @@
 #include "fields/csv_table.h"
 #include "fields/field_catalogue.h"
 #include "fields/field_value.h"
+#include "config/configuration.h"
 #include "fields/given_values.h"
-#include "image/codec.h"
 #include "platform/text/cp437.h"
 
 namespace px3::fleet {
@@ -100,10 +100,8 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
   }
 
   // The template as `px3 set` starts from it: decoded and encoded again.
-  RadioConfig base;
-  EepromImage baseImage = templateImage;
-  DecodeImage(baseImage, base);
-  EncodeImage(base, baseImage);
+  Configuration base(templateImage);
+  base.Image();
 
   const fields::Field* identity = fields::FindField(kIdentityKey);
   const int identityColumn = [&] {
@@ -139,15 +137,14 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
       else
         problem(column, "valeur mal formée");
     }
-    RadioConfig config = base;
-    EepromImage image = baseImage;
+    Configuration edited = base;
     const std::vector<fields::ValueProblem> refused =
-        fields::ApplyGivenValues(given, config, image, {.allProblems = true});
+        fields::ApplyGivenValues(given, edited, {.allProblems = true});
     for (const fields::ValueProblem& p : refused) problem(p.column, p.reason);
     if (result.problems.size() != beforeFields) continue;
+    const EepromImage& image = edited.Image();
     // What loading the file will give: the checks look at that.
-    RadioConfig saved;
-    DecodeImage(image, saved);
+    const RadioConfig saved = Configuration(image).config();
     for (const CheckFailure& failure : FailedChecks(saved)) problem(0, CheckText(failure));
     const std::string tones = fields::PlainText(identity->get(saved));
     if (!options.sharedIdentities && !tones.empty()) {
