@@ -132,8 +132,13 @@ void ReadTable(const toml::table& table, const std::string& path, Reading& readi
     const auto [at, fresh] = reading.values.emplace(
         key, GivenAt{std::get<FieldValue>(std::move(value)), static_cast<int>(node.source().begin.line),
                      static_cast<int>(node.source().begin.column)});
-    if (!fresh)
-      reading.Refuse(node, key, "clé définie deux fois (déjà ligne " + std::to_string(at->second.line) + ")");
+    if (!fresh) {
+      // Said where the text gives it the second time.
+      const int line = static_cast<int>(node.source().begin.line);
+      reading.problems.push_back({std::max(line, at->second.line), 0, OneLine(key),
+                                  "clé définie deux fois (déjà ligne " +
+                                      std::to_string(std::min(line, at->second.line)) + ")"});
+    }
   }
 }
 

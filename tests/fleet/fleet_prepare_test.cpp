@@ -101,6 +101,13 @@ TEST(FleetPrepare, EveryFailingRowIsListedAndNothingIsWritten) {
        {"ligne 2, colonne 2 (sequence.identite.tons) : tons de 0 à 9 et de A à E attendus"}},
       {"the template's identity for every set", "serie\n100001\n100002\n",
        {"ligne 3 : identité 21437 déjà donnée ligne 2 (--doublons pour l'admettre)"}},
+      {"values that would not be kept, after a note column",
+       "serie;;option.transfert_autorise;sequence.flotte.tons\n100001;note;oui;12345\n",
+       {"ligne 2, colonne 4 (sequence.flotte.tons) : les flottes ne sont pas en service "
+        "(option.flottes_dans_le_reseau = \"oui\" d'abord)",
+        "ligne 2, colonne 3 (option.transfert_autorise) : serait relu \"non\" : suit les tons "
+        "variables de la séquence de transfert (sequence.transfert.variables) : « oui » en "
+        "demande un, « non » n'en admet aucun"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
