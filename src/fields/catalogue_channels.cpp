@@ -45,7 +45,8 @@ Field AccessCodeField() {
         if (!IsAccessCodeEntry(text)) return "8 chiffres attendus";
         c.typeAndCode.accessCode = text;
         return {};
-      });
+      },
+      SchemaOfPattern("^[0-9]{8}$"));
 }
 
 Field TypeField() {
@@ -163,7 +164,8 @@ Field FrequencyField(int n, bool transmit) {
         (transmit ? c.txRemainder : c.rxRemainder) = static_cast<std::uint16_t>(w.tenHz / 10);
         (transmit ? c.txTenHzWord : c.rxTenHzWord) = w.tenHz;
         return {};
-      });
+      },
+      SchemaOfPattern("^([0-9]+([,.][0-9]+)?)?$"));
 }
 
 // A CTCSS number, or "non" when none is used.
@@ -194,7 +196,8 @@ Field CtcssField(int n, bool transmit) {
         (transmit ? c.txToneOn : c.rxToneOn) = true;
         (transmit ? c.txToneNumber : c.rxToneNumber) = static_cast<std::uint8_t>(*number);
         return {};
-      });
+      },
+      SchemaOfEither(SchemaOfNames({"non"}), SchemaOfNumber(0, kHighestTone)));
 }
 
 void AddChannel(std::vector<Field>& fields, int n) {

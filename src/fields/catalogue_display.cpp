@@ -219,7 +219,8 @@ Field LayoutField(bool standard) {
         }
         layout(c) = cells;
         return {};
-      });
+      },
+      "{\"type\": \"string\", \"maxLength\": 16}");
   f.takenAsSaved = [standard](const FieldValue& given, const RadioConfig& edited,
                               const RadioConfig& loaded) {
     return given.raw || (!standard && edited.display.standardDisplay != loaded.display.standardDisplay);

@@ -111,7 +111,8 @@ Field TonesField(int number) {
         // A raw text keeps its fillers where they stand.
         SetSequenceTones(c, number, text);
         return {};
-      });
+      },
+      SchemaOfPattern("^[0-9A-Ea-e]{0,5}$"));
   if (number <= kRegularSequenceCount) f.mayReach = LayoutBits(number);
   return f;
 }
@@ -168,7 +169,8 @@ Field DurationsField(int number) {
         }
         SetDurations(change, values, *SequenceByNumber(c.toneSequences, number));
         return {};
-      });
+      },
+      SchemaOfList(SchemaOfNumber(10, 2000, 10), kToneCount, 1));
 }
 
 Field VariablesField(int number) {
@@ -207,7 +209,8 @@ Field VariablesField(int number) {
         }
         SetSequenceVariableTones(c, number, flags);
         return {};
-      });
+      },
+      SchemaOfList(SchemaOfNumber(1, kToneCount), kToneCount));
   f.mayReach = LayoutBits(number);
   return f;
 }
@@ -314,7 +317,10 @@ Field TrainField(int t) {
         if (weight > kMostTonesInTrain) return "plus de 20 tons et interséquences";
         train = edited;
         return {};
-      });
+      },
+      SchemaOfList(SchemaOfPattern("^(identite|etat|relais|appel|interface|abonne|transfert|"
+                                   "speciale_[1-4])([+][1-5])?$"),
+                   kTrainEntries));
 }
 
 Field CallBackField(bool emit) {
@@ -347,6 +353,9 @@ Field CallBackField(bool emit) {
     return set(c, v);
   };
   f.accepted = "une séquence autre que flotte (identite, etat, ..., speciale_4)";
+  std::vector<std::string> names = choice.names;
+  std::erase(names, std::string("(flotte)"));
+  f.schema = SchemaOfNames(names);
   return f;
 }
 
@@ -467,7 +476,8 @@ void AddOptions(std::vector<Field>& f) {
         if (text.size() != 1 || !IsToneText(text, v.raw)) return "un ton de 0 à 9 ou de A à E attendu";
         c.selcall.groupTone = text[0];
         return {};
-      }));
+      },
+      SchemaOfPattern("^[0-9A-Ea-e]$")));
 }
 
 void AddCallMemory(std::vector<Field>& f) {
@@ -559,7 +569,8 @@ Field DigitsField(int n, bool relay) {
         (relay ? a.relayDigitCount : a.callDigitCount) =
             static_cast<std::uint8_t>(DigitsShown(digits(c)).size());
         return {};
-      });
+      },
+      SchemaOfPattern(relay ? "^[0-9]{0,5}$" : "^[0-9A-Ea-e]{0,5}$"));
 }
 
 void AddAbbreviatedNumbers(std::vector<Field>& f) {

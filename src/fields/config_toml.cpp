@@ -148,18 +148,6 @@ std::vector<GivenValue> GivenOf(const Reading& reading) {
   return given;
 }
 
-// The fields whose bits among `bits` of byte `index` they own.
-std::vector<const Field*> OwnersOf(std::size_t index, std::uint8_t bits) {
-  std::vector<const Field*> owners;
-  for (const Field& f : Catalogue())
-    for (const ReachedBits& r : f.reaches)
-      if (r.index == index && (r.mask & bits) != 0) {
-        owners.push_back(&f);
-        break;
-      }
-  return owners;
-}
-
 std::string KeysText(const std::vector<const Field*>& fields) {
   std::string text;
   for (std::size_t i = 0; i < fields.size() && i < 3; ++i) text += (i == 0 ? "" : ", ") + fields[i]->key;
@@ -177,7 +165,7 @@ void CheckUnowned(const Reading& reading, const EepromImage& image, const Eeprom
     if (mask[index] == 0) {
       problems.push_back({given.line, 0, key,
                           "aucun bit de cet octet n'est sans champ : il est à " +
-                              KeysText(OwnersOf(index, 0xFF)) + " ; donnez la valeur par sa clé"});
+                              KeysText(FieldsReaching(index, 0xFF)) + " ; donnez la valeur par sa clé"});
       continue;
     }
     if ((differs & mask[index]) != 0) {
@@ -185,7 +173,7 @@ void CheckUnowned(const Reading& reading, const EepromImage& image, const Eeprom
       continue;
     }
     std::vector<const Field*> missing;
-    for (const Field* owner : OwnersOf(index, static_cast<std::uint8_t>(differs & ~mask[index])))
+    for (const Field* owner : FieldsReaching(index, static_cast<std::uint8_t>(differs & ~mask[index])))
       if (reading.values.find(owner->key) == reading.values.end()) missing.push_back(owner);
     if (!missing.empty())
       problems.push_back({given.line, 0, key,

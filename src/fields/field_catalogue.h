@@ -28,6 +28,9 @@ struct Field {
   std::string name;     // the key after it: "emission"
   std::string label;    // UTF-8, as the screens show it
   std::string accepted; // UTF-8: the values the screens accept ("1 à 18", "oui ou non")
+  // The values the screens accept as a JSON Schema of the TOML value (a raw
+  // value aside): {"type": "string", "enum": ["oui", "non"]}.
+  std::string schema = "{}";
   // The value of the configuration, raw when the screens could not give it.
   std::function<FieldValue(const RadioConfig&)> get;
   // Sets the field as the screens do (with their side effects on other
@@ -65,6 +68,10 @@ const std::vector<Field>& Catalogue();
 
 // The field of a key, or nullptr.
 const Field* FindField(std::string_view key);
+
+// The fields that reach some of `bits` of byte `index`, in the catalogue's
+// order.
+std::vector<const Field*> FieldsReaching(std::size_t index, std::uint8_t bits);
 
 // The fields whose key is `prefix` or starts with `prefix` followed by a dot.
 std::vector<const Field*> FieldsUnder(std::string_view prefix);

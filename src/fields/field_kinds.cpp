@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fields/json_text.h"
+
 namespace px3::fields {
 namespace {
 
@@ -20,9 +22,36 @@ std::string NamesList(const std::vector<std::string>& names) {
 
 }  // namespace
 
+std::string SchemaOfNames(const std::vector<std::string>& names) {
+  std::string out = "{\"type\": \"string\", \"enum\": [";
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : ", ") + JsonString(names[i]);
+  return out + "]}";
+}
+
+std::string SchemaOfPattern(std::string_view pattern) {
+  return "{\"type\": \"string\", \"pattern\": " + JsonString(pattern) + "}";
+}
+
+std::string SchemaOfNumber(int low, int high, int step) {
+  std::string out = "{\"type\": \"integer\", \"minimum\": " + std::to_string(low) +
+                    ", \"maximum\": " + std::to_string(high);
+  if (step != 1) out += ", \"multipleOf\": " + std::to_string(step);
+  return out + "}";
+}
+
+std::string SchemaOfList(const std::string& items, int most, int least) {
+  return "{\"type\": \"array\", \"items\": " + items + ", \"minItems\": " + std::to_string(least) +
+         ", \"maxItems\": " + std::to_string(most) + "}";
+}
+
+std::string SchemaOfEither(const std::string& a, const std::string& b) {
+  return "{\"anyOf\": [" + a + ", " + b + "]}";
+}
+
 Field MakeField(FieldBasics basics, std::string accepted, std::function<FieldValue(const RadioConfig&)> get,
-           std::function<std::string(RadioConfig&, const FieldValue&)> set) {
+           std::function<std::string(RadioConfig&, const FieldValue&)> set, std::string schema) {
   Field f;
+  f.schema = std::move(schema);
   f.key = basics.key;
   const std::size_t dot = basics.key.rfind('.');
   f.section = dot == std::string::npos ? std::string() : basics.key.substr(0, dot);
@@ -81,7 +110,8 @@ Field YesNoField(FieldBasics basics, Access<bool> access, std::function<void(Rad
         else
           access(c) = folded == "oui";
         return {};
-      });
+      },
+      SchemaOfNames({"oui", "non"}));
 }
 
 Field TwoNamesField(FieldBasics basics, Access<bool> access, std::string falseName,
@@ -100,7 +130,8 @@ Field TwoNamesField(FieldBasics basics, Access<bool> access, std::string falseNa
         else
           return accepted + " attendu";
         return {};
-      });
+      },
+      SchemaOfNames({falseName, trueName}));
 }
 
 Field ChoiceField(FieldBasics basics, Access<std::uint8_t> access, Choice choice,
@@ -135,7 +166,8 @@ Field ChoiceField(FieldBasics basics, Access<std::uint8_t> access, Choice choice
         else
           access(c) = byte;
         return {};
-      });
+      },
+      SchemaOfNames(choice.names));
 }
 
 namespace {
@@ -180,7 +212,8 @@ Field NumberField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits 
         else
           access(c) = stored;
         return {};
-      });
+      },
+      SchemaOfNumber(limits.low * limits.factor, limits.high * limits.factor, limits.factor));
 }
 
 Field NumberOrNoneField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits limits,
@@ -205,7 +238,8 @@ Field NumberOrNoneField(FieldBasics basics, Access<std::uint8_t> access, NumberL
         if (stored == noneValue) return OutOfLimits(limits.low, limits.high, limits.unit);
         access(c) = stored;
         return {};
-      });
+      },
+      SchemaOfEither(SchemaOfNames({noneText}), SchemaOfNumber(limits.low, limits.high)));
 }
 
 }  // namespace px3::fields
