@@ -7,6 +7,7 @@
 #include "fields/catalogue_parts.h"
 #include "fields/field_catalogue.h"
 #include "fields/given_values.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::fields {
 namespace {
@@ -49,11 +50,11 @@ std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, Configurat
   for (std::size_t i = 0; i < table.header.size(); ++i) {
     const std::string name = Folded(table.header[i]);
     const int column = table.ColumnNumber(i);
-    if (!seen.insert(name).second) return CsvProblem{1, column, OneLine(name), "colonne en double"};
+    if (!seen.insert(name).second) return CsvProblem{1, column, PrintableField(name), "colonne en double"};
     if (name == kNumberColumn) {
       numberColumn = i;
     } else if (FindField("canal.01." + name) == nullptr) {
-      return CsvProblem{1, column, OneLine(table.header[i]), "colonne inconnue"};
+      return CsvProblem{1, column, PrintableField(table.header[i]), "colonne inconnue"};
     }
     names.push_back(name);
   }
@@ -86,7 +87,7 @@ std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, Configurat
       if (row.cells[i].empty() && !frequency) continue;
       const auto value = ParsePlainText(row.cells[i]);
       if (!value)
-        return CsvProblem{row.line, table.ColumnNumber(i), OneLine(table.header[i]), "valeur mal formée"};
+        return CsvProblem{row.line, table.ColumnNumber(i), PrintableField(table.header[i]), "valeur mal formée"};
       presenceGiven = presenceGiven || names[i] == "present";
       frequencyGiven = frequencyGiven || (frequency && !row.cells[i].empty());
       given.push_back({channel + names[i], *value, row.line, table.ColumnNumber(i)});
@@ -105,7 +106,7 @@ std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, Configurat
   if (!problems.empty()) {
     const ValueProblem& p = problems.front();
     const auto at = columnOf.find(p.key);
-    return CsvProblem{p.line, p.column, at == columnOf.end() ? std::string() : OneLine(table.header[at->second]),
+    return CsvProblem{p.line, p.column, at == columnOf.end() ? std::string() : PrintableField(table.header[at->second]),
                       p.reason};
   }
   configuration = changed;

@@ -11,6 +11,7 @@
 #include "fields/toml_text.h"
 #include "fields/toml_values.h"
 #include "fields/unowned_bits.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::fields {
 namespace {
@@ -68,7 +69,7 @@ struct Reading {
 
   void Refuse(const toml::node& node, std::string key, std::string reason) {
     problems.push_back({static_cast<int>(node.source().begin.line),
-                        static_cast<int>(node.source().begin.column), OneLine(key),
+                        static_cast<int>(node.source().begin.column), PrintableField(key),
                         std::move(reason)});
   }
 };
@@ -135,7 +136,7 @@ void ReadTable(const toml::table& table, const std::string& path, Reading& readi
     if (!fresh) {
       // Said where the text gives it the second time.
       const int line = static_cast<int>(node.source().begin.line);
-      reading.problems.push_back({std::max(line, at->second.line), 0, OneLine(key),
+      reading.problems.push_back({std::max(line, at->second.line), 0, PrintableField(key),
                                   "clé définie deux fois (déjà ligne " +
                                       std::to_string(std::min(line, at->second.line)) + ")"});
     }
@@ -185,7 +186,7 @@ void CheckUnowned(const Reading& reading, const EepromImage& image, const Eeprom
 
 std::vector<ImportProblem> ImportProblems(const std::vector<ValueProblem>& problems) {
   std::vector<ImportProblem> out;
-  for (const ValueProblem& p : problems) out.push_back({p.line, p.column, OneLine(p.key), p.reason});
+  for (const ValueProblem& p : problems) out.push_back({p.line, p.column, PrintableField(p.key), p.reason});
   return out;
 }
 
@@ -209,7 +210,7 @@ std::string UnownedKey(std::size_t index) {
 std::string ImportProblem::Describe() const {
   std::string text;
   if (line > 0) text = "ligne " + std::to_string(line);
-  if (!key.empty()) text += (text.empty() ? "clé " : ", clé ") + OneLine(key);
+  if (!key.empty()) text += (text.empty() ? "clé " : ", clé ") + PrintableField(key);
   return text + (text.empty() ? "" : " : ") + reason;
 }
 

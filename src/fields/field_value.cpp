@@ -89,13 +89,6 @@ std::optional<long long> WholeNumber(std::string_view text, long long max) {
   return value;
 }
 
-std::string OneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
-
 std::string Folded(std::string_view text) {
   std::string out(TrimmedBlanks(text));
   std::transform(out.begin(), out.end(), out.begin(),

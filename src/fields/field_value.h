@@ -49,10 +49,6 @@ std::optional<long long> WholeNumber(std::string_view text, long long max);
 // The text without the blanks (spaces, tabs) around it.
 std::string_view TrimmedBlanks(std::string_view text);
 
-// The text with each line end and other control character made '?', so
-// that a message quoting it (a key, a column's name) stays on its line.
-std::string OneLine(std::string_view text);
-
 // The text without blanks around it, in lower case (ASCII letters only).
 std::string Folded(std::string_view text);
 

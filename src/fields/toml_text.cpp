@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fields/field_value.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::fields {
 namespace {
@@ -183,7 +184,7 @@ std::string Reason(std::string_view description, std::string_view text, int line
     const std::size_t open = description.find('\'');
     const std::size_t close = description.find('\'', open + 1);
     if (open != std::string_view::npos && close != std::string_view::npos)
-      key = OneLine(description.substr(open + 1, close - open - 1));
+      key = PrintableField(description.substr(open + 1, close - open - 1));
     return "clé définie deux fois";
   }
   if (says("expected a comment or whitespace")) {

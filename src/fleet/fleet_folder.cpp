@@ -10,7 +10,7 @@
 #include "journal/journal.h"
 #include "journal/sha256.h"
 #include "platform/files/atomic_file.h"
-#include "platform/files/bounded_read.h"
+#include "platform/files/regular_file.h"
 
 namespace px3::fleet {
 namespace {
@@ -70,8 +70,8 @@ FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<Pre
 
 FleetReading ReadFleet(const std::filesystem::path& folder) {
   const std::filesystem::path planPath = folder / kPlanFileName;
-  const BoundedText planText = ReadBoundedFile(planPath, kMaxPlanBytes);
-  if (!planText.ok()) {
+  const WholeFile planText = ReadWholeRegularFile(planPath, kMaxPlanBytes);
+  if (!planText.bytes) {
     std::error_code error;
     if (!std::filesystem::exists(planPath, error))
       return {std::nullopt, folder.string() + " n'est pas un lot préparé (pas de " +
@@ -79,7 +79,7 @@ FleetReading ReadFleet(const std::filesystem::path& folder) {
     return {std::nullopt, planPath.string() + " illisible : " + planText.reason};
   }
   // Read as an imported text is, nesting bounded and refusals in French.
-  fields::TomlReading parsed = fields::ReadTomlText(planText.bytes);
+  fields::TomlReading parsed = fields::ReadTomlText(*planText.bytes);
   if (const auto* problem = std::get_if<fields::TomlProblem>(&parsed))
     return {std::nullopt, planPath.string() + " illisible : ligne " + std::to_string(problem->line) +
                               " : " + problem->reason};

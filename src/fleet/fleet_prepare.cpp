@@ -12,6 +12,7 @@
 #include "config/configuration.h"
 #include "fields/given_values.h"
 #include "platform/text/cp437.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::fleet {
 namespace {
@@ -42,7 +43,7 @@ Columns ReadHeader(const fields::CsvTable& table, std::vector<RowProblem>& probl
   columns.fields.resize(table.header.size(), nullptr);
   std::map<std::string, int, std::less<>> seen;
   for (std::size_t c = 0; c < table.header.size(); ++c) {
-    const std::string name = fields::OneLine(table.header[c]);
+    const std::string name = PrintableField(table.header[c]);
     const int column = table.ColumnNumber(c);
     const auto [at, fresh] = seen.emplace(name, column);
     if (!fresh) {
@@ -66,7 +67,7 @@ Columns ReadHeader(const fields::CsvTable& table, std::vector<RowProblem>& probl
 // The header's name of the spreadsheet's column `number` (from 1).
 std::string HeaderAt(const fields::CsvTable& table, int number) {
   for (std::size_t c = 0; c < table.header.size(); ++c)
-    if (table.ColumnNumber(c) == number) return fields::OneLine(table.header[c]);
+    if (table.ColumnNumber(c) == number) return PrintableField(table.header[c]);
   return {};
 }
 
@@ -121,7 +122,7 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
     const int serialColumn = csv.ColumnNumber(static_cast<std::size_t>(columns.serial));
     if (!IsSerialNumber(serial)) {
       problem(serialColumn,
-              "numéro de série de 6 chiffres attendu, pas « " + fields::OneLine(serial) + " »");
+              "numéro de série de 6 chiffres attendu, pas « " + PrintableField(serial) + " »");
     } else if (const auto [at, fresh] = serialLines.emplace(serial, row.line); !fresh) {
       problem(serialColumn,
               "numéro de série " + serial + " déjà donné ligne " + std::to_string(at->second));

@@ -19,10 +19,13 @@ class ConfigTextParser {
   bool Feed(std::string_view piece) {
     for (char c : piece) {
       if (done()) return false;
-      if (settled())
+      if (settled()) {
         LookBeyond(c);
-      else
+      } else if (++bytes_ > kMaxConfigTextBytes) {
+        result_.status = ConfigReadResult::kTooLarge;
+      } else {
         Take(c);
+      }
     }
     return !done();
   }
@@ -108,6 +111,7 @@ class ConfigTextParser {
   State state_ = kLineStart;
   unsigned value_ = 0;
   std::size_t blanksBeyond_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 ConfigReadResult SystemFailure(ConfigReadResult::Status status, int error) {
@@ -126,6 +130,7 @@ std::string ConfigReadResult::Describe() const {
     case kIoError: return "erreur de lecture : " + reason;
     case kTooShort: return "seulement " + std::to_string(line) + " lignes sur 510";
     case kNotANumber: return "la ligne " + std::to_string(line) + " n'est pas un nombre";
+    case kTooLarge: return "plus de 1 Mo sans ses 510 lignes";
   }
   return {};
 }

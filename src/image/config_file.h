@@ -11,6 +11,14 @@
 
 namespace px3 {
 
+// Far more than any configuration text holds before its 510th line ends
+// (some 2 600 bytes): past it a text (an endless line on the standard input)
+// is refused without reading on.
+inline constexpr std::size_t kMaxConfigTextBytes = 1024 * 1024;
+
+// What the command line says of a text read with linesBeyond.
+inline constexpr std::string_view kLinesBeyondText = "lignes au-delà de la 510e ignorées";
+
 struct ConfigReadResult {
   enum Status {
     kRead,
@@ -18,6 +26,7 @@ struct ConfigReadResult {
     kIoError,     // the system failed while reading
     kTooShort,    // fewer than 510 lines
     kNotANumber,  // a line that does not start with a number
+    kTooLarge,    // more than kMaxConfigTextBytes before its 510th line ends
   };
   Status status = kRead;
   int line = 0;        // kTooShort: lines found; kNotANumber: the bad line, from 1
