@@ -23,7 +23,7 @@ struct ImportChoices {
   // Nothing written: every problem of the text said with its line.
   bool checkOnly = false;
   // The installed factory file's SHA-256, said when the text names another.
-  std::string factorySha256;
+  std::string factorySha256 = {};
 };
 // `text` is a TOML file, or "-" for standard input.
 int ImportCommand(const std::string& text, const EepromImage& factory, const Output& out,
