@@ -110,7 +110,7 @@ std::string ConfigurationSchema(std::string_view version) {
     leaf = std::make_unique<Node>();
     leaf->field = &f;
   }
-  std::string out = "{\n  \"$schema\": \"http://json-schema.org/draft-07/schema#\",\n";
+  std::string out = "{\n  \"$schema\": \"http://json-schema.org/draft-04/schema#\",\n";
   out += "  \"title\": " + JsonString("Configuration de poste px3 " + std::string(version)) + ",\n";
   out += "  \"description\": " +
          JsonString("Le texte de px3 export et px3 import ; une clé absente garde la valeur de la "

@@ -20,7 +20,7 @@ std::string JsonValue(const FieldValue& value);
 // order given; one key a line.
 std::string FieldsJson(const std::vector<const Field*>& fields, const RadioConfig& config);
 
-// A JSON Schema (draft 7) of the text px3 export writes and px3 import
+// A JSON Schema (draft 4, which TOML editors read) of the text px3 export writes and px3 import
 // takes: every section and key, with the values each accepts (types,
 // names, ranges) and its label and accepted values as its description, and
 // { brut = ... } wherever a value is given raw.

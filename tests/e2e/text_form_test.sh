@@ -45,12 +45,12 @@ if python3 -c 'import jsonschema' 2>/dev/null; then
   python3 - schema.json p.toml wrong.toml <<'EOF' || e2e_fail "the schema does not judge the texts"
 import json, sys, tomllib, jsonschema
 schema = json.load(open(sys.argv[1]))
-jsonschema.Draft7Validator.check_schema(schema)
+jsonschema.Draft4Validator.check_schema(schema)
 with open(sys.argv[2], "rb") as f:
     jsonschema.validate(tomllib.load(f), schema)
 with open(sys.argv[3], "rb") as f:
     wrong = tomllib.load(f)
-errors = list(jsonschema.Draft7Validator(schema).iter_errors(wrong))
+errors = list(jsonschema.Draft4Validator(schema).iter_errors(wrong))
 assert errors, "a wrong value passed"
 EOF
 else
