@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "fields/json_text.h"
 
 namespace px3::fields {
 namespace {
@@ -24,12 +23,12 @@ std::string NamesList(const std::vector<std::string>& names) {
 
 std::string SchemaOfNames(const std::vector<std::string>& names) {
   std::string out = "{\"type\": \"string\", \"enum\": [";
-  for (std::size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : ", ") + JsonString(names[i]);
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : ", ") + QuotedText(names[i]);
   return out + "]}";
 }
 
 std::string SchemaOfPattern(std::string_view pattern) {
-  return "{\"type\": \"string\", \"pattern\": " + JsonString(pattern) + "}";
+  return "{\"type\": \"string\", \"pattern\": " + QuotedText(pattern) + "}";
 }
 
 std::string SchemaOfNumber(int low, int high, int step) {

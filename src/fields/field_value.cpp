@@ -8,7 +8,32 @@
 namespace px3::fields {
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string Written(const FieldValue& value, bool quoteText) {
+  std::string inner;
+  switch (value.kind) {
+    case FieldValue::kText: inner = quoteText ? QuotedText(value.text) : value.text; break;
+    case FieldValue::kNumber: inner = value.text; break;
+    case FieldValue::kList: {
+      inner = "[";
+      for (std::size_t i = 0; i < value.items.size(); ++i) {
+        FieldValue item = value.items[i];
+        item.raw = false;
+        inner += (i == 0 ? "" : ", ") + Written(item, true);
+      }
+      inner += "]";
+      break;
+    }
+  }
+  if (!value.raw) return inner;
+  if (value.kind == FieldValue::kText) inner = QuotedText(value.text);
+  return "{ brut = " + inner + " }";
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string QuotedText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -25,31 +50,6 @@ std::string Quoted(std::string_view text) {
   }
   return out + "\"";
 }
-
-std::string Written(const FieldValue& value, bool quoteText) {
-  std::string inner;
-  switch (value.kind) {
-    case FieldValue::kText: inner = quoteText ? Quoted(value.text) : value.text; break;
-    case FieldValue::kNumber: inner = value.text; break;
-    case FieldValue::kList: {
-      inner = "[";
-      for (std::size_t i = 0; i < value.items.size(); ++i) {
-        FieldValue item = value.items[i];
-        item.raw = false;
-        inner += (i == 0 ? "" : ", ") + Written(item, true);
-      }
-      inner += "]";
-      break;
-    }
-  }
-  if (!value.raw) return inner;
-  if (value.kind == FieldValue::kText) inner = Quoted(value.text);
-  return "{ brut = " + inner + " }";
-}
-
-bool Blank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 std::string_view TrimmedBlanks(std::string_view text) {
   while (!text.empty() && Blank(text.front())) text.remove_prefix(1);

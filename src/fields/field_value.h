@@ -29,6 +29,10 @@ struct FieldValue {
   friend bool operator==(const FieldValue&, const FieldValue&) = default;
 };
 
+// A text between double quotes, its quotes, backslashes and control
+// characters escaped as TOML and JSON both read them.
+std::string QuotedText(std::string_view text);
+
 // The value as the export writes it after "key = ": a TOML string, integer,
 // array, or { brut = ... } for a raw value.
 std::string TomlText(const FieldValue& value);

@@ -22,7 +22,7 @@ std::string FieldSchema(const Field& f) {
       "{\"type\": \"object\", \"properties\": {\"brut\": {}}, \"required\": [\"brut\"], "
       "\"additionalProperties\": false, \"description\": "
       "\"une valeur que les écrans ne donnent pas, reprise telle quelle\"}";
-  return "{\"description\": " + JsonString(f.label + " : " + f.accepted) + ", \"anyOf\": [" +
+  return "{\"description\": " + QuotedText(f.label + " : " + f.accepted) + ", \"anyOf\": [" +
          f.schema + ", " + raw + "]}";
 }
 
@@ -39,7 +39,7 @@ void WriteNode(const Node& node, int depth, std::string& out) {
     out += first ? "\n" : ",\n";
     first = false;
     Indent(out, depth + 2);
-    out += JsonString(name) + ": ";
+    out += QuotedText(name) + ": ";
     if (child->field != nullptr)
       out += FieldSchema(*child->field);
     else
@@ -54,28 +54,10 @@ void WriteNode(const Node& node, int depth, std::string& out) {
 
 }  // namespace
 
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string JsonValue(const FieldValue& value) {
   std::string inner;
   switch (value.kind) {
-    case FieldValue::kText: inner = JsonString(value.text); break;
+    case FieldValue::kText: inner = QuotedText(value.text); break;
     case FieldValue::kNumber: inner = value.text; break;
     case FieldValue::kList:
       inner = "[";
@@ -90,7 +72,7 @@ std::string JsonValue(const FieldValue& value) {
 std::string FieldsJson(const std::vector<const Field*>& fields, const RadioConfig& config) {
   std::string out = "{";
   for (std::size_t i = 0; i < fields.size(); ++i)
-    out += std::string(i == 0 ? "\n" : ",\n") + "  " + JsonString(fields[i]->key) + ": " +
+    out += std::string(i == 0 ? "\n" : ",\n") + "  " + QuotedText(fields[i]->key) + ": " +
            JsonValue(fields[i]->get(config));
   return out + (fields.empty() ? "}\n" : "\n}\n");
 }
@@ -111,20 +93,20 @@ std::string ConfigurationSchema(std::string_view version) {
     leaf->field = &f;
   }
   std::string out = "{\n  \"$schema\": \"http://json-schema.org/draft-04/schema#\",\n";
-  out += "  \"title\": " + JsonString("Configuration de poste px3 " + std::string(version)) + ",\n";
+  out += "  \"title\": " + QuotedText("Configuration de poste px3 " + std::string(version)) + ",\n";
   out += "  \"description\": " +
-         JsonString("Le texte de px3 export et px3 import ; une clé absente garde la valeur de la "
+         QuotedText("Le texte de px3 export et px3 import ; une clé absente garde la valeur de la "
                     "configuration d'usine.") +
          ",\n";
   out += "  \"type\": \"object\",\n  \"additionalProperties\": false,\n  \"properties\": {\n";
   for (const auto& [name, child] : root.children) {
-    out += "    " + JsonString(name) + ": ";
+    out += "    " + QuotedText(name) + ": ";
     WriteNode(*child, 2, out);
     out += ",\n";
   }
-  out += "    " + JsonString(std::string(kUnownedSection)) +
+  out += "    " + QuotedText(std::string(kUnownedSection)) +
          ": {\n      \"description\": " +
-         JsonString("Octets dont des bits n'appartiennent à aucun champ : index de l'octet = sa "
+         QuotedText("Octets dont des bits n'appartiennent à aucun champ : index de l'octet = sa "
                     "valeur (seuls ces bits comptent)") +
          ",\n      \"type\": \"object\",\n      \"additionalProperties\": false,\n"
          "      \"patternProperties\": {\"^0x[0-9A-F]{3}$\": "

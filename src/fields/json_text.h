@@ -9,9 +9,6 @@
 
 namespace px3::fields {
 
-// A JSON string of UTF-8 text.
-std::string JsonString(std::string_view utf8);
-
 // A value as JSON: a text as a string, a number as a number, a list as an
 // array, a raw value as { "brut": ... }.
 std::string JsonValue(const FieldValue& value);
