@@ -174,6 +174,9 @@ namespace {
 // The byte a shown number stands for, or why it stands for none.
 std::string StoredNumber(const FieldValue& v, const NumberLimits& limits, std::uint8_t& stored) {
   const std::optional<int> shown = NumberOf(v, 1'000'000);
+  if (!shown && v.kind != FieldValue::kList &&
+      TrimmedBlanks(v.text).find_first_of(" \t") != std::string_view::npos)
+    return "blanc dans le nombre : des chiffres seulement";
   if (!shown) return "nombre attendu";
   if (*shown % limits.factor != 0)
     return "multiple de " + std::to_string(limits.factor) + " " + limits.unit + " attendu";

@@ -290,6 +290,15 @@ TEST_F(FieldCommandsTest, DiffByKeysNamesTheDisplaysOwnBytesByItsKey) {
   EXPECT_EQ(out.str().find("sans_champ.0x013"), std::string::npos) << out.str();
 }
 
+TEST_F(FieldCommandsTest, ANameWithALineEndStaysOnItsMessagesLine) {
+  EXPECT_EQ(Run([&](CommandStreams s) { return ImportCommand("a\nb.toml", factory, {}, s); }),
+            kUnreadable);
+  EXPECT_NE(err.str().find("a?b.toml"), std::string::npos) << err.str();
+  EXPECT_EQ(Run([&](CommandStreams s) { return SetCommand("PROGDEF.PX3", {"canal\n01=1"}, {}, s); }),
+            kUnreadable);
+  EXPECT_NE(err.str().find("canal?01"), std::string::npos) << err.str();
+}
+
 TEST_F(FieldCommandsTest, AFileThatGoesOnPastItsLastLineIsSaid) {
   scratch.WriteFile("TWO.PX3", scratch.ReadFile("PROGDEF.PX3") + scratch.ReadFile("PROGDEF.PX3"));
   EXPECT_EQ(Run([&](CommandStreams s) { return GetCommand("TWO.PX3", {"divers.type_de_poste"}, s); }),

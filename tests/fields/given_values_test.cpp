@@ -53,6 +53,7 @@ TEST(GivenValues, EachValueIsStoredAsGivenOrTheWholeIsRefused) {
       {{{"canal.01.emission", "150,006 25"}}, "blanc dans le nombre", {}},
       {{{"canal.01.emission", "150,"}}, "chiffres attendus après « , »", {}},
       {{{"canal.01.emission", " 150,5 "}}, "", {{"canal.01.emission", "150,50000"}}},
+      {{{"fonctionnalites.tempo_anti_bavard", "1 5"}}, "blanc dans le nombre", {}},
       // The fleet sequence only with fleets.
       {{{"sequence.flotte.tons", "12345"}}, "les flottes ne sont pas en service", {}},
       {{{"sequence.flotte.standard", "ZVEI 2"}}, "les flottes ne sont pas en service", {}},

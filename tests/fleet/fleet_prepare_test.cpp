@@ -71,6 +71,20 @@ TEST(FleetPrepare, FilesAreWhatSetMakesOfTheTemplate) {
   scratch.WriteFile("lot/100002.PX3", scratch.ReadFile("lot/100001.PX3"));
   EXPECT_NE(fleet::ReadFleet("lot").problem.find("a changé"), std::string::npos);
   EXPECT_EQ(RunPx3({"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot"}).status, 2);
+
+  // A plan broken or nested without end: its line and a French reason.
+  const std::string plan = scratch.ReadFile("lot/plan.toml");
+  scratch.WriteFile("lot/plan.toml", plan + "\nnote = \"x\n");
+  EXPECT_NE(fleet::ReadFleet("lot").problem.find("illisible : ligne"), std::string::npos)
+      << fleet::ReadFleet("lot").problem;
+  EXPECT_NE(fleet::ReadFleet("lot").problem.find("chaîne non fermée"), std::string::npos)
+      << fleet::ReadFleet("lot").problem;
+  std::string deep = "x";
+  for (int i = 0; i < 20000; ++i) deep += ".x";
+  scratch.WriteFile("lot/plan.toml", deep + " = 1\n" + plan);
+  EXPECT_NE(fleet::ReadFleet("lot").problem.find("ligne 1 : clé de plus de 16 niveaux"),
+            std::string::npos)
+      << fleet::ReadFleet("lot").problem;
 }
 
 TEST(FleetPrepare, EveryFailingRowIsListedAndNothingIsWritten) {
