@@ -75,6 +75,16 @@ std::string RunProblem(const DisplayConfig& display, const DisplayLayout& cells,
   return {};
 }
 
+// Symbols whose length other fields give (the sequences' variable tones,
+// the lengths of the display's own keys, set after the layouts).
+bool LengthGivenElsewhere(int k) {
+  return k == kSymbolCallCode || k == kSymbolRelayCode || k == kSymbolSubscriber;
+}
+
+// How a replay takes the lengths of those symbols: from the configuration,
+// or from the layout itself, to be checked once every field is set.
+enum class Lengths { kHeld, kOfTheLayout };
+
 // The lengths "C" may take: those the channels allow, as the construction
 // asks them.
 bool ChannelLengthAllowed(int run, std::uint8_t channelDigits) {
@@ -87,7 +97,7 @@ bool ChannelLengthAllowed(int run, std::uint8_t channelDigits) {
 // The construction leaves in `display` the length of "C" and the placed
 // flags, as on the screens.
 std::string BuildStandard(DisplayConfig& display, std::uint8_t channelDigits,
-                          const DisplayLayout& cells) {
+                          const DisplayLayout& cells, Lengths lengths) {
   DisplayConstruction build(display);
   build.StartStandard();
   for (int at = 0; at < kDisplayCells && !AllSpaces(cells, at);) {
@@ -107,6 +117,8 @@ std::string BuildStandard(DisplayConfig& display, std::uint8_t channelDigits,
                std::to_string(channelDigits);
       SymbolOf(display, k).length = static_cast<std::uint8_t>(run);
     }
+    if (lengths == Lengths::kOfTheLayout && LengthGivenElsewhere(k))
+      SymbolOf(display, k).length = static_cast<std::uint8_t>(run);
     if (std::string problem = RunProblem(display, cells, at); !problem.empty()) return cell + problem;
     if (build.AddStandard(k)) return cell + "symbole " + Shown(display, k) + " trop long";
     at += run;
@@ -118,7 +130,7 @@ std::string BuildStandard(DisplayConfig& display, std::uint8_t channelDigits,
 // The same for the telephone layout, built over the standard one: its cells
 // before the first space or "A", and those it keeps after each choice, are
 // the standard layout's; a space, "I" and "a" go on the others.
-std::string BuildTelephone(DisplayConfig& display, const DisplayLayout& cells) {
+std::string BuildTelephone(DisplayConfig& display, const DisplayLayout& cells, Lengths lengths) {
   DisplayConstruction build(display);
   build.StartTelephone();
   const DisplayLayout& standard = display.standardDisplay;
@@ -135,6 +147,8 @@ std::string BuildTelephone(DisplayConfig& display, const DisplayLayout& cells) {
     const std::string cell = "case " + std::to_string(at + 1) + " : ";
     int run = 1;
     if (k == kSymbolInterface || k == kSymbolSubscriber) {
+      if (lengths == Lengths::kOfTheLayout && LengthGivenElsewhere(k))
+        SymbolOf(display, k).length = static_cast<std::uint8_t>(RunLength(cells, at));
       if (std::string problem = RunProblem(display, cells, at); !problem.empty()) return cell + problem;
       run = RunLength(cells, at);
     } else if (k != kSymbolSpace) {
@@ -169,8 +183,9 @@ std::string MissingSymbol(const DisplayConfig& display, const DisplayLayout& cel
 // for the saved image to tell.
 std::string LayoutProblem(const RadioConfig& c, const DisplayLayout& cells, bool standard) {
   DisplayConfig replay = c.display;
-  std::string problem = standard ? BuildStandard(replay, c.channelPlan.channelDigits, cells)
-                                 : BuildTelephone(replay, cells);
+  std::string problem =
+      standard ? BuildStandard(replay, c.channelPlan.channelDigits, cells, Lengths::kHeld)
+               : BuildTelephone(replay, cells, Lengths::kHeld);
   if (!problem.empty()) return problem;
   // "C" of the length the configuration holds, as well as one its channels allow.
   const int channelLength = SymbolOf(c.display, kSymbolChannel).length;
@@ -210,24 +225,33 @@ Field LayoutField(bool standard) {
         }
         if (!v.raw) {
           // Checked on a copy first, so that a refused layout changes nothing.
+          // The lengths the sequences give are checked once every field is
+          // set: the display's own length keys come after the layouts.
           DisplayConfig replay = c.display;
-          const std::string problem = standard
-                                          ? BuildStandard(replay, c.channelPlan.channelDigits, cells)
-                                          : BuildTelephone(replay, cells);
+          const std::string problem =
+              standard ? BuildStandard(replay, c.channelPlan.channelDigits, cells,
+                                       Lengths::kOfTheLayout)
+                       : BuildTelephone(replay, cells, Lengths::kOfTheLayout);
           if (!problem.empty()) return problem;
-          c.display = replay;
+          // What the construction leaves: the placed flags and the length of "C".
+          for (int k = 1; k <= kDisplaySymbolCount; ++k)
+            SymbolOf(c.display, k).placed = SymbolOf(replay, k).placed;
+          SymbolOf(c.display, kSymbolChannel).length = SymbolOf(replay, kSymbolChannel).length;
         }
         layout(c) = cells;
         return {};
       },
       "{\"type\": \"string\", \"maxLength\": 16}");
+  // The standard construction gives "C" the length of its cells.
+  if (standard) f.mayReach = Bytes(kDisplayLengthIndex);
   f.takenAsSaved = [standard](const FieldValue& given, const RadioConfig& edited,
                               const RadioConfig& loaded) {
     return given.raw || (!standard && edited.display.standardDisplay != loaded.display.standardDisplay);
   };
   f.whyNotKept = [standard](const RadioConfig& c) {
     const DisplayLayout& cells = standard ? c.display.standardDisplay : c.display.telephoneDisplay;
-    std::string problem = MissingSymbol(c.display, cells, standard);
+    std::string problem = LayoutProblem(c, cells, standard);
+    if (problem.empty()) problem = MissingSymbol(c.display, cells, standard);
     return problem.empty() ? std::string("l'affichage se relit par la première case et la longueur "
                                          "de chaque symbole")
                            : problem;
