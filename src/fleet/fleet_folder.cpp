@@ -14,6 +14,7 @@
 
 #include <toml++/toml.h>
 
+#include "fields/toml_text.h"
 #include "fleet/set_recognition.h"
 #include "image/config_file.h"
 #include "journal/journal.h"
@@ -30,9 +31,10 @@ namespace fs = std::filesystem;
 // holds it unlocked is what a killed preparation left.
 constexpr std::string_view kPreparingMark = ".px3-preparation";
 
-// A set's file, and plan.toml: far larger than any.
-constexpr std::uintmax_t kMaxSetFileBytes = 64 * 1024;
-constexpr std::uintmax_t kMaxPlanBytes = 512 * 1024 * 1024;
+// A set's file: far larger than any; a plan of a very large fleet (some
+// 190 bytes a set), small enough to hold.
+constexpr std::size_t kMaxSetFileBytes = 64 * 1024;
+constexpr std::size_t kMaxPlanBytes = 64 * 1024 * 1024;
 
 std::string Quoted(const std::string& text) {
   std::ostringstream out;
@@ -181,23 +183,11 @@ bool IsSha256Hex(std::string_view text) {
   return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-std::optional<std::string> ReadWhole(const fs::path& path, std::uintmax_t limit,
+std::optional<std::string> ReadWhole(const fs::path& path, std::size_t limit,
                                      std::string& problem) {
-  OpenedFile opened = OpenRegularFileForReading(path, limit);
-  if (!opened.ok()) {
-    problem = opened.Reason();
-    return std::nullopt;
-  }
-  std::string bytes;
-  if (const int error = ReadChunks(opened.file, [&](std::string_view chunk) {
-        bytes.append(chunk);
-        return bytes.size() <= limit;
-      });
-      error != 0) {
-    problem = SystemErrorText(error);
-    return std::nullopt;
-  }
-  return bytes;
+  WholeFile read = ReadWholeRegularFile(path, limit);
+  if (!read.bytes) problem = std::move(read.reason);
+  return std::move(read.bytes);
 }
 
 }  // namespace
@@ -437,13 +427,12 @@ FleetReading ReadFleet(const fs::path& folder) {
   }
   std::optional<PlanText> plan = ReadPlanAsWritten(*bytes);
   if (!plan) {
-    try {
-      plan = ReadPlanDocument(toml::parse(*bytes, planPath.string()));
-    } catch (const toml::parse_error& e) {
-      return {std::nullopt, planPath.string() + " illisible, ligne " +
-                                std::to_string(e.source().begin.line) +
-                                " ; préparez le lot à nouveau"};
-    }
+    // Read as an imported text is, nesting bounded and refusals in French.
+    fields::TomlReading parsed = fields::ReadTomlText(*bytes);
+    if (const auto* problem = std::get_if<fields::TomlProblem>(&parsed))
+      return {std::nullopt, planPath.string() + " illisible : ligne " +
+                                std::to_string(problem->line) + " : " + problem->reason};
+    plan = ReadPlanDocument(std::get<toml::table>(parsed));
   }
   const auto edited = [&](std::string why) {
     return FleetReading{std::nullopt, planPath.string() + " " + why +

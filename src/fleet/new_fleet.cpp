@@ -31,11 +31,14 @@ NewFleetEnd WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen) {
   const auto templateBytes = ReadBytes(options.templateFile, screen);
   if (!templateBytes) return {};
   EepromImage image{};
-  if (const ConfigReadResult read = ReadConfigFile(options.templateFile, image); !read.ok()) {
+  const ConfigReadResult templateRead = ReadConfigFile(options.templateFile, image);
+  if (!templateRead.ok()) {
     screen.Say("px3 : fichier illisible " + options.templateFile.string() + " : " +
-               read.Describe());
+               templateRead.Describe());
     return {};
   }
+  if (templateRead.linesBeyond)
+    screen.Say("px3 : " + options.templateFile.string() + " : " + std::string(kLinesBeyondText));
   const auto plan = ReadBytes(options.plan, screen);
   if (!plan) return {};
   const bool shared = !options.journalServer.empty();
