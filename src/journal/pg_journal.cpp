@@ -239,10 +239,9 @@ long long PgJournalStore::SendMissing(const std::vector<JournalRecord>& records)
   });
 }
 
-std::vector<JournalRecord> PgJournalStore::Find(const JournalQuery& query) {
-  return Guarded([&] {
-    std::vector<JournalRecord> found;
-    if (version_ == 0) return found;
+void PgJournalStore::Each(const JournalQuery& query, const RecordVisitor& visit) {
+  Guarded([&] {
+    if (version_ == 0) return;
     PgResult rows = db_->Execute(
         "SELECT operation, started, ended, device, device_by_id, file, sha256, set_type, serial, "
         "outcome, reason, copy, version, login, host, uid FROM px3_records "
@@ -270,9 +269,8 @@ std::vector<JournalRecord> PgJournalStore::Find(const JournalQuery& query) {
       r.host = rows.Text(row, c++);
       r.id = rows.Text(row, c++);
       if (!file.empty() && FileNameKey(r.file) != file && FileNameKey(r.copy) != file) continue;
-      found.push_back(std::move(r));
+      if (!visit(r)) return;
     }
-    return found;
   });
 }
 

@@ -58,7 +58,7 @@ class PgJournalStore : public JournalStore {
   ~PgJournalStore() override;
 
   void Save(const JournalRecord& record) override;
-  std::vector<JournalRecord> Find(const JournalQuery& query) override;
+  void Each(const JournalQuery& query, const RecordVisitor& visit) override;
 
   // Sends records the server lacks, or whose end it lacks; a record it has
   // as it is adds nothing. Returns how many were added or completed.

@@ -37,6 +37,9 @@ class SqliteStatement;
 struct SqliteOpenOptions {
   bool readOnly = false;
   bool create = false;  // make the file when missing
+  // Read as a file nobody writes: no lock taken, no -shm made (a journal in
+  // a folder this user may not write); with `readOnly` only.
+  bool immutable = false;
   // Waits this long for another process's lock before a statement fails
   // with SQLITE_BUSY.
   int busyTimeoutMs = 10'000;

@@ -25,7 +25,7 @@ struct MemoryStore : JournalStore {
     (*records)[record.id] = record;
     saves->push_back(record.id);
   }
-  std::vector<JournalRecord> Find(const JournalQuery&) override { return {}; }
+  void Each(const JournalQuery&, const RecordVisitor&) override {}
 };
 
 class JournalTest : public ::testing::Test {
