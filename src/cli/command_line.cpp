@@ -203,7 +203,7 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
            streams.err << Wrapped("px3 : " + problem.Text(), kTextColumns, 6);
          },
          .server = SharedJournal(args, settings)},
-        journal::RunSource(chosen.name));
+        journal::RunSource(chosen.name, settings.bench));
     journal::ConversationJournal recorder(journal);
     recorder.SetSerial(options.serial);
     SetLine line{chosen.device.get(),

@@ -526,6 +526,7 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
         },
         .journalFile = journalFile,
         .journalServer = journalServer,
+        .bench = settings.bench,
         // Shown with the next event, above the ports' lines on a terminal.
         .journalProblem = [&](const std::string& text) { notices.Post(text); },
         .stopRequested = [&] { return stop.load(); },

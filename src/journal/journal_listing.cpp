@@ -42,6 +42,28 @@ constexpr std::array<Column, 5> kFirstLine = {
 // Line two, indented: from or into which file, its hash, the copy, the port.
 constexpr std::array<Column, 4> kSecondLine = {Column{"Fichier", 14}, Column{"SHA-256", 12},
                                                Column{"Copie", 19}, Column{"Port", 0}};
+// Line three, when the record has them: the bench and the lot, each named.
+constexpr std::array<Column, 2> kThirdLine = {Column{"", 30}, Column{"", 0}};
+
+// A cell of one line: every control character, line ends and tabs too, as
+// '?' (the C1 codes, U+0080 to U+009F, are C2 80 to C2 9F in UTF-8).
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        shown += '?';
+        ++i;
+        continue;
+      }
+    }
+    shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  }
+  return shown;
+}
 
 template <std::size_t N>
 std::string Line(std::string_view indent, const std::array<Column, N>& columns,
@@ -51,7 +73,7 @@ std::string Line(std::string_view indent, const std::array<Column, N>& columns,
   for (std::size_t i = 0; i < N; ++i) {
     const bool last = i + 1 == N;
     const std::size_t width = last ? kListingWidth - used : columns[i].width;
-    const std::string cell = FitText(cells[i], width);
+    const std::string cell = FitText(Printable(cells[i]), width);
     line += cell;
     if (last) break;
     line.append(width - Width(cell), ' ');
@@ -78,7 +100,7 @@ std::string FileName(const std::string& path) {
 // cell a spreadsheet would take for a formula (a file named "=..." or
 // "+...") gets a leading apostrophe, so opening the export runs nothing.
 std::string CsvCell(const std::string& text) {
-  std::string cell = text;
+  std::string cell = Printable(text);
   if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos)
     cell.insert(0, "'");
   if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
@@ -98,45 +120,67 @@ std::string FitText(const std::string& text, std::size_t width) {
   return text.substr(0, ByteOfCharacter(text, width - 1)) + std::string(kEllipsis);
 }
 
-std::string JournalTable(const std::vector<JournalRecord>& records) {
+std::string JournalTableHeader() {
   std::string table = Line("", kFirstLine, Titles(kFirstLine)) +
                       Line(kIndent, kSecondLine, Titles(kSecondLine));
   std::string rule;
   for (std::size_t i = 0; i < kListingWidth; ++i) rule += "─";
-  table += rule + "\n";
-  for (const JournalRecord& r : records) {
-    table += Line("", kFirstLine,
-                  {LocalMinute(r.started), std::string(OperationText(r.operation)), r.serial,
-                   r.setType, OutcomeWithReason(r)});
-    table += Line(kIndent, kSecondLine,
-                  {FileName(r.file), r.sha256.substr(0, 12), FileName(r.copy), r.device});
+  return table + rule + "\n";
+}
+
+std::string JournalTableRows(const JournalRecord& r) {
+  std::string rows = Line("", kFirstLine,
+                          {LocalMinute(r.started), std::string(OperationText(r.operation)),
+                           r.serial, r.setType, OutcomeWithReason(r)});
+  rows += Line(kIndent, kSecondLine,
+               {FileName(r.file), r.sha256.substr(0, 12), FileName(r.copy), r.device});
+  if (!r.bench.empty() || !r.lot.empty()) {
+    rows += Line(kIndent, kThirdLine,
+                 {r.bench.empty() ? std::string() : "Banc : " + r.bench,
+                  r.lot.empty() ? std::string() : "Lot : " + r.lot.substr(0, kShortLotLength)});
   }
+  return rows;
+}
+
+std::string JournalTable(const std::vector<JournalRecord>& records) {
+  std::string table = JournalTableHeader();
+  for (const JournalRecord& r : records) table += JournalTableRows(r);
   return table;
 }
 
-std::string JournalCsv(const std::vector<JournalRecord>& records) {
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  constexpr std::array kHeader = {"Id",      "Opération", "Début",   "Fin",         "Port",
-                                  "Port par id", "Fichier", "SHA-256", "Type",   "Série",
-                                  "Résultat", "Raison",   "Copie",   "Version",     "Utilisateur",
-                                  "Machine"};
-  std::string csv(kBom);
-  const auto row = [&csv](const auto& cells) {
-    bool first = true;
-    for (const auto& cell : cells) {
-      if (!first) csv += ';';
-      first = false;
-      csv += CsvCell(std::string(cell));
-    }
-    csv += "\r\n";
-  };
-  row(kHeader);
-  for (const JournalRecord& r : records) {
-    row(std::array<std::string, kHeader.size()>{
-        r.id, std::string(OperationText(r.operation)), r.started, r.ended, r.device,
-        r.deviceById, r.file, r.sha256, r.setType, r.serial, std::string(OutcomeText(r.outcome)),
-        r.reason, r.copy, r.version, r.login, r.host});
+namespace {
+
+constexpr std::array kCsvHeader = {"Id",       "Opération", "Début",   "Fin",     "Port",
+                                   "Port par id", "Fichier", "SHA-256", "Type",   "Série",
+                                   "Résultat", "Raison",    "Copie",   "Version", "Utilisateur",
+                                   "Machine",  "Banc",      "Lot"};
+
+template <typename Cells>
+std::string CsvLine(const Cells& cells) {
+  std::string line;
+  bool first = true;
+  for (const auto& cell : cells) {
+    if (!first) line += ';';
+    first = false;
+    line += CsvCell(std::string(cell));
   }
+  return line + "\r\n";
+}
+
+}  // namespace
+
+std::string JournalCsvHeader() { return "\xEF\xBB\xBF" + CsvLine(kCsvHeader); }
+
+std::string JournalCsvRow(const JournalRecord& r) {
+  return CsvLine(std::array<std::string, kCsvHeader.size()>{
+      r.id, std::string(OperationText(r.operation)), r.started, r.ended, r.device, r.deviceById,
+      r.file, r.sha256, r.setType, r.serial, std::string(OutcomeText(r.outcome)), r.reason, r.copy,
+      r.version, r.login, r.host, r.bench, r.lot});
+}
+
+std::string JournalCsv(const std::vector<JournalRecord>& records) {
+  std::string csv = JournalCsvHeader();
+  for (const JournalRecord& r : records) csv += JournalCsvRow(r);
   return csv;
 }
 

@@ -47,6 +47,14 @@ struct JournalQuery {
   std::optional<Outcome> outcome = {};
 };
 
+// The first text after every text that starts with `prefix` (byte order):
+// with `prefix`, the range a prefix search looks in; empty for no end.
+inline std::string PrefixEnd(std::string prefix) {
+  while (!prefix.empty() && static_cast<unsigned char>(prefix.back()) == 0xff) prefix.pop_back();
+  if (!prefix.empty()) prefix.back() = static_cast<char>(prefix.back() + 1);
+  return prefix;
+}
+
 // Given each record found, in order; returns false to stop there.
 using RecordVisitor = std::function<bool(const JournalRecord&)>;
 

@@ -1,6 +1,7 @@
 #include "journal/pg_journal.h"
 
 #include <array>
+#include <optional>
 
 #include "journal/pg_connection.h"
 
@@ -68,6 +69,65 @@ constexpr std::array<std::string_view, 3> kSteps = {
 // Taken while the schema is made or upgraded, so that two px3 doing it at
 // once do it one after the other ("PX3J").
 constexpr std::string_view kSchemaLock = "SELECT pg_advisory_xact_lock(1347957322)";
+
+// The records' own columns, a version of their own (px3_journal_schema) so
+// that the tables of other subsystems on the server (px3_schema's steps)
+// and these grow apart; an older px3, which knows only px3_schema, goes on
+// writing its records, leaving these columns empty.
+constexpr std::array<std::string_view, 1> kRecordSteps = {
+    // 1: the bench and the lot of each record, and who holds it while it
+    // runs: the run of px3, and the server's session it writes through
+    // (gone when that px3 is); the names of its file and copy as the file
+    // filter compares them, made by the server. The records already there
+    // were written on their host's bench. Each filter has its index, in the
+    // listing's order.
+    "ALTER TABLE px3_records ADD COLUMN bench TEXT, ADD COLUMN lot TEXT COLLATE \"C\","
+    "  ADD COLUMN holder TEXT,"
+    "  ADD COLUMN session_pid INTEGER, ADD COLUMN session_start TIMESTAMPTZ,"
+    "  ADD COLUMN file_name TEXT GENERATED ALWAYS AS (translate(regexp_replace(file, '^.*/', ''),"
+    "    'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')) STORED,"
+    "  ADD COLUMN copy_name TEXT GENERATED ALWAYS AS (translate(regexp_replace(copy, '^.*/', ''),"
+    "    'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')) STORED;"
+    "UPDATE px3_records SET bench = host;"
+    "DROP INDEX IF EXISTS px3_records_serial;"
+    "CREATE INDEX px3_records_serial ON px3_records(serial, started);"
+    "CREATE INDEX px3_records_bench ON px3_records(bench, started);"
+    "CREATE INDEX px3_records_lot ON px3_records(lot, started);"
+    "CREATE INDEX px3_records_operation ON px3_records(operation, started);"
+    "CREATE INDEX px3_records_outcome ON px3_records((coalesce(outcome, 'interrupted')), started);"
+    "CREATE INDEX px3_records_file_name ON px3_records(file_name, started);"
+    "CREATE INDEX px3_records_copy_name ON px3_records(copy_name, started);",
+};
+
+// The version of the records' columns: 0 without px3_journal_schema.
+int RecordsVersion(PgConnection& db) {
+  PgResult exists = db.Execute(
+      "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = 'px3_journal_schema' "
+      "AND schemaname = current_schema())");
+  if (exists.Text(0, 0) != "t") return 0;
+  PgResult version = db.Execute("SELECT max(version) FROM px3_journal_schema");
+  return version.IsNull(0, 0) ? 0 : std::stoi(version.Text(0, 0));
+}
+
+// Brings the records' columns up to date (for writing) and says their
+// version. Another px3 may do it at once: under the schema's lock, read
+// again.
+int UpgradeRecords(PgConnection& db, JournalAccess access, const std::string& where) {
+  int version = RecordsVersion(db);
+  const int current = static_cast<int>(kRecordSteps.size());
+  if (version > current) throw JournalError(where, "journal d'une version plus récente de px3");
+  if (access == JournalAccess::kList || version == current) return version;
+  PgTransaction transaction(db);
+  db.Run(std::string(kSchemaLock));
+  version = RecordsVersion(db);
+  if (version == 0) db.Run("CREATE TABLE px3_journal_schema (version INTEGER NOT NULL)");
+  for (int step = version; step < current; ++step)
+    db.Run(std::string(kRecordSteps[static_cast<std::size_t>(step)]));
+  db.Run("DELETE FROM px3_journal_schema");
+  db.Execute("INSERT INTO px3_journal_schema (version) VALUES ($1)", {std::to_string(current)});
+  transaction.Commit();
+  return current;
+}
 
 constexpr std::string_view kColumns =
     "uid, operation, started, ended, device, device_by_id, file, sha256, set_type, serial, "
@@ -161,6 +221,9 @@ ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess acce
     transaction.Commit();
     server.version = CurrentServerSchemaVersion();
   });
+  GuardedOn(where, [&] {
+    server.recordsVersion = server.version == 0 ? 0 : UpgradeRecords(*server.db, access, where);
+  });
   return server;
 }
 
@@ -169,28 +232,39 @@ PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access
   where_ = std::move(server.where);
   db_ = std::move(server.db);
   version_ = server.version;
+  recordsVersion_ = server.recordsVersion;
 }
 
 PgJournalStore::~PgJournalStore() = default;
 
 void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting,
                             long long* changed) {
-  if (version_ != CurrentServerSchemaVersion())
+  if (version_ != CurrentServerSchemaVersion() || recordsVersion_ != static_cast<int>(kRecordSteps.size()))
     throw JournalError(where_, "journal ouvert en lecture seule");
-  // A record sent again replaces the one kept; journal sync only completes
-  // a record the server has without its end.
+  // A record sent again replaces the one kept, but a completed record is
+  // never replaced by one without its end; journal sync only completes a
+  // record the server has without its end. The session the record is
+  // written through says, while it lasts, that its px3 runs: none for a
+  // record sent later by journal sync.
+  const std::string session =
+      onlyCompleting ? "NULL, NULL"
+                     : "pg_backend_pid(), (SELECT backend_start FROM pg_stat_activity "
+                       "WHERE pid = pg_backend_pid())";
   const std::string sql =
       "INSERT INTO px3_records (" + std::string(kColumns) +
-      ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) "
+      ", bench, lot, holder, session_pid, session_start) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
+      "$9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, " + session + ") "
       "ON CONFLICT (uid) DO UPDATE SET operation = EXCLUDED.operation, started = "
       "EXCLUDED.started, ended = EXCLUDED.ended, device = EXCLUDED.device, device_by_id = "
       "EXCLUDED.device_by_id, file = EXCLUDED.file, sha256 = EXCLUDED.sha256, set_type = "
       "EXCLUDED.set_type, serial = EXCLUDED.serial, outcome = EXCLUDED.outcome, reason = "
       "EXCLUDED.reason, copy = EXCLUDED.copy, version = EXCLUDED.version, login = "
-      "EXCLUDED.login, host = EXCLUDED.host" +
+      "EXCLUDED.login, host = EXCLUDED.host, bench = EXCLUDED.bench, lot = EXCLUDED.lot, "
+      "holder = EXCLUDED.holder, session_pid = EXCLUDED.session_pid, session_start = "
+      "EXCLUDED.session_start" +
       std::string(onlyCompleting
                       ? " WHERE px3_records.ended IS NULL AND EXCLUDED.ended IS NOT NULL"
-                      : "");
+                      : " WHERE EXCLUDED.ended IS NOT NULL OR px3_records.ended IS NULL");
   const std::vector<PgValue> values = {record.id,
                                        std::string(OperationCode(record.operation)),
                                        record.started,
@@ -206,7 +280,10 @@ void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting,
                                        OrNull(record.copy),
                                        OrNull(record.version),
                                        OrNull(record.login),
-                                       OrNull(record.host)};
+                                       OrNull(record.host),
+                                       OrNull(record.bench),
+                                       OrNull(record.lot),
+                                       OrNull(record.holder)};
   PgResult result = [&] {
     try {
       return db_->Execute(sql, values);
@@ -239,38 +316,129 @@ long long PgJournalStore::SendMissing(const std::vector<JournalRecord>& records)
   });
 }
 
+namespace {
+
+// A query's statement on the server: only the conditions asked for, each
+// on the column its index starts with.
+struct ServerSelect {
+  std::string sql;
+  std::vector<PgValue> values;  // $1, $2, ...
+  std::string fileName;         // left to the rows read, before the file's columns
+  std::optional<Outcome> outcome;  // "interrompu" or "en cours": left to the rows read
+};
+
+ServerSelect ServerSelectFor(const JournalQuery& query, int recordsVersion) {
+  ServerSelect select;
+  const bool columns = recordsVersion >= 1;
+  const auto value = [&select](std::string text) {
+    select.values.emplace_back(std::move(text));
+    return "$" + std::to_string(select.values.size());
+  };
+  std::string conditions;
+  const auto where = [&conditions](const std::string& condition) {
+    conditions += (conditions.empty() ? " WHERE " : " AND ") + condition;
+  };
+  if (!query.serial.empty()) where("serial = " + value(query.serial));
+  if (!query.since.empty()) where("started >= " + value(query.since));
+  if (!query.until.empty()) where("started < " + value(query.until));
+  if (!query.bench.empty()) where((columns ? "bench = " : "host = ") + value(query.bench));
+  if (!query.lot.empty()) {
+    if (!columns) {
+      where("false");
+    } else if (query.lot.size() == 64) {
+      where("lot = " + value(query.lot));
+    } else {
+      // A prefix: the range of the texts that start with it, in the
+      // column's byte order.
+      where("lot >= " + value(query.lot));
+      if (const std::string end = PrefixEnd(query.lot); !end.empty())
+        where("lot < " + value(end));
+    }
+  }
+  if (query.operation) where("operation = " + value(std::string(OperationCode(*query.operation))));
+  if (query.outcome) {
+    const Outcome wanted = *query.outcome;
+    const bool unfinished =
+        wanted == Outcome::kRunning || OutcomeMatches(wanted, Outcome::kUnfinished);
+    where("coalesce(outcome, 'interrupted') = " +
+          value(std::string(OutcomeCode(unfinished ? Outcome::kInterrupted : wanted))));
+    if (wanted == Outcome::kRunning) where("ended IS NULL");
+    if (unfinished) select.outcome = wanted;
+  }
+  const std::string name = FileNameKey(query.file);
+  if (!name.empty()) {
+    if (columns) {
+      const std::string key = value(name);
+      where("(file_name = " + key + " OR copy_name = " + key + ")");
+    } else {
+      select.fileName = name;
+    }
+  }
+  // Whether the px3 that holds an unfinished record is still connected.
+  const std::string running =
+      columns ? "CASE WHEN ended IS NULL AND session_pid IS NOT NULL THEN EXISTS (SELECT 1 FROM "
+                "pg_stat_activity a WHERE a.pid = session_pid AND (a.backend_start IS NULL OR "
+                "a.backend_start = session_start)) ELSE false END"
+              : "false";
+  select.sql = "SELECT operation, started, ended, device, device_by_id, file, sha256, set_type, "
+               "serial, outcome, reason, copy, version, login, host, uid, " +
+               std::string(columns ? "bench, lot, holder, " : "host, NULL, NULL, ") + running +
+               " FROM px3_records" + conditions + " ORDER BY started DESC, uid DESC";
+  return select;
+}
+
+JournalRecord ServerRecordOf(const PgResult& rows, int row) {
+  JournalRecord r;
+  int c = 0;
+  r.operation = OperationFromCode(rows.Text(row, c++)).value_or(Operation::kRead);
+  r.started = rows.Text(row, c++);
+  r.ended = rows.Text(row, c++);
+  r.device = rows.Text(row, c++);
+  r.deviceById = rows.Text(row, c++);
+  r.file = rows.Text(row, c++);
+  r.sha256 = rows.Text(row, c++);
+  r.setType = rows.Text(row, c++);
+  r.serial = rows.Text(row, c++);
+  r.outcome = OutcomeFromCode(rows.Text(row, c++));
+  r.reason = rows.Text(row, c++);
+  r.copy = rows.Text(row, c++);
+  r.version = rows.Text(row, c++);
+  r.login = rows.Text(row, c++);
+  r.host = rows.Text(row, c++);
+  r.id = rows.Text(row, c++);
+  r.bench = rows.Text(row, c++);
+  r.lot = rows.Text(row, c++);
+  r.holder = rows.Text(row, c++);
+  if (rows.Text(row, c++) == "t" && r.outcome == Outcome::kUnfinished) r.outcome = Outcome::kRunning;
+  return r;
+}
+
+// Rows fetched at a time from the server: the listing's memory whatever
+// the journal's size.
+constexpr int kFetchedRows = 500;
+
+}  // namespace
+
 void PgJournalStore::Each(const JournalQuery& query, const RecordVisitor& visit) {
   Guarded([&] {
     if (version_ == 0) return;
-    PgResult rows = db_->Execute(
-        "SELECT operation, started, ended, device, device_by_id, file, sha256, set_type, serial, "
-        "outcome, reason, copy, version, login, host, uid FROM px3_records "
-        "WHERE ($1 = '' OR serial = $1) AND ($2 = '' OR started >= $2) "
-        "ORDER BY started DESC, uid DESC",
-        {query.serial, query.since});
-    const std::string file = FileNameKey(query.file);
-    for (int row = 0; row < rows.rows(); ++row) {
-      JournalRecord r;
-      int c = 0;
-      r.operation = OperationFromCode(rows.Text(row, c++)).value_or(Operation::kRead);
-      r.started = rows.Text(row, c++);
-      r.ended = rows.Text(row, c++);
-      r.device = rows.Text(row, c++);
-      r.deviceById = rows.Text(row, c++);
-      r.file = rows.Text(row, c++);
-      r.sha256 = rows.Text(row, c++);
-      r.setType = rows.Text(row, c++);
-      r.serial = rows.Text(row, c++);
-      r.outcome = OutcomeFromCode(rows.Text(row, c++));
-      r.reason = rows.Text(row, c++);
-      r.copy = rows.Text(row, c++);
-      r.version = rows.Text(row, c++);
-      r.login = rows.Text(row, c++);
-      r.host = rows.Text(row, c++);
-      r.id = rows.Text(row, c++);
-      if (!file.empty() && FileNameKey(r.file) != file && FileNameKey(r.copy) != file) continue;
-      if (!visit(r)) return;
+    const ServerSelect select = ServerSelectFor(query, recordsVersion_);
+    PgTransaction transaction(*db_);
+    db_->Execute("DECLARE px3_listing NO SCROLL CURSOR FOR " + select.sql, select.values);
+    while (true) {
+      PgResult rows = db_->Execute("FETCH " + std::to_string(kFetchedRows) + " FROM px3_listing");
+      for (int row = 0; row < rows.rows(); ++row) {
+        const JournalRecord r = ServerRecordOf(rows, row);
+        if (select.outcome && !OutcomeMatches(r.outcome, *select.outcome)) continue;
+        if (!select.fileName.empty() && FileNameKey(r.file) != select.fileName &&
+            FileNameKey(r.copy) != select.fileName)
+          continue;
+        if (!visit(r)) return;
+      }
+      if (rows.rows() < kFetchedRows) break;
     }
+    db_->Run("CLOSE px3_listing");
+    transaction.Commit();
   });
 }
 

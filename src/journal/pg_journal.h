@@ -26,6 +26,7 @@ struct ServerConnection {
   std::string where = {};  // the connection string, password masked
   std::unique_ptr<PgConnection> db = {};
   int version = 0;  // of the schema found; current after a connection for writing
+  int recordsVersion = 0;  // of the records' own columns (px3_journal_schema), the same
 };
 
 // Connects and, for writing, makes or upgrades the schema. Throws
@@ -58,6 +59,7 @@ class PgJournalStore : public JournalStore {
   ~PgJournalStore() override;
 
   void Save(const JournalRecord& record) override;
+  // Fetched a few hundred at a time through a cursor.
   void Each(const JournalQuery& query, const RecordVisitor& visit) override;
 
   // Sends records the server lacks, or whose end it lacks; a record it has
@@ -74,6 +76,7 @@ class PgJournalStore : public JournalStore {
   std::string where_;
   std::unique_ptr<PgConnection> db_;
   int version_ = 0;
+  int recordsVersion_ = 0;
 };
 
 }  // namespace px3::journal

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "journal/deferred_records.h"
 #include "journal/sqlite_database.h"
 #include "platform/process/process_identity.h"
 #include "platform/text/error_text.h"
@@ -224,14 +225,6 @@ JournalRecord RecordOf(const SqliteStatement& row) {
   return r;
 }
 
-// The first text after every text that starts with `prefix`: the end of
-// the range of a prefix search.
-std::string AfterPrefix(std::string prefix) {
-  while (!prefix.empty() && static_cast<unsigned char>(prefix.back()) == 0xff) prefix.pop_back();
-  if (!prefix.empty()) prefix.back() = static_cast<char>(prefix.back() + 1);
-  return prefix;
-}
-
 // A query's statement: only the conditions asked for, each on the column
 // its index starts with, so that SQLite searches that index (in the
 // listing's order) rather than reading every record.
@@ -265,7 +258,8 @@ Select SelectFor(const JournalQuery& query, int version) {
       where("lot = " + value(query.lot));
     } else {
       where("lot >= " + value(query.lot));
-      where("lot < " + value(AfterPrefix(query.lot)));
+      if (const std::string end = PrefixEnd(query.lot); !end.empty())
+        where("lot < " + value(end));
     }
   }
   if (query.operation) where("operation = " + value(std::string(OperationCode(*query.operation))));
@@ -422,6 +416,15 @@ void SqliteJournalStore::Save(const JournalRecord& record) {
   Guarded([&] {
     if (version_ != CurrentSchemaVersion())
       throw JournalError(path_.string(), "journal ouvert en lecture seule");
+    // The records that waited for the journal first: the one saved now may
+    // be a later state of one of them.
+    DeferredRecords(path_).WriteEach([this](const JournalRecord& waiting) { Write(waiting); });
+    Write(record);
+  });
+}
+
+void SqliteJournalStore::Write(const JournalRecord& record) {
+  {
     std::string columns;
     std::string values;
     std::string updates;
@@ -460,7 +463,7 @@ void SqliteJournalStore::Save(const JournalRecord& record) {
     insert.BindOrNull(i++, FileNameKey(record.file));
     insert.BindOrNull(i++, FileNameKey(record.copy));
     insert.Step();
-  });
+  }
 }
 
 void SqliteJournalStore::Each(const JournalQuery& query, const RecordVisitor& visit) {

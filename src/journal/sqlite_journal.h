@@ -42,6 +42,8 @@ class SqliteJournalStore : public JournalStore {
                      SqliteJournalOptions options = {});
   ~SqliteJournalStore() override;
 
+  // Writes the records kept for later while the journal was busy
+  // (DeferredRecords), then this one.
   void Save(const JournalRecord& record) override;
   void Each(const JournalQuery& query, const RecordVisitor& visit) override;
 
@@ -55,6 +57,7 @@ class SqliteJournalStore : public JournalStore {
   template <typename Work>
   auto Guarded(Work&& work);
   void Open(JournalAccess access, const SqliteJournalOptions& options);
+  void Write(const JournalRecord& record);
 
   std::filesystem::path path_;
   std::unique_ptr<SqliteDatabase> db_;

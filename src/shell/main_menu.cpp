@@ -61,7 +61,7 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                   journalProblem_ = problem;
                 },
                 .server = settings_.journal},
-               journal::RunSource(deviceName)),
+               journal::RunSource(deviceName, settings_.bench)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
                                        .clock = console.clock(),

@@ -109,15 +109,15 @@ TEST(JournalCsv, EveryFieldSemicolonSeparatedWithAByteOrderMark) {
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
   const std::string expected =
       "Id;Opération;Début;Fin;Port;Port par id;Fichier;SHA-256;Type;Série;Résultat;Raison;"
-      "Copie;Version;Utilisateur;Machine\r\n"
+      "Copie;Version;Utilisateur;Machine;Banc;Lot\r\n"
       "5d0c6a0e-1f7b-4c1e-9d2a-3b4c5d6e7f80;programmation;2025-12-22T10:40:00Z;"
       "2025-12-22T10:41:02Z;sim;;/atelier/PROGDEF.PX3;"
       "3f2a9c01d4e5b6a7980123456789abcdef0123456789abcdef0123456789abcd;VU80;123456;réussi;;"
-      "/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli\r\n"
+      "/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli;;\r\n"
       "5d0c6a0e-1f7b-4c1e-9d2a-3b4c5d6e7f80;programmation;2025-12-22T10:40:00Z;;sim;;"
       "\"/atelier/=HYPERLINK(\"\"x\"\").PX3\";"
       "3f2a9c01d4e5b6a7980123456789abcdef0123456789abcdef0123456789abcd;VU80;123456;échec;"
-      "\"deux; mots\";/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli\r\n";
+      "\"deux; mots\";/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli;;\r\n";
   EXPECT_EQ(csv.substr(3), expected);
 }
 
