@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "journal/pg_connection.h"
 
@@ -159,30 +160,59 @@ std::span<const std::string_view> ServerSchemaSteps() { return kSteps; }
 int CurrentServerSchemaVersion() { return static_cast<int>(kSteps.size()); }
 
 std::string ServerFailureText(const std::string& message) {
-  if (Contains(message, "password authentication failed"))
-    return "mot de passe refusé par le serveur (voir ~/.pgpass)";
-  if (Contains(message, "no password supplied") || Contains(message, "fe_sendauth"))
-    return "mot de passe demandé par le serveur, absent de ~/.pgpass";
-  if (Contains(message, "could not translate host name") ||
-      Contains(message, "Name or service not known"))
-    return "serveur inconnu (nom d'hôte introuvable)";
-  if (Contains(message, "timeout expired")) return "le serveur ne répond pas";
-  if (Contains(message, "Connection refused") || Contains(message, "No such file or directory") ||
-      Contains(message, "server closed the connection") ||
-      Contains(message, "terminating connection") || Contains(message, "no connection to the server") ||
-      Contains(message, "could not connect") || Contains(message, "Network is unreachable") ||
-      Contains(message, "No route to host"))
-    return "serveur injoignable";
+  struct Said {
+    std::vector<std::string_view> parts;  // any of them in libpq's message
+    std::string_view text;
+  };
+  // In this order: the first that matches says it.
+  static const std::vector<Said> kSaid = {
+      {{"password authentication failed"}, "mot de passe refusé par le serveur (voir ~/.pgpass)"},
+      {{"no password supplied", "fe_sendauth"},
+       "mot de passe demandé par le serveur, absent de ~/.pgpass"},
+      {{"Peer authentication failed", "Ident authentication failed"},
+       "utilisateur du système refusé par le serveur (authentification peer ou ident)"},
+      {{"no pg_hba.conf entry"}, "connexion refusée par la configuration du serveur (pg_hba.conf)"},
+      {{"could not translate host name", "Name or service not known"},
+       "serveur inconnu (nom d'hôte introuvable)"},
+      {{"timeout expired", "Connection timed out"}, "le serveur ne répond pas"},
+      {{"too many clients", "too many connections", "remaining connection slots"},
+       "le serveur refuse : trop de connexions ouvertes"},
+      {{"the database system is starting up", "the database system is in recovery mode",
+        "the database system is not yet accepting connections"},
+       "le serveur démarre : réessayez dans un instant"},
+      {{"the database system is shutting down"}, "le serveur s'arrête"},
+      {{"Connection refused", "No such file or directory", "server closed the connection",
+        "terminating connection", "no connection to the server", "could not connect",
+        "Network is unreachable", "No route to host", "connection to server was lost",
+        "could not receive data from server", "could not send data to server",
+        "SSL SYSCALL error"},
+       "serveur injoignable"},
+      {{"server does not support SSL"}, "le serveur n'accepte pas de connexion chiffrée (sslmode)"},
+      {{"certificate"}, "certificat refusé (connexion chiffrée)"},
+      {{"unrecognized configuration parameter"},
+       "paramètre de configuration inconnu du serveur (options de la chaîne de connexion)"},
+      {{"canceling statement due to statement timeout"},
+       "le serveur a mis trop de temps à répondre"},
+      {{"out of memory"}, "mémoire insuffisante"},
+      {{"invalid connection option", "invalid URI", "missing \"=\"", "invalid integer value",
+        "invalid value for parameter", "unterminated quoted string", "invalid percent-encoded",
+        "key/value separator", "invalid sslmode value", "invalid port number"},
+       "chaîne de connexion incorrecte"},
+  };
+  for (const Said& said : kSaid)
+    for (std::string_view part : said.parts)
+      if (Contains(message, part)) return std::string(said.text);
+  // Database, role, rights: the object named in between.
   if (Contains(message, "database") && Contains(message, "does not exist"))
     return "base de données inconnue du serveur";
   if (Contains(message, "role") && Contains(message, "does not exist"))
     return "utilisateur inconnu du serveur";
   if (Contains(message, "permission denied")) return "droits insuffisants sur la base de données";
-  if (Contains(message, "invalid connection option") || Contains(message, "invalid URI") ||
-      Contains(message, "missing \"=\"") || Contains(message, "invalid integer value"))
-    return "chaîne de connexion incorrecte";
-  // Anything else in libpq's own words, on one line.
+  // Anything else in libpq's own words, on one line, after a French one.
   std::string line = message.substr(0, message.find('\n'));
+  for (std::string_view severity : {"FATAL:  ", "ERROR:  "})
+    if (const std::size_t at = line.find(severity); at != std::string::npos)
+      line = line.substr(at + severity.size());
   return "refus du serveur : " + line;
 }
 
