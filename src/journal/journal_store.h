@@ -38,10 +38,10 @@ class JournalError : public std::runtime_error {
 struct JournalQuery {
   std::string serial = {};
   std::string since = {};  // UTC, ISO 8601: records started at or after it
-  std::string file = {};   // a file name: the file or the copy of the record, any letter case
   std::string until = {};  // UTC, ISO 8601: records started before it
   std::string bench = {};
-  std::string lot = {};  // a fleet's id, or its first characters (lower-case hexadecimal)
+  std::string lot = {};   // a fleet's id, or its first characters (lower-case hexadecimal)
+  std::string file = {};  // a file name: the file or the copy of the record, any letter case
   std::optional<Operation> operation = {};
   // kInterrupted or kUnfinished: every "interrompu"; kRunning: "en cours".
   std::optional<Outcome> outcome = {};
