@@ -4,8 +4,8 @@
 
 #include "config/consistency_checks.h"
 #include "cli/arguments.h"
-#include "cli/printable_text.h"
-#include "image/codec.h"
+#include "platform/text/printable_text.h"
+#include "config/configuration.h"
 #include "platform/text/cp437.h"
 #include "image/config_file.h"
 
@@ -34,8 +34,8 @@ bool ReadConfigArgument(const std::filesystem::path& file, EepromImage& image,
 
 bool LoadConfig(const std::filesystem::path& file, LoadedConfig& loaded, CommandStreams streams) {
   if (!ReadConfigArgument(file, loaded.image, streams)) return false;
-  DecodeLoadedImage(loaded.image, loaded.config);
-  EncodeImage(loaded.config, loaded.image);
+  Configuration configuration(loaded.image);
+  loaded = {configuration.Image(), configuration.config()};
   return true;
 }
 

@@ -10,7 +10,7 @@
 #include "fields/channel_plan_csv.h"
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"
-#include "image/codec.h"
+#include "config/configuration.h"
 #include "image/config_file.h"
 #include "platform/files/atomic_file.h"
 #include "platform/text/cp437.h"
@@ -83,7 +83,7 @@ void SayFailedChecks(const RadioConfig& config, bool (*keep)(int), CommandStream
 // null) the configuration the screens would now decode fails.
 int WriteEdited(LoadedConfig& loaded, const std::filesystem::path& file, const Output& out,
                 bool (*which)(int), CommandStreams streams) {
-  EncodeImage(loaded.config, loaded.image);
+  loaded.image = Configuration(loaded.image, loaded.config).Encoded();
   const std::filesystem::path target = out ? std::filesystem::path(*out) : file;
   if (out && *out == "-") {
     streams.out << FormatConfigText(loaded.image) << std::flush;
@@ -92,9 +92,7 @@ int WriteEdited(LoadedConfig& loaded, const std::filesystem::path& file, const O
                 << "\n";
     return kUnreadable;
   }
-  RadioConfig saved;
-  DecodeImage(loaded.image, saved);
-  SayFailedChecks(saved, which, streams);
+  SayFailedChecks(Configuration(loaded.image).config(), which, streams);
   return kSuccess;
 }
 

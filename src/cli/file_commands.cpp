@@ -8,12 +8,12 @@
 #include "cli/arguments.h"
 #include "cli/config_loading.h"
 #include "cli/config_difference.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "cli/serial_number.h"
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"
 #include "fields/unowned_bits.h"
-#include "image/codec.h"
+#include "config/configuration.h"
 #include "image/config_file.h"
 #include "platform/text/cp437.h"
 #include "platform/printing/printer.h"
@@ -113,11 +113,8 @@ int DiffCommand(const std::filesystem::path& a, const std::filesystem::path& b,
   if (left == right) return kSuccess;
 
   streams.out << "--- " << InputName(a) << "\n+++ " << InputName(b) << "\n";
-  LoadedConfig loadedLeft, loadedRight;
-  loadedLeft.image = left;
-  loadedRight.image = right;
-  DecodeLoadedImage(left, loadedLeft.config);
-  DecodeLoadedImage(right, loadedRight.config);
+  const LoadedConfig loadedLeft{left, Configuration(left).config()};
+  const LoadedConfig loadedRight{right, Configuration(right).config()};
   if (options.byKeys) {
     WriteKeyDifferences(loadedLeft, loadedRight, streams.out);
     return kChecksFailed;

@@ -11,7 +11,7 @@
 #include "cli/progress_line.h"
 #include "journal/read_copies.h"
 #include "platform/files/atomic_file.h"
-#include "image/codec.h"
+#include "config/configuration.h"
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
 #include "link/read_result.h"
@@ -227,9 +227,9 @@ void ShowDifferences(const EepromImage& fromSet, const LoadedConfig& file,
   for (std::size_t i = 0; i < kImageSize; ++i)
     if (!IsProgrammedAddress(static_cast<std::uint32_t>(kImageBaseAddress + i)))
       set[i] = file.image[i];
-  RadioConfig setConfig;
-  DecodeImage(set, setConfig);
-  const std::vector<std::string> lines = DifferenceLines(set, setConfig, file.image, file.config);
+  const Configuration setConfig(set);
+  const std::vector<std::string> lines =
+      DifferenceLines(set, setConfig.config(), file.image, file.config);
   streams.err << "--- poste\n+++ " << InputName(path) << "\n";
   for (std::size_t i = 0; i < lines.size() && i < kDifferencesShown; ++i)
     streams.err << lines[i] << "\n";

@@ -22,9 +22,9 @@ namespace {
 // The golden file holds the printout of data/PROGDEF.PX3 as the spooler gets
 // it (UTF-8, LF line ends, form feeds kept), so that it reads in a diff.
 // Regenerate it after a deliberate change with
-//   PX3_REGENERATE_GOLDEN=1 build/tests/px3_checks_tests --gtest_filter='PrintoutGolden*'
+//   PX3_REGENERATE_GOLDEN=1 build/tests/px3_config_tests --gtest_filter='PrintoutGolden*'
 const std::filesystem::path kGolden =
-    std::filesystem::path(PX3_SOURCE_DIR) / "tests/checks/data/progdef_printout.txt";
+    std::filesystem::path(PX3_SOURCE_DIR) / "tests/config/data/progdef_printout.txt";
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,7 +50,7 @@ struct Factory {
   EepromImage image{};
   RadioConfig config;
   Factory() {
-    EXPECT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+    EXPECT_EQ(ReadDefaultConfig(DataDir(), image), DefaultConfigStatus::kLoaded);
     DecodeImage(image, config);
     EncodeImage(config, image);  // as the file menu does before printing
   }

@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "shell/application.h"
 
 #include <optional>
 
@@ -12,11 +12,11 @@
 #include "colours/colour_file.h"
 #include "colours/colour_menu.h"
 #include "files/file_dialogs.h"
+#include "fleet/queue_schema.h"
 #include "files/file_menu.h"
 #include "journal/read_copies.h"
 #include "help/help_topics.h"
 #include "help/help_viewer.h"
-#include "image/codec.h"
 #include "image/default_config.h"
 #include "platform/text/cp437.h"
 #include "platform/files/name_case.h"
@@ -55,12 +55,14 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       statusField_(console),
       mainMenuBar_(console),
       mainPullDown_(console),
-      areaScreens_(console, editor_, config_, configState_),
-      configTree_(console, config_, configState_, areaScreens_.screens()),
+      areaScreens_(console, editor_, configuration_.config(), configState_),
+      configTree_(console, configuration_.config(), configState_, areaScreens_.screens()),
       journal_({.report = [this](const journal::JournalProblem& problem) {
                   journalProblem_ = problem;
                 },
-                .server = settings_.journal},
+                .server = settings_.journal,
+                // The server's schema is made whole whichever px3 reaches it first.
+                .serverSteps = fleet::QueueSchemaSteps()},
                journal::RunSource(deviceName, settings_.bench)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
@@ -71,9 +73,9 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                                  : nullptr),
       eepromMenu_(console,
                   EepromMenuContext{
-                      image_, config_, files_.statusFileName,
+                      configuration_, files_.statusFileName,
                       [this] { statusField_.ShowStatusFileName(files_.statusFileName); },
-                      [this] { return RunConsistencyChecks(console_, config_); },
+                      [this] { return RunConsistencyChecks(console_, configuration_.config()); },
                       [this] { kept_.Keep(); },
                       [this](const EepromImage& read) { return KeepReadCopy(read); },
                       [this] { ShowDriveNotReady(console_); },
@@ -108,7 +110,10 @@ void Application::Startup() {
 
 void Application::LoadDefaultConfig() {
   files_.statusFileName = std::string(kDefaultConfigName);
-  const DefaultConfigLoad load = px3::LoadDefaultConfig(files_.currentDirectory, image_, config_);
+  // Without the file the image stays zeroed, and is decoded all the same.
+  EepromImage image{};
+  const DefaultConfigLoad load = ReadDefaultConfig(files_.currentDirectory, image);
+  configuration_.Load(image);
   if (load.status == DefaultConfigStatus::kStartupFailed) {
     files_.startupFailed = true;
     missingStartupFile_ = kDefaultConfigName;
@@ -127,7 +132,6 @@ int Application::Run() {
   startMode_ = console_.currentMode();
   ScreenRestorer restorer(console_, startMode_);
   if (console_.IsMonochrome()) console_.palette() = Palette::Monochrome();
-  DecodeImage(image_, config_);
   kept_.Keep();
   // From here on Ctrl-C asks first when it would lose the configuration.
   console_.SetInterruptHandler([this] {
@@ -183,10 +187,11 @@ bool Application::MainMenuAction(int item) {
                    MakeHelpAction(console_, help::kPersonnalisationMenu));
       return false;
     case 2: {
-      FileMenu fileMenu(console_, editor_, image_, config_, files_, statusField_, [this] {
+      FileMenu fileMenu(console_, editor_, configuration_, files_, statusField_,
+                        [this](const EepromImage& image) {
         PrintConfiguration(console_, editor_, *printer_,
-                           {.image = image_,
-                            .display = config_.display,
+                           {.image = image,
+                            .display = configuration_.config().display,
                             .fileName = files_.statusFileName,
                             .serialTyped = [this](const std::string& s) { typedSerial_ = s; }});
       });

@@ -1,11 +1,13 @@
 #pragma once
-// The main flow: start-up in its fixed order, the welcome help, the main
-// menu bar until "Sortie", and the screen put back at the end.
+// The application: what one run of the full-screen program shares, and its
+// main flow: start-up in its fixed order, the welcome help, the main menu
+// bar until "Sortie", and the screen put back at the end.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "config/configuration.h"
 #include "image/eeprom_image.h"
 #include "files/file_state.h"
 #include "image/radio_config.h"
@@ -60,8 +62,8 @@ class Application {
   const std::string& missingStartupFile() const { return missingStartupFile_; }
   // For standard error once the terminal is given back (French, UTF-8).
   const std::string& startupProblem() const { return startupProblem_; }
-  const EepromImage& image() const { return image_; }
-  const RadioConfig& config() const { return config_; }
+  const Configuration& configuration() const { return configuration_; }
+  const RadioConfig& config() const { return configuration_.config(); }
 
  private:
   void Startup();
@@ -79,9 +81,9 @@ class Application {
 
   Console& console_;
   Settings settings_;
-  EepromImage image_{};
-  RadioConfig config_;
-  KeptConfiguration kept_{image_, config_};
+  // The configuration on screen, which every area edits.
+  Configuration configuration_;
+  KeptConfiguration kept_{configuration_};
   std::filesystem::path readCopiesFolder_;
   bool askingToQuit_ = false;
   EditorState editor_;
