@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "journal/journal_time.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::journal {
 namespace {
@@ -45,26 +46,6 @@ constexpr std::array<Column, 4> kSecondLine = {Column{"Fichier", 14}, Column{"SH
 // Line three, when the record has them: the bench and the lot, each named.
 constexpr std::array<Column, 2> kThirdLine = {Column{"", 30}, Column{"", 0}};
 
-// A cell of one line: every control character, line ends and tabs too, as
-// '?' (the C1 codes, U+0080 to U+009F, are C2 80 to C2 9F in UTF-8).
-std::string Printable(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9F) {
-        shown += '?';
-        ++i;
-        continue;
-      }
-    }
-    shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-  }
-  return shown;
-}
-
 template <std::size_t N>
 std::string Line(std::string_view indent, const std::array<Column, N>& columns,
                  const std::array<std::string, N>& cells) {
@@ -73,7 +54,7 @@ std::string Line(std::string_view indent, const std::array<Column, N>& columns,
   for (std::size_t i = 0; i < N; ++i) {
     const bool last = i + 1 == N;
     const std::size_t width = last ? kListingWidth - used : columns[i].width;
-    const std::string cell = FitText(Printable(cells[i]), width);
+    const std::string cell = FitText(PrintableLine(cells[i]), width);
     line += cell;
     if (last) break;
     line.append(width - Width(cell), ' ');
@@ -100,7 +81,7 @@ std::string FileName(const std::string& path) {
 // cell a spreadsheet would take for a formula (a file named "=..." or
 // "+...") gets a leading apostrophe, so opening the export runs nothing.
 std::string CsvCell(const std::string& text) {
-  std::string cell = Printable(text);
+  std::string cell = PrintableLine(text);
   if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos)
     cell.insert(0, "'");
   if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;

@@ -8,7 +8,9 @@ bool IsControl(unsigned char c) { return (c < 0x20 && !IsKept(c)) || c == 0x7F; 
 
 }  // namespace
 
-std::string PrintableText(std::string_view text) {
+namespace {
+
+std::string Printable(std::string_view text, bool keepLineEnds) {
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -22,10 +24,16 @@ std::string PrintableText(std::string_view text) {
         continue;
       }
     }
-    shown += IsControl(c) ? '?' : static_cast<char>(c);
+    const bool control = keepLineEnds ? IsControl(c) : c < 0x20 || c == 0x7F;
+    shown += control ? '?' : static_cast<char>(c);
   }
   return shown;
 }
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) { return Printable(text, true); }
+std::string PrintableLine(std::string_view text) { return Printable(text, false); }
 
 PrintableStream::PrintableStream(std::ostream& target) : std::ostream(nullptr), filter_(target) {
   rdbuf(&filter_);
