@@ -148,11 +148,21 @@ struct Span {
 
 using SecretTest = std::function<bool(const std::string& keyword, const std::string& value)>;
 
+// Whether `keyword` was given already (libpq keeps the last value: the
+// text as written would show the earlier ones).
+bool Again(std::vector<std::string>& given, const std::string& keyword) {
+  if (std::find(given.begin(), given.end(), keyword) != given.end()) return true;
+  given.push_back(keyword);
+  return false;
+}
+
 // The values of a "keyword = value ..." string that `secret` names, read
 // as libpq reads them: blanks around '=', a value in quotes or not, '\'
-// before any character. Nothing when the text is not of that form.
+// before any character. Nothing when the text is not of that form, or
+// gives a keyword twice.
 std::optional<std::vector<Span>> KeywordSpans(const std::string& text, const SecretTest& secret) {
   std::vector<Span> spans;
+  std::vector<std::string> given;
   std::size_t i = 0;
   while (i < text.size()) {
     if (IsBlank(text[i])) {
@@ -191,6 +201,7 @@ std::optional<std::vector<Span>> KeywordSpans(const std::string& text, const Sec
         }
       }
     }
+    if (Again(given, keyword)) return std::nullopt;
     if (secret(keyword, value)) spans.push_back({begin, i});
   }
   return spans;
@@ -226,17 +237,30 @@ bool IsUri(const std::string& text) {
 
 // The password of a URI's "user:password@" and the values of its query's
 // parameters that `secret` names, keywords %-decoded as libpq decodes them.
-std::vector<Span> UriSpans(const std::string& text, const SecretTest& secret) {
+// Nothing when a keyword is given twice (in the query and before it).
+std::optional<std::vector<Span>> UriSpans(const std::string& text, const SecretTest& secret) {
   std::vector<Span> spans;
+  std::vector<std::string> given;
   const std::size_t start = text.find("://") + 3;
   const std::size_t at = text.find_first_of("@/", start);
   std::size_t rest = start;
   if (at != std::string::npos && text[at] == '@') {
     const std::size_t colon = text.find(':', start);
-    if (colon < at && colon + 1 < at) spans.push_back({colon + 1, at});
+    if (std::min(colon, at) > start) given.push_back("user");
+    if (colon < at && colon + 1 < at) {
+      spans.push_back({colon + 1, at});
+      given.push_back("password");
+    }
     rest = at + 1;
   }
   const std::size_t query = text.find('?', rest);
+  const std::string place = text.substr(rest, query == std::string::npos ? query : query - rest);
+  const std::size_t slash = place.find('/');
+  if (place.substr(0, slash) != "") {
+    given.push_back("host");
+    given.push_back("port");
+  }
+  if (slash != std::string::npos && slash + 1 < place.size()) given.push_back("dbname");
   if (query == std::string::npos) return spans;
   std::size_t from = query + 1;
   while (from <= text.size()) {
@@ -246,6 +270,7 @@ std::vector<Span> UriSpans(const std::string& text, const SecretTest& secret) {
     if (equals != std::string::npos && equals < end) {
       const std::string keyword = PercentDecoded(text.substr(from, equals - from));
       const std::string value = PercentDecoded(text.substr(equals + 1, end - equals - 1));
+      if (Again(given, keyword)) return std::nullopt;
       if (secret(keyword, value)) spans.push_back({equals + 1, end});
     }
     from = end + 1;
@@ -317,8 +342,8 @@ std::string MaskedConnection(const std::string& conninfo) {
     if (value.empty()) return false;
     return reading->Secret(keyword) || HidesAPassword(value);
   };
-  std::optional<std::vector<Span>> spans =
-      IsUri(conninfo) ? std::optional(UriSpans(conninfo, secret)) : KeywordSpans(conninfo, secret);
+  const std::optional<std::vector<Span>> spans =
+      IsUri(conninfo) ? UriSpans(conninfo, secret) : KeywordSpans(conninfo, secret);
   if (spans) {
     const std::string masked = Replaced(conninfo, *spans);
     // The text as written, when libpq reads it back as the same string

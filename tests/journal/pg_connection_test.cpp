@@ -55,8 +55,11 @@ TEST(SharedJournalTarget, EveryFormOfAPasswordLibpqReadsIsHidden) {
        "postgresql://atelier/px3?user=bench&%70assword=***&sslmode=require", "Sh0p Secret"},
       {"postgresql://bench:Sh0p%53ecret@atelier/px3", "postgresql://bench:***@atelier/px3",
        "Sh0pSecret"},
-      {"postgres://bench:Sh0pSecret@/px3?password=Sh0pSecond", "postgres://bench:***@/px3?password=***",
-       "Sh0pSecond"},
+      // A keyword given twice is shown as libpq reads it, the last value kept.
+      {"postgres://bench:Sh0pSecret@/px3?password=Sh0pSecond",
+       "user='bench' password=*** dbname='px3'", "Sh0pSecond"},
+      {"host=atelier dbname=Sh0pSecret password=Sh0pSecret dbname=px3",
+       "password=*** dbname='px3' host='atelier'", "Sh0pSecret"},
       // The password of a client key is a secret too.
       {"host=atelier sslpassword=Sh0pSecret", "host=atelier sslpassword=***", "Sh0pSecret"},
       // A database named as a connection string with a password in it.
