@@ -14,13 +14,41 @@
 namespace px3::cli {
 namespace {
 
-int Show(const std::vector<journal::JournalRecord>& records, bool csv, CommandStreams streams) {
-  if (records.empty()) {
+// What the listing gathers before writing it out.
+constexpr std::size_t kListingBuffer = 64 * 1024;
+
+// Prints the records as the store reads them, the headers before the
+// first: whatever the journal's size, px3 holds one record (and a few of
+// its lines) at a time. Returns how many were printed; stops when the
+// output fails.
+long long List(journal::JournalStore& store, const journal::JournalQuery& query, bool csv,
+               std::ostream& out) {
+  long long listed = 0;
+  std::string lines;
+  const auto flush = [&] {
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    lines.clear();
+    return static_cast<bool>(out);
+  };
+  store.Each(query, [&](const journal::JournalRecord& record) {
+    if (listed++ == 0) lines = csv ? journal::JournalCsvHeader() : journal::JournalTableHeader();
+    if (csv) {
+      journal::AppendCsvRow(lines, record);
+    } else {
+      journal::AppendTableRows(lines, record);
+    }
+    return lines.size() < kListingBuffer || flush();
+  });
+  flush();
+  return listed;
+}
+
+int Shown(long long listed, CommandStreams streams) {
+  if (listed == 0) {
     streams.err << "px3 journal : aucun enregistrement ne correspond\n";
     return kChecksFailed;
   }
-  streams.out << (csv ? journal::JournalCsv(records) : journal::JournalTable(records))
-              << std::flush;
+  streams.out << std::flush;
   return streams.out ? kSuccess : kUnreadable;
 }
 
@@ -40,17 +68,17 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
     }
     query.since = *since;
   }
-  std::vector<journal::JournalRecord> records;
+  long long listed = 0;
   if (!listing.server.empty()) {
     try {
       journal::PgJournalStore store(listing.server, journal::JournalAccess::kList,
                                     fleet::QueueSchemaSteps());
-      records = store.Find(query);
+      listed = List(store, query, listing.csv, streams.out);
     } catch (const journal::JournalError& e) {
       streams.err << "px3 journal : journal partagé illisible : " << e.what() << "\n";
       return kUnreadable;
     }
-    return Show(records, listing.csv, streams);
+    return Shown(listed, streams);
   }
   std::error_code error;
   if (!std::filesystem::exists(listing.file, error)) {
@@ -60,12 +88,12 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
   }
   try {
     journal::SqliteJournalStore store(listing.file, journal::JournalAccess::kList);
-    records = store.Find(query);
+    listed = List(store, query, listing.csv, streams.out);
   } catch (const journal::JournalError& e) {
     streams.err << "px3 journal : journal illisible : " << e.what() << "\n";
     return kUnreadable;
   }
-  return Show(records, listing.csv, streams);
+  return Shown(listed, streams);
 }
 
 int JournalSyncCommand(const std::filesystem::path& file, const std::string& server,

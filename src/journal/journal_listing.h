@@ -17,12 +17,14 @@ inline constexpr std::size_t kListingWidth = 80;
 // The table, headers first, times in local time; UTF-8.
 std::string JournalTableHeader();
 std::string JournalTableRows(const JournalRecord& record);
+void AppendTableRows(std::string& out, const JournalRecord& record);
 std::string JournalTable(const std::vector<JournalRecord>& records);
 
 // Every field of every record, ';'-separated, UTF-8 with a byte order mark
 // and CR LF line ends, as French spreadsheets open it; times in UTC.
 std::string JournalCsvHeader();
 std::string JournalCsvRow(const JournalRecord& record);
+void AppendCsvRow(std::string& out, const JournalRecord& record);
 std::string JournalCsv(const std::vector<JournalRecord>& records);
 
 // A text cut to `width` characters (UTF-8), its end shown by "…" when cut.

@@ -84,8 +84,14 @@ class SqliteStatement {
   void BindOrNull(int index, std::string_view text);
   // Steps once: true while a row is there to read.
   bool Step();
+  // Ready to run again, its values cleared.
+  void Reset();
   // Columns from 0; NULL reads as the empty text.
   std::string Text(int column) const;
+  // The same into `into` (which keeps its room), or as a view valid until
+  // the next step.
+  void Text(int column, std::string& into) const;
+  std::string_view View(int column) const;
   bool IsNull(int column) const;
   std::int64_t Integer(int column) const;
 

@@ -200,29 +200,29 @@ std::string SelectedColumns(int version) {
   return columns + ", rowid AS k";
 }
 
-JournalRecord RecordOf(const SqliteStatement& row) {
-  JournalRecord r;
+// The row read into `r`, whose texts keep their room from one row to the
+// next.
+void ReadRecord(const SqliteStatement& row, JournalRecord& r) {
   int c = 0;
-  r.operation = OperationFromCode(row.Text(c++)).value_or(Operation::kRead);
-  r.started = row.Text(c++);
-  r.ended = row.Text(c++);
-  r.device = row.Text(c++);
-  r.deviceById = row.Text(c++);
-  r.file = row.Text(c++);
-  r.sha256 = row.Text(c++);
-  r.setType = row.Text(c++);
-  r.serial = row.Text(c++);
-  r.outcome = OutcomeFromCode(row.Text(c++));
-  r.reason = row.Text(c++);
-  r.copy = row.Text(c++);
-  r.version = row.Text(c++);
-  r.login = row.Text(c++);
-  r.host = row.Text(c++);
-  r.id = row.Text(c++);
-  r.bench = row.Text(c++);
-  r.lot = row.Text(c++);
-  r.holder = row.Text(c++);
-  return r;
+  r.operation = OperationFromCode(row.View(c++)).value_or(Operation::kRead);
+  row.Text(c++, r.started);
+  row.Text(c++, r.ended);
+  row.Text(c++, r.device);
+  row.Text(c++, r.deviceById);
+  row.Text(c++, r.file);
+  row.Text(c++, r.sha256);
+  row.Text(c++, r.setType);
+  row.Text(c++, r.serial);
+  r.outcome = OutcomeFromCode(row.View(c++));
+  row.Text(c++, r.reason);
+  row.Text(c++, r.copy);
+  row.Text(c++, r.version);
+  row.Text(c++, r.login);
+  row.Text(c++, r.host);
+  row.Text(c++, r.id);
+  row.Text(c++, r.bench);
+  row.Text(c++, r.lot);
+  row.Text(c++, r.holder);
 }
 
 // A query's statement: only the conditions asked for, each on the column
@@ -471,8 +471,9 @@ void SqliteJournalStore::Each(const JournalQuery& query, const RecordVisitor& vi
     if (version_ == 0) return;  // an empty file: no records yet
     const Select select = SelectFor(query, version_);
     SqliteStatement rows = Prepared(*db_, select.sql, select.values);
+    JournalRecord record;
     while (rows.Step()) {
-      JournalRecord record = RecordOf(rows);
+      ReadRecord(rows, record);
       if (Keep(record, select) && !visit(record)) return;
     }
   });

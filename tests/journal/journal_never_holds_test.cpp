@@ -58,12 +58,16 @@ TEST_F(JournalNeverHoldsTest, ABusyJournalKeepsTheRecordForTheNextSave) {
   const std::vector<std::string> said = {"journal occupé : enregistrement différé : " +
                                          file().string()};
   EXPECT_EQ(problems, said);  // once
-  auto records = Listed();
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[1].serial, "111111");
-  EXPECT_EQ(records[1].outcome, Outcome::kSucceeded);
-  EXPECT_EQ(records[1].bench, "banc1");
-  EXPECT_EQ(records[0].outcome, Outcome::kSucceeded);
+  // Both started in the same second: in either order.
+  const auto bySerial = [this](const std::string& serial) {
+    return SqliteJournalStore(file(), JournalAccess::kList).Find({.serial = serial});
+  };
+  ASSERT_EQ(Listed().size(), 2u);
+  ASSERT_EQ(bySerial("111111").size(), 1u);
+  EXPECT_EQ(bySerial("111111")[0].outcome, Outcome::kSucceeded);
+  EXPECT_EQ(bySerial("111111")[0].bench, "banc1");
+  ASSERT_EQ(bySerial("222222").size(), 1u);
+  EXPECT_EQ(bySerial("222222")[0].outcome, Outcome::kSucceeded);
 
   // Held to the end of this px3: the next one writes its record.
   other = std::make_unique<SqliteDatabase>(file(), SqliteOpenOptions{});
@@ -74,10 +78,9 @@ TEST_F(JournalNeverHoldsTest, ABusyJournalKeepsTheRecordForTheNextSave) {
   MakeJournal().Start(Operation::kRead, {.serial = "444444"}).Finish(Outcome::kSucceeded);
   EXPECT_EQ(deferred.Count(), 0u);
   EXPECT_FALSE(std::filesystem::exists(deferred.folder()));
-  records = Listed();
-  ASSERT_EQ(records.size(), 4u);
-  EXPECT_EQ(records[1].serial, "333333");
-  EXPECT_EQ(records[1].outcome, Outcome::kFailed);
+  ASSERT_EQ(Listed().size(), 4u);
+  ASSERT_EQ(bySerial("333333").size(), 1u);
+  EXPECT_EQ(bySerial("333333")[0].outcome, Outcome::kFailed);
 }
 
 TEST_F(JournalNeverHoldsTest, ALogRemovedWhileWritingIsSaidAndNoRecordIsLost) {

@@ -15,6 +15,8 @@ std::string PrintableText(std::string_view text);
 // The same for a text that must stay one line (a cell of a table or of a
 // sheet): line ends and tabs become '?' too.
 std::string PrintableLine(std::string_view text);
+// PrintableLine(text) added at the end of `out` (a listing's line).
+void AppendPrintableLine(std::string& out, std::string_view text);
 
 // A stream writing to `target` everything it is given, made printable: the
 // command line's messages on standard error go through one.
