@@ -6,7 +6,8 @@
 //    "***";
 //  - no secret that libpq reads in the text is in what is shown, unless the
 //    shown text holds it elsewhere of its own (within a value that is no
-//    secret, or a keyword);
+//    secret, or a keyword), or fewer times than the text did (where the text
+//    spells it with its signs and other values, "0://" in "h0://db");
 //  - a text holds a password exactly when libpq reads a secret in it.
 #include <libpq-fe.h>
 
@@ -42,6 +43,13 @@ inline Read LibpqReading(const std::string& text) {
 }
 
 // What the masking of the input got wrong; empty when nothing.
+inline std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 inline std::string MaskProblem(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   text = text.substr(0, text.find('\0'));  // a C string is all libpq is given
@@ -79,7 +87,8 @@ inline std::string MaskProblem(const std::uint8_t* data, std::size_t size) {
     const std::string& value = original.values[i].second;
     if (!original.secret[i] || value.size() < 4) continue;  // a few letters of the syntax itself
     if (shown.find(value) != std::string::npos && own.find(value) == std::string::npos &&
-        std::string("postgresql://postgres://***").find(value) == std::string::npos)
+        std::string("postgresql://postgres://***").find(value) == std::string::npos &&
+        Count(shown, value) >= Count(text, value))
       return "the secret " + original.values[i].first + " is in " + shown;
   }
   return {};

@@ -15,6 +15,7 @@
 namespace px3::fleet {
 namespace {
 
+// A cell of the table without the blanks around it.
 std::string Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -23,8 +24,8 @@ std::string Trimmed(std::string_view text) {
 
 std::string CheckText(const CheckFailure& failure) {
   std::string text = "contrôle " + std::to_string(failure.number) + " non passé : " +
-                     Trimmed(Cp437ToUtf8(failure.line1));
-  const std::string second = Trimmed(Cp437ToUtf8(failure.line2));
+                     TrimmedUtf8(Cp437Text(failure.line1));
+  const std::string second = TrimmedUtf8(Cp437Text(failure.line2));
   if (!second.empty()) text += " " + second;
   return text;
 }

@@ -52,11 +52,11 @@ constexpr std::array<Column, 2> kThirdLine = {Column{"", 30}, Column{"", 0}};
 std::size_t AppendCell(std::string& out, std::string_view text, std::size_t width) {
   const std::size_t characters = Width(text);
   if (characters <= width) {
-    AppendPrintableLine(out, text);
+    AppendPrintableField(out, text);
     return characters;
   }
   if (width == 0) return 0;
-  AppendPrintableLine(out, text.substr(0, ByteOfCharacter(text, width - 1)));
+  AppendPrintableField(out, text.substr(0, ByteOfCharacter(text, width - 1)));
   out += kEllipsis;
   return width;
 }
@@ -99,7 +99,7 @@ std::string_view FileName(std::string_view path) {
 // export runs nothing.
 void AppendCsvCell(std::string& out, std::string_view text) {
   const std::size_t start = out.size();
-  AppendPrintableLine(out, text);
+  AppendPrintableField(out, text);
   const std::string_view cell = std::string_view(out).substr(start);
   const bool formula =
       !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos;

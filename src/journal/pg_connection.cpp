@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "journal/pg_library.h"
+
 namespace px3::journal {
 namespace {
 
@@ -54,6 +56,8 @@ long long PgResult::Changed() const {
 }
 
 PgConnection::PgConnection(const std::string& conninfo) {
+  if (const std::string& problem = PostgresLibraryProblem(); !problem.empty())
+    throw PgError(problem, true);
   // The keywords before the connection string: its own values win.
   const std::array<const char*, 4> keywords = {"connect_timeout", "application_name", "dbname",
                                                nullptr};

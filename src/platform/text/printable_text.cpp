@@ -6,15 +6,11 @@ namespace {
 bool IsKept(unsigned char c) { return c == '\n' || c == '\r' || c == '\t'; }
 bool IsControl(unsigned char c) { return (c < 0x20 && !IsKept(c)) || c == 0x7F; }
 
-}  // namespace
-
-namespace {
-
 // Whether the byte may start something to change: a control, DEL, or the
 // first byte of a C1 code.
 bool MayChange(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2; }
 
-void AppendPrintable(std::string& shown, std::string_view text, bool keepLineEnds) {
+void AppendPrintable(std::string& shown, std::string_view text, bool lineEndsKept) {
   // Most texts have nothing to change: appended as they are.
   std::size_t first = 0;
   while (first < text.size() && !MayChange(static_cast<unsigned char>(text[first]))) ++first;
@@ -30,8 +26,8 @@ void AppendPrintable(std::string& shown, std::string_view text, bool keepLineEnd
         continue;
       }
     }
-    const bool control = keepLineEnds ? IsControl(c) : c < 0x20 || c == 0x7F;
-    shown += control ? '?' : static_cast<char>(c);
+    const bool shownAsIs = !IsControl(c) && (lineEndsKept || !IsKept(c));
+    shown += shownAsIs ? static_cast<char>(c) : '?';
   }
 }
 
@@ -43,13 +39,13 @@ std::string PrintableText(std::string_view text) {
   return shown;
 }
 
-std::string PrintableLine(std::string_view text) {
+std::string PrintableField(std::string_view text) {
   std::string shown;
-  AppendPrintableLine(shown, text);
+  AppendPrintable(shown, text, false);
   return shown;
 }
 
-void AppendPrintableLine(std::string& out, std::string_view text) {
+void AppendPrintableField(std::string& out, std::string_view text) {
   AppendPrintable(out, text, false);
 }
 

@@ -12,11 +12,12 @@
 namespace px3 {
 
 std::string PrintableText(std::string_view text);
-// The same for a text that must stay one line (a cell of a table or of a
-// sheet): line ends and tabs become '?' too.
-std::string PrintableLine(std::string_view text);
-// PrintableLine(text) added at the end of `out` (a listing's line).
-void AppendPrintableLine(std::string& out, std::string_view text);
+// The same for a text shown inside one line (a name or a reason in a
+// listing): its line ends and tabs become '?' too, so it cannot split or
+// shift the listing.
+std::string PrintableField(std::string_view text);
+// PrintableField(text) added at the end of `out` (a listing's line).
+void AppendPrintableField(std::string& out, std::string_view text);
 
 // A stream writing to `target` everything it is given, made printable: the
 // command line's messages on standard error go through one.
