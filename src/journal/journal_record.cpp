@@ -142,6 +142,21 @@ std::optional<Outcome> OutcomeFromWord(std::string_view word) {
   return static_cast<Outcome>(*found);
 }
 
+std::optional<std::string> LotFromWord(std::string_view word) {
+  if (word.size() < 4 || word.size() > 64) return std::nullopt;
+  std::string lot;
+  for (const char c : word) {
+    if (c >= '0' && c <= '9') {
+      lot += c;
+    } else if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) {
+      lot += static_cast<char>(c | 0x20);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return lot;
+}
+
 std::string_view OperationWords() { return "lecture, programmation, verification, defaut"; }
 
 std::string_view OutcomeWords() {

@@ -52,6 +52,10 @@ Outcome OutcomeFromCode(std::string_view code);  // unknown or empty: kUnfinishe
 // completed as such or not.
 std::optional<Operation> OperationFromWord(std::string_view word);
 std::optional<Outcome> OutcomeFromWord(std::string_view word);
+// A lot's id as typed (`--lot`): all of it or its first digits, 4 to 64
+// hexadecimal digits in any letter case, given back in lower case as the
+// journal keeps it; nullopt for any other text.
+std::optional<std::string> LotFromWord(std::string_view word);
 // The words, for a message that lists them.
 std::string_view OperationWords();
 std::string_view OutcomeWords();

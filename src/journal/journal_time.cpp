@@ -45,6 +45,18 @@ std::optional<std::string> LocalDayStart(std::string_view date) {
   return IsoUtc(when);
 }
 
+std::optional<std::string> LocalDayAfter(std::string_view date) {
+  if (!LocalDayStart(date)) return std::nullopt;
+  std::tm local{};
+  local.tm_year = *Digits(date.substr(0, 4)) - 1900;
+  local.tm_mon = *Digits(date.substr(5, 2)) - 1;
+  local.tm_mday = *Digits(date.substr(8, 2)) + 1;  // mktime carries it to the next month
+  local.tm_isdst = -1;
+  const std::time_t when = std::mktime(&local);
+  if (when == static_cast<std::time_t>(-1)) return std::nullopt;
+  return IsoUtc(when);
+}
+
 std::string LocalMinute(const std::string& iso) {
   std::tm utc{};
   if (iso.size() != 20 || iso[10] != 'T' || iso[19] != 'Z') return iso;
