@@ -8,6 +8,8 @@
 //    shown text holds it elsewhere of its own (within a value that is no
 //    secret, or a keyword), or fewer times than the text did (where the text
 //    spells it with its signs and other values, "0://" in "h0://db");
+//    the mask, the keywords and the scheme of what is shown are not looked
+//    in;
 //  - a text holds a password exactly when libpq reads a secret in it.
 #include <libpq-fe.h>
 
@@ -83,12 +85,30 @@ inline std::string MaskProblem(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (holds != journal::HoldsPassword(text)) return "HoldsPassword disagrees with libpq";
+  // What is shown, cut at its own words (the mask, the keywords, the
+  // scheme): a secret found whole in one of the pieces is shown.
+  std::vector<std::string> pieces = {shown};
+  const auto cutAt = [&pieces](const std::string& word) {
+    std::vector<std::string> cut;
+    for (const std::string& piece : pieces) {
+      std::size_t from = 0;
+      for (std::size_t at = piece.find(word); at != std::string::npos;
+           from = at + word.size(), at = piece.find(word, from))
+        cut.push_back(piece.substr(from, at - from));
+      cut.push_back(piece.substr(from));
+    }
+    pieces = std::move(cut);
+  };
+  cutAt("***");
+  for (const auto& [keyword, value] : original.values) cutAt(keyword);
+  cutAt("postgresql://");
+  cutAt("postgres://");
   for (std::size_t i = 0; i < original.values.size(); ++i) {
     const std::string& value = original.values[i].second;
     if (!original.secret[i] || value.size() < 4) continue;  // a few letters of the syntax itself
-    if (shown.find(value) != std::string::npos && own.find(value) == std::string::npos &&
-        std::string("postgresql://postgres://***").find(value) == std::string::npos &&
-        Count(shown, value) >= Count(text, value))
+    std::size_t found = 0;
+    for (const std::string& piece : pieces) found += Count(piece, value);
+    if (found > 0 && own.find(value) == std::string::npos && found >= Count(text, value))
       return "the secret " + original.values[i].first + " is in " + shown;
   }
   return {};
