@@ -138,8 +138,9 @@ void Journal::SaveLocally(const JournalRecord& record) {
     store_.reset();
     store_ = options_.open(options_.file);
     store_->Save(record);
-    Report({options_.file.string(),
-            gone + " supprimé pendant l'écriture : journal rouvert, enregistrement réécrit"});
+    Report({.file = options_.file.string(),
+            .reason = gone + " supprimé pendant l'écriture, enregistrement réécrit",
+            .reopened = true});
   } catch (const JournalError& error) {
     if (error.busy()) return Defer(record, error);
     Report({error.where(), error.reason()});
@@ -180,6 +181,7 @@ void Journal::SetServer(std::string server) {
 
 std::string JournalProblem::Text() const {
   if (deferred) return "journal occupé : enregistrement différé : " + file;
+  if (reopened) return "journal rouvert : " + file + " : " + reason;
   return std::string(sharedAway ? "journal partagé injoignable, noté sur ce poste"
                                 : "journal non écrit") +
          " : " + file + " : " + reason;

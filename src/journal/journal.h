@@ -42,14 +42,18 @@ JournalSource RunSource(const std::string& device, const std::string& bench = {}
 // For the shared journal, the server (password masked): the record went to
 // the local journal instead.
 struct JournalProblem {
-  std::string file;
-  std::string reason;
+  std::string file = {};
+  std::string reason = {};
   bool sharedAway = false;
   // The journal was busy: the record is kept beside it, to be written later.
   bool deferred = false;
+  // The file was removed underneath (its log): opened again, the record
+  // written again.
+  bool reopened = false;
   // "journal non écrit : FILE : reason", for the shared journal
-  // "journal partagé injoignable, noté sur ce poste : SERVER : reason", or
-  // "journal occupé : enregistrement différé : FILE"
+  // "journal partagé injoignable, noté sur ce poste : SERVER : reason",
+  // "journal occupé : enregistrement différé : FILE", or
+  // "journal rouvert : FILE : reason"
   std::string Text() const;
 };
 

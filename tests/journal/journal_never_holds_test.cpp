@@ -89,9 +89,9 @@ TEST_F(JournalNeverHoldsTest, ALogRemovedWhileWritingIsSaidAndNoRecordIsLost) {
   ASSERT_TRUE(std::filesystem::remove(file().string() + "-wal"));
   journal.Start(Operation::kProgram, {.serial = "222222"}).Finish(Outcome::kSucceeded);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("journal.sqlite-wal supprimé pendant l'écriture : journal rouvert"),
-            std::string::npos)
-      << problems[0];
+  EXPECT_EQ(problems[0], "journal rouvert : " + file().string() +
+                            " : journal.sqlite-wal supprimé pendant l'écriture, enregistrement "
+                            "réécrit");
   // Read by another px3 while this one still has it open.
   const auto records = Listed();
   ASSERT_EQ(records.size(), 2u);
