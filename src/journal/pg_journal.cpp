@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "journal/pg_connection.h"
+#include "journal/query_conditions.h"
 #include "journal/pg_library.h"
 
 namespace px3::journal {
@@ -70,15 +71,21 @@ constexpr std::array<std::string_view, 1> kRecordSteps = {
     "CREATE INDEX px3_records_copy_name ON px3_records(copy_name, started);",
 };
 
-// The version of the records' columns: 0 without px3_journal_schema.
-int RecordsVersion(PgConnection& db) {
+// The version kept in `table` (px3_schema, px3_journal_schema): 0 when
+// the database has no such table. Read from the catalogue's table, not its
+// cache, so that a schema made by another px3 while this one waited for
+// the lock is seen.
+int VersionIn(PgConnection& db, const std::string& table) {
   PgResult exists = db.Execute(
-      "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = 'px3_journal_schema' "
-      "AND schemaname = current_schema())");
+      "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = $1 "
+      "AND schemaname = current_schema())",
+      {table});
   if (exists.Text(0, 0) != "t") return 0;
-  PgResult version = db.Execute("SELECT max(version) FROM px3_journal_schema");
+  PgResult version = db.Execute("SELECT max(version) FROM " + table);
   return version.IsNull(0, 0) ? 0 : std::stoi(version.Text(0, 0));
 }
+
+int RecordsVersion(PgConnection& db) { return VersionIn(db, "px3_journal_schema"); }
 
 // Brings the records' columns up to date (for writing) and says their
 // version. Another px3 may do it at once: under the schema's lock, read
@@ -113,16 +120,7 @@ PgValue OrNull(const std::string& value) {
 }
 
 // The version of px3's schema in the database: 0 when it has none.
-int SchemaVersion(PgConnection& db) {
-  // Read from the catalogue's table, not its cache, so that a schema made
-  // by another px3 while this one waited for the lock is seen.
-  PgResult exists = db.Execute(
-      "SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = 'px3_schema' "
-      "AND schemaname = current_schema())");
-  if (exists.Text(0, 0) != "t") return 0;
-  PgResult version = db.Execute("SELECT max(version) FROM px3_schema");
-  return version.IsNull(0, 0) ? 0 : std::stoi(version.Text(0, 0));
-}
+int SchemaVersion(PgConnection& db) { return VersionIn(db, "px3_schema"); }
 
 }  // namespace
 
@@ -331,62 +329,22 @@ long long PgJournalStore::SendMissing(const std::vector<JournalRecord>& records)
 
 namespace {
 
-// A query's statement on the server: only the conditions asked for, each
-// on the column its index starts with.
+// A query's statement on the server: its conditions (query_conditions.h),
+// a file's two names asked together.
 struct ServerSelect {
-  std::string sql;
-  std::vector<PgValue> values;  // $1, $2, ...
-  std::string fileName;         // left to the rows read, before the file's columns
-  std::optional<Outcome> outcome;  // "interrompu" or "en cours": left to the rows read
+  std::string sql = {};
+  std::vector<PgValue> values = {};  // $1, $2, ...
+  QueryConditions conditions = {};
 };
 
 ServerSelect ServerSelectFor(const JournalQuery& query, int recordsVersion) {
-  ServerSelect select;
   const bool columns = recordsVersion >= 1;
-  const auto value = [&select](std::string text) {
-    select.values.emplace_back(std::move(text));
-    return "$" + std::to_string(select.values.size());
-  };
-  std::string conditions;
-  const auto where = [&conditions](const std::string& condition) {
-    conditions += (conditions.empty() ? " WHERE " : " AND ") + condition;
-  };
-  if (!query.serial.empty()) where("serial = " + value(query.serial));
-  if (!query.since.empty()) where("started >= " + value(query.since));
-  if (!query.until.empty()) where("started < " + value(query.until));
-  if (!query.bench.empty()) where((columns ? "bench = " : "host = ") + value(query.bench));
-  if (!query.lot.empty()) {
-    if (!columns) {
-      where("false");
-    } else if (query.lot.size() == 64) {
-      where("lot = " + value(query.lot));
-    } else {
-      // A prefix: the range of the texts that start with it, in the
-      // column's byte order.
-      where("lot >= " + value(query.lot));
-      if (const std::string end = PrefixEnd(query.lot); !end.empty())
-        where("lot < " + value(end));
-    }
-  }
-  if (query.operation) where("operation = " + value(std::string(OperationCode(*query.operation))));
-  if (query.outcome) {
-    const Outcome wanted = *query.outcome;
-    const bool unfinished =
-        wanted == Outcome::kRunning || OutcomeMatches(wanted, Outcome::kUnfinished);
-    where("coalesce(outcome, 'interrupted') = " +
-          value(std::string(OutcomeCode(unfinished ? Outcome::kInterrupted : wanted))));
-    if (wanted == Outcome::kRunning) where("ended IS NULL");
-    if (unfinished) select.outcome = wanted;
-  }
-  const std::string name = FileNameKey(query.file);
-  if (!name.empty()) {
-    if (columns) {
-      const std::string key = value(name);
-      where("(file_name = " + key + " OR copy_name = " + key + ")");
-    } else {
-      select.fileName = name;
-    }
-  }
+  ServerSelect select{.conditions = ConditionsOf(query, '$', columns)};
+  const QueryConditions& q = select.conditions;
+  std::vector<std::string> conditions = q.conditions;
+  if (!q.fileName.empty())
+    conditions.push_back("(file_name = " + q.fileName + " OR copy_name = " + q.fileName + ")");
+  for (const std::string& value : q.values) select.values.emplace_back(value);
   // Whether the px3 that holds an unfinished record is still connected.
   const std::string running =
       columns ? "CASE WHEN ended IS NULL AND session_pid IS NOT NULL THEN EXISTS (SELECT 1 FROM "
@@ -396,7 +354,7 @@ ServerSelect ServerSelectFor(const JournalQuery& query, int recordsVersion) {
   select.sql = "SELECT operation, started, ended, device, device_by_id, file, sha256, set_type, "
                "serial, outcome, reason, copy, version, login, host, uid, " +
                std::string(columns ? "bench, lot, holder, " : "host, NULL, NULL, ") + running +
-               " FROM px3_records" + conditions + " ORDER BY started DESC, uid DESC";
+               " FROM px3_records" + WhereClause(conditions) + " ORDER BY started DESC, uid DESC";
   return select;
 }
 
@@ -442,11 +400,7 @@ void PgJournalStore::Each(const JournalQuery& query, const RecordVisitor& visit)
       PgResult rows = db_->Execute("FETCH " + std::to_string(kFetchedRows) + " FROM px3_listing");
       for (int row = 0; row < rows.rows(); ++row) {
         const JournalRecord r = ServerRecordOf(rows, row);
-        if (select.outcome && !OutcomeMatches(r.outcome, *select.outcome)) continue;
-        if (!select.fileName.empty() && FileNameKey(r.file) != select.fileName &&
-            FileNameKey(r.copy) != select.fileName)
-          continue;
-        if (!visit(r)) return;
+        if (PassesTheRest(r, select.conditions) && !visit(r)) return;
       }
       if (rows.rows() < kFetchedRows) break;
     }

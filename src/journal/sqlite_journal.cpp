@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "journal/deferred_records.h"
+#include "journal/query_conditions.h"
 #include "journal/sqlite_database.h"
 #include "platform/process/process_identity.h"
 #include "platform/text/error_text.h"
@@ -68,7 +69,7 @@ constexpr std::array<std::string_view, 3> kSteps = {
     "CREATE INDEX records_bench ON records(bench, started);"
     "CREATE INDEX records_lot ON records(lot, started);"
     "CREATE INDEX records_operation ON records(operation, started);"
-    "CREATE INDEX records_outcome ON records(ifnull(outcome, 'interrupted'), started);"
+    "CREATE INDEX records_outcome ON records(coalesce(outcome, 'interrupted'), started);"
     "CREATE INDEX records_file_name ON records(file_name, started);"
     "CREATE INDEX records_copy_name ON records(copy_name, started);",
 };
@@ -225,72 +226,29 @@ void ReadRecord(const SqliteStatement& row, JournalRecord& r) {
   row.Text(c++, r.holder);
 }
 
-// A query's statement: only the conditions asked for, each on the column
-// its index starts with, so that SQLite searches that index (in the
-// listing's order) rather than reading every record.
+// A query's statement: its conditions (query_conditions.h) and, for a
+// file, its two names each searched by its index, the two merged in
+// order, a record matching both given once.
 struct Select {
-  std::string sql;
-  std::vector<std::string> values;  // ?1, ?2, ...
-  // Conditions left to the rows read: the file's name in a journal older
-  // than its columns, and whether the holder of an unfinished record runs.
-  std::string fileName;
-  std::optional<Outcome> outcome;
+  std::string sql = {};
+  QueryConditions conditions = {};
 };
 
 Select SelectFor(const JournalQuery& query, int version) {
-  Select select;
-  const auto value = [&select](std::string text) {
-    select.values.push_back(std::move(text));
-    return "?" + std::to_string(select.values.size());
-  };
-  std::string conditions;
-  const auto where = [&conditions](const std::string& condition) {
-    conditions += (conditions.empty() ? " WHERE " : " AND ") + condition;
-  };
-  if (!query.serial.empty()) where("serial = " + value(query.serial));
-  if (!query.since.empty()) where("started >= " + value(query.since));
-  if (!query.until.empty()) where("started < " + value(query.until));
-  if (!query.bench.empty()) where((version >= 3 ? "bench = " : "host = ") + value(query.bench));
-  if (!query.lot.empty()) {
-    if (version < 3) {
-      where("0");  // no record of an older journal is of a lot
-    } else if (query.lot.size() == 64) {
-      where("lot = " + value(query.lot));
-    } else {
-      where("lot >= " + value(query.lot));
-      if (const std::string end = PrefixEnd(query.lot); !end.empty())
-        where("lot < " + value(end));
-    }
-  }
-  if (query.operation) where("operation = " + value(std::string(OperationCode(*query.operation))));
-  if (query.outcome) {
-    // Both kinds of "interrompu", and "en cours", have the same key: the
-    // index is the same expression, with its literal.
-    const Outcome wanted = *query.outcome;
-    const bool unfinished = wanted == Outcome::kRunning || OutcomeMatches(wanted, Outcome::kUnfinished);
-    const std::string code(OutcomeCode(unfinished ? Outcome::kInterrupted : wanted));
-    where("ifnull(outcome, 'interrupted') = '" + code + "'");
-    if (wanted == Outcome::kRunning) where("ended IS NULL");
-    if (unfinished) select.outcome = wanted;
-  }
+  Select select{.conditions = ConditionsOf(query, '?', version >= 3)};
+  const QueryConditions& q = select.conditions;
   const std::string from = "SELECT " + SelectedColumns(version) + " FROM records";
   const std::string order = " ORDER BY started DESC, k DESC";
-  const std::string name = FileNameKey(query.file);
-  if (name.empty()) {
-    select.sql = from + conditions + order;
-  } else if (version < 3) {
-    select.sql = from + conditions + order;
-    select.fileName = name;
-  } else {
-    // The file or the copy: each found by its index, the two merged in
-    // order, a record matching both given once.
-    const std::string key = value(name);
-    const auto arm = [&](const std::string& column) {
-      return from + " WHERE " + column + " = " + key +
-             (conditions.empty() ? "" : " AND " + conditions.substr(7));
-    };
-    select.sql = arm("file_name") + " UNION " + arm("copy_name") + order;
+  if (q.fileName.empty()) {
+    select.sql = from + WhereClause(q.conditions) + order;
+    return select;
   }
+  const auto arm = [&](const std::string& column) {
+    std::vector<std::string> conditions = q.conditions;
+    conditions.insert(conditions.begin(), column + " = " + q.fileName);
+    return from + WhereClause(conditions);
+  };
+  select.sql = arm("file_name") + " UNION " + arm("copy_name") + order;
   return select;
 }
 
@@ -300,11 +258,7 @@ bool Keep(JournalRecord& record, const Select& select) {
   if (record.outcome == Outcome::kUnfinished && record.ended.empty() && !record.holder.empty() &&
       StateOfProcess(record.holder) == ProcessState::kRunning)
     record.outcome = Outcome::kRunning;
-  if (select.outcome && !OutcomeMatches(record.outcome, *select.outcome)) return false;
-  if (!select.fileName.empty() && FileNameKey(record.file) != select.fileName &&
-      FileNameKey(record.copy) != select.fileName)
-    return false;
-  return true;
+  return PassesTheRest(record, select.conditions);
 }
 
 SqliteStatement Prepared(SqliteDatabase& db, const std::string& sql,
@@ -470,7 +424,7 @@ void SqliteJournalStore::Each(const JournalQuery& query, const RecordVisitor& vi
   Guarded([&] {
     if (version_ == 0) return;  // an empty file: no records yet
     const Select select = SelectFor(query, version_);
-    SqliteStatement rows = Prepared(*db_, select.sql, select.values);
+    SqliteStatement rows = Prepared(*db_, select.sql, select.conditions.values);
     JournalRecord record;
     while (rows.Step()) {
       ReadRecord(rows, record);
@@ -482,7 +436,8 @@ void SqliteJournalStore::Each(const JournalQuery& query, const RecordVisitor& vi
 std::string SqliteJournalStore::Plan(const JournalQuery& query) {
   return Guarded([&] {
     const Select select = SelectFor(query, version_);
-    SqliteStatement rows = Prepared(*db_, "EXPLAIN QUERY PLAN " + select.sql, select.values);
+    SqliteStatement rows =
+        Prepared(*db_, "EXPLAIN QUERY PLAN " + select.sql, select.conditions.values);
     std::string plan;
     while (rows.Step()) plan += rows.Text(3) + "\n";
     return plan;
