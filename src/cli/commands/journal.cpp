@@ -3,6 +3,7 @@
 #include "cli/commands/journal.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <system_error>
@@ -294,24 +295,43 @@ int JournalSyncCommand(const std::filesystem::path& file, const std::string& ser
         {.command = kSync, .what = "pas de journal partagé (--journal URL ou PX3_JOURNAL)"});
     return kUnreadable;
   }
-  std::vector<journal::JournalRecord> records;
+  std::unique_ptr<journal::SqliteJournalStore> local;
   std::error_code error;
+  const auto unreadable = [&](const journal::JournalError& e) {
+    Say(streams.err,
+        {.command = kSync, .what = "journal illisible", .reason = e.what(), .oneLine = true});
+    return kUnreadable;
+  };
   if (std::filesystem::exists(file, error)) {
     try {
-      journal::SqliteJournalStore local(file, journal::JournalAccess::kList);
-      records = local.Find({});
+      local = std::make_unique<journal::SqliteJournalStore>(file, journal::JournalAccess::kList);
     } catch (const journal::JournalError& e) {
-      Say(streams.err,
-          {.command = kSync, .what = "journal illisible", .reason = e.what(), .oneLine = true});
-      return kUnreadable;
+      return unreadable(e);
     }
   }
+  // The bench's records a few hundred at a time, whatever its journal's size.
+  constexpr std::size_t kSentTogether = 500;
   long long sent = 0;
+  std::size_t records = 0;
   try {
     journal::PgJournalStore shared(server, journal::JournalAccess::kWrite,
                                    fleet::QueueSchemaSteps());
-    sent = shared.SendMissing(records);
+    std::vector<journal::JournalRecord> batch;
+    const auto send = [&] {
+      sent += shared.SendMissing(batch);
+      batch.clear();
+    };
+    if (local) {
+      local->Each({}, [&](const journal::JournalRecord& record) {
+        batch.push_back(record);
+        ++records;
+        if (batch.size() == kSentTogether) send();
+        return true;
+      });
+    }
+    send();
   } catch (const journal::JournalError& e) {
+    if (e.where() == file.string()) return unreadable(e);
     Say(streams.err, {.command = kSync,
                       .what = "journal partagé injoignable",
                       .reason = e.what(),
@@ -320,7 +340,7 @@ int JournalSyncCommand(const std::filesystem::path& file, const std::string& ser
   }
   streams.out << "px3 journal sync : " << sent << " opération" << (sent > 1 ? "s" : "")
               << " envoyée" << (sent > 1 ? "s" : "") << " à " << journal::MaskedConnection(server)
-              << " (" << records.size() << " dans " << file.string() << ")\n"
+              << " (" << records << " dans " << file.string() << ")\n"
               << std::flush;
   return streams.out ? kSuccess : kUnreadable;
 }
