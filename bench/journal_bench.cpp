@@ -71,8 +71,9 @@ std::filesystem::path Journal(int count) {
     const std::string lot(64, "0123456789abcdef"[(set / 500) % 16]);
     const int second = i * 7;
     char started[32], ended[32];
-    std::snprintf(started, sizeof started, "2025-%02d-%02dT%02d:%02d:%02dZ", 1 + second / 2592000 % 12,
-                  1 + second / 86400 % 28, second / 3600 % 24, second / 60 % 60, second % 60);
+    std::snprintf(started, sizeof started, "2025-%02d-%02dT%02d:%02d:%02dZ",
+                  1 + second / 2592000 % 12, 1 + second / 86400 % 28, second / 3600 % 24,
+                  second / 60 % 60, second % 60);
     std::snprintf(ended, sizeof ended, "%.17s%02dZ", started, (second + 5) % 60);
     const std::string copy = "/atelier/lot/sauvegardes/" + std::string(started).substr(0, 10) +
                              "-" + std::to_string(i) + ".PX3";

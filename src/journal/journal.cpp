@@ -57,8 +57,8 @@ Journal::Journal(JournalOptions options, JournalSource source)
     : options_(std::move(options)), source_(std::move(source)), holder_(ThisProcessIdentity()) {
   if (!options_.open) {
     options_.open = [](const std::filesystem::path& file) -> std::unique_ptr<JournalStore> {
-      return std::make_unique<SqliteJournalStore>(file, JournalAccess::kWrite,
-                                                  SqliteJournalOptions{.busyTimeoutMs = kJournalWaitMs});
+      return std::make_unique<SqliteJournalStore>(
+          file, JournalAccess::kWrite, SqliteJournalOptions{.busyTimeoutMs = kJournalWaitMs});
     };
   }
   if (!options_.openServer) {

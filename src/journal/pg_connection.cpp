@@ -283,7 +283,8 @@ std::optional<std::vector<Span>> UriSpans(const std::string& text, const SecretT
 }
 
 std::string Replaced(std::string text, std::vector<Span> spans) {
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin > b.begin; });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.begin > b.begin; });
   for (const Span& span : spans) text.replace(span.begin, span.end - span.begin, kMask);
   return text;
 }

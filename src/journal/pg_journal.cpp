@@ -139,7 +139,8 @@ std::string ServerFailureText(const std::string& message) {
        "mot de passe demandé par le serveur, absent de ~/.pgpass"},
       {{"Peer authentication failed", "Ident authentication failed"},
        "utilisateur du système refusé par le serveur (authentification peer ou ident)"},
-      {{"no pg_hba.conf entry"}, "connexion refusée par la configuration du serveur (pg_hba.conf)"},
+      {{"no pg_hba.conf entry"},
+       "connexion refusée par la configuration du serveur (pg_hba.conf)"},
       {{"could not translate host name", "Name or service not known"},
        "serveur inconnu (nom d'hôte introuvable)"},
       {{"timeout expired", "Connection timed out"}, "le serveur ne répond pas"},
@@ -155,7 +156,8 @@ std::string ServerFailureText(const std::string& message) {
         "could not receive data from server", "could not send data to server",
         "SSL SYSCALL error"},
        "serveur injoignable"},
-      {{"server does not support SSL"}, "le serveur n'accepte pas de connexion chiffrée (sslmode)"},
+      {{"server does not support SSL"},
+       "le serveur n'accepte pas de connexion chiffrée (sslmode)"},
       {{"certificate"}, "certificat refusé (connexion chiffrée)"},
       {{"unrecognized configuration parameter"},
        "paramètre de configuration inconnu du serveur (options de la chaîne de connexion)"},
@@ -380,7 +382,8 @@ JournalRecord ServerRecordOf(const PgResult& rows, int row) {
   r.bench = rows.Text(row, c++);
   r.lot = rows.Text(row, c++);
   r.holder = rows.Text(row, c++);
-  if (rows.Text(row, c++) == "t" && r.outcome == Outcome::kUnfinished) r.outcome = Outcome::kRunning;
+  const bool running = rows.Text(row, c++) == "t";
+  if (running && r.outcome == Outcome::kUnfinished) r.outcome = Outcome::kRunning;
   return r;
 }
 

@@ -326,9 +326,10 @@ void SqliteJournalStore::Open(JournalAccess access, const SqliteJournalOptions& 
   const bool list = access == JournalAccess::kList;
   if (!list) CreateIfMissing(path_);
   const auto open = [&](bool immutable) {
-    db_ = std::make_unique<SqliteDatabase>(
-        path_, SqliteOpenOptions{
-                   .readOnly = list, .immutable = immutable, .busyTimeoutMs = options.busyTimeoutMs});
+    db_ = std::make_unique<SqliteDatabase>(path_, SqliteOpenOptions{.readOnly = list,
+                                                                    .immutable = immutable,
+                                                                    .busyTimeoutMs =
+                                                                        options.busyTimeoutMs});
     return Identify(*db_);
   };
   Found found{};

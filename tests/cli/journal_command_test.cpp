@@ -174,9 +174,9 @@ TEST(JournalCommandLine, EmptyValuesAndTheFolderOfAFleet) {
 // listing, which does not show them yet.
 TEST_F(JournalCommandTest, RecordsWaitingForTheJournalAreSaid) {
   Write({{.id = "a", .operation = journal::Operation::kRead, .started = "2025-12-20T08:00:00Z"}});
-  ASSERT_EQ(journal::DeferredRecords(file).Keep(
-                {.id = "b", .operation = journal::Operation::kRead, .started = "2025-12-21T08:00:00Z"}),
-            "");
+  const journal::JournalRecord waiting{
+      .id = "b", .operation = journal::Operation::kRead, .started = "2025-12-21T08:00:00Z"};
+  ASSERT_EQ(journal::DeferredRecords(file).Keep(waiting), "");
   EXPECT_EQ(Run({}), kSuccess);
   EXPECT_NE(err.str().find("px3 journal : 1 enregistrement différé (pas encore dans la liste) :"),
             std::string::npos)

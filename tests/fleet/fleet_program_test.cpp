@@ -173,8 +173,8 @@ TEST(FleetProgram, EachProgrammingNamesItsBackupItsTypeItsLotAndItsBench) {
   fleet::LocalFleetQueue book = bench.NewBook();
   bench.Run(book);
   ASSERT_TRUE(book.AllProgrammed());
-  const auto programmed = journal::SqliteJournalStore(bench.journalFile(), journal::JournalAccess::kList)
-                              .Find({.operation = journal::Operation::kProgram});
+  journal::SqliteJournalStore store(bench.journalFile(), journal::JournalAccess::kList);
+  const auto programmed = store.Find({.operation = journal::Operation::kProgram});
   ASSERT_EQ(programmed.size(), 2u);
   for (const journal::JournalRecord& r : programmed) {
     SCOPED_TRACE(r.serial);
@@ -182,7 +182,8 @@ TEST(FleetProgram, EachProgrammingNamesItsBackupItsTypeItsLotAndItsBench) {
     EXPECT_EQ(r.lot, bench.fleet.Id());
     EXPECT_EQ(r.bench, HostName());
     ASSERT_FALSE(r.copy.empty());
-    EXPECT_EQ(std::filesystem::path(r.copy).parent_path(), bench.scratch.path() / "lot" / "sauvegardes");
+    EXPECT_EQ(std::filesystem::path(r.copy).parent_path(),
+              bench.scratch.path() / "lot" / "sauvegardes");
     EXPECT_TRUE(std::filesystem::is_regular_file(r.copy));
     EXPECT_FALSE(r.setType.empty());
   }

@@ -152,7 +152,8 @@ TEST_F(JournalNeverHoldsTest, AJournalInAFolderThatCannotBeWrittenIsListed) {
         try {
           SqliteJournalStore store(file(), JournalAccess::kList);
           const auto records = store.Find({});
-          return records.size() == 1 ? records[0].serial : "records: " + std::to_string(records.size());
+          if (records.size() != 1) return "records: " + std::to_string(records.size());
+          return records[0].serial;
         } catch (const JournalError& error) {
           return error.what();
         }

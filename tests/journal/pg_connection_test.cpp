@@ -140,8 +140,10 @@ TEST(SharedJournalTarget, ServerFailuresInWords) {
       {"connection to server on socket \"/x\" failed: FATAL:  unrecognized configuration "
        "parameter \"fsync_x\"",
        "paramètre de configuration inconnu du serveur (options de la chaîne de connexion)"},
-      {"FATAL:  sorry, too many clients already", "le serveur refuse : trop de connexions ouvertes"},
-      {"FATAL:  the database system is starting up", "le serveur démarre : réessayez dans un instant"},
+      {"FATAL:  sorry, too many clients already",
+       "le serveur refuse : trop de connexions ouvertes"},
+      {"FATAL:  the database system is starting up",
+       "le serveur démarre : réessayez dans un instant"},
       {"FATAL:  no pg_hba.conf entry for host \"10.0.0.2\", user \"bench\"",
        "connexion refusée par la configuration du serveur (pg_hba.conf)"},
       {"server does not support SSL, but SSL was required",

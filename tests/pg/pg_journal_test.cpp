@@ -198,7 +198,8 @@ TEST_F(ServerJournalTest, ALongJournalIsReadInFetchesInOrder) {
   seen = 0;
   store.Each({.serial = "111111"}, [&](const JournalRecord&) { return ++seen < 10; });
   EXPECT_EQ(seen, 10);
-  EXPECT_EQ(store.Find({.serial = "111111"}).size(), 1234u);  // the cursor of the stopped one is gone
+  // The cursor of the stopped listing is gone.
+  EXPECT_EQ(store.Find({.serial = "111111"}).size(), 1234u);
 }
 
 TEST_F(ServerJournalTest, AnOlderSchemaIsUpgradedWithItsRecords) {

@@ -120,7 +120,8 @@ std::vector<std::string> FoldersWithAJournal(const std::filesystem::path& parent
   std::error_code error;
   std::filesystem::directory_iterator entries(parent, error);
   std::size_t looked = 0;
-  for (auto at = entries; !error && at != std::filesystem::directory_iterator(); at.increment(error)) {
+  for (auto at = entries; !error && at != std::filesystem::directory_iterator();
+       at.increment(error)) {
     if (++looked > kMostLooked) break;
     const std::filesystem::path journal =
         at->path() / kReadCopiesFolder / std::string(journal::kJournalFileName);

@@ -44,9 +44,9 @@ std::string ThisProcessIdentity() {
 
 ProcessState StateOfProcess(std::string_view identity) {
   const std::size_t first = identity.find(' ');
-  const std::size_t second = identity.find(' ', first == std::string_view::npos ? first : first + 1);
-  if (first == std::string_view::npos || second == std::string_view::npos)
-    return ProcessState::kElsewhere;
+  if (first == std::string_view::npos) return ProcessState::kElsewhere;
+  const std::size_t second = identity.find(' ', first + 1);
+  if (second == std::string_view::npos) return ProcessState::kElsewhere;
   const std::string_view boot = identity.substr(0, first);
   const std::string_view pidText = identity.substr(first + 1, second - first - 1);
   const std::string_view start = identity.substr(second + 1);
