@@ -325,14 +325,14 @@ struct PlanText {
 // document: a fleet of 100 000 sets opens in a fraction of a second. Any
 // line of another form (the file written otherwise, or edited) gives
 // nothing: toml++ reads it then.
-std::optional<PlanText> ReadPlanAsWritten(const std::string& text) {
+std::optional<PlanText> ReadPlanAsWritten(const std::string& plainText) {
   PlanText plan;
   enum class In { kTop, kSet, kControl } in = In::kTop;
   std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + at, end - at);
+  while (at < plainText.size()) {
+    std::size_t end = plainText.find('\n', at);
+    if (end == std::string::npos) end = plainText.size();
+    const std::string_view line(plainText.data() + at, end - at);
     at = end + 1;
     if (line.empty() || line.front() == '#') continue;
     if (line == "[[poste]]") {
@@ -434,8 +434,8 @@ FleetReading ReadFleet(const fs::path& folder) {
                                 std::to_string(problem->line) + " : " + problem->reason};
     plan = ReadPlanDocument(std::get<toml::table>(parsed));
   }
-  const auto edited = [&](std::string why) {
-    return FleetReading{std::nullopt, planPath.string() + " " + why +
+  const auto edited = [&](const std::string& change) {
+    return FleetReading{std::nullopt, planPath.string() + " " + change +
                                           " : modifié depuis la préparation du lot ; "
                                           "préparez-le à nouveau"};
   };

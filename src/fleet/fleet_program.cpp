@@ -137,11 +137,11 @@ std::vector<EepromImage> NewSetContents(const ProgramOptions& options) {
 }
 
 // `mainClock` is woken by the signals, the ports' ends, the fleet's end
-// told by the server and `kept` (what this bench kept while the server was
-// away, sent from this thread).
+// told by the server and `keptRecords` (what this bench kept while the
+// server was away, sent from this thread).
 Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& options,
                std::vector<EepromImage> newSets, const std::filesystem::path& journalFile,
-               RealClock& mainClock, BenchRecords* kept, FleetScreen& screen) {
+               RealClock& mainClock, BenchRecords* keptRecords, FleetScreen& screen) {
   Run run;
   // The signals are watched before any port is opened.
   SignalWatch signals(mainClock.notifyFd());
@@ -191,7 +191,7 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
       .await =
           [&](const std::function<bool()>& allEnded) {
             mainClock.WaitUntil(Clock::kForever, [&] {
-              if (kept) kept->SendIfWanted(screen);
+              if (keptRecords) keptRecords->SendIfWanted(screen);
               if (signals.TakeSuspend()) keys.Suspend();
               if (run.stopSignal == 0 && signals.TakeInterrupt()) run.stopSignal = SIGINT;
               if (run.stopSignal == 0) run.stopSignal = signals.TakeStopSignal();

@@ -157,7 +157,9 @@ TEST(FleetFolder, ThePreparingFolderIsRemovedOnlyWhenAKilledPreparationLeftIt) {
     if (c.marked) {
       mark = open("lot.tmp/.px3-preparation", O_WRONLY | O_CREAT, 0644);
       ASSERT_GE(mark, 0);
-      if (c.locked) ASSERT_EQ(flock(mark, LOCK_EX), 0);
+      if (c.locked) {
+        ASSERT_EQ(flock(mark, LOCK_EX), 0);
+      }
     }
     const Ran ran = RunPx3({"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot"});
     if (mark >= 0) close(mark);
@@ -165,8 +167,11 @@ TEST(FleetFolder, ThePreparingFolderIsRemovedOnlyWhenAKilledPreparationLeftIt) {
     EXPECT_EQ(Joined(ran.err), c.said);
     EXPECT_EQ(fs::exists("lot.tmp"), c.status != 0);
     EXPECT_EQ(fs::exists("lot/plan.toml"), c.status == 0);
-    if (c.status != 0) EXPECT_EQ(scratch.ReadFile("lot.tmp/100001.PX3"), "half");
-    if (c.status == 0) EXPECT_FALSE(fs::exists("lot/.px3-preparation"));
+    if (c.status != 0) {
+      EXPECT_EQ(scratch.ReadFile("lot.tmp/100001.PX3"), "half");
+    } else {
+      EXPECT_FALSE(fs::exists("lot/.px3-preparation"));
+    }
   }
 }
 
