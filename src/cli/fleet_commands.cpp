@@ -322,7 +322,7 @@ int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams) {
   }
   const fleet::FleetWrite written =
       fleet::WriteFleet(args.folder, prepared.sets, args.templateFile, *templateBytes, args.plan,
-                        *plan, {.shared = shared, .leaseSeconds = args.leaseSeconds});
+                        *plan, {.shared = shared, .leaseSeconds = args.leaseSeconds, .columns = prepared.columns});
   if (!written.ok()) {
     streams.err << "px3 fleet prepare : " << written.problem << "\n";
     return kUnreadable;
