@@ -326,6 +326,7 @@ int Journal(const ParsedArguments& args, CommandStreams streams, const Settings&
                          .since = args.Value("--depuis").value_or(""),
                          .fileName = args.Value("--fichier").value_or(""),
                          .csv = args.Has("--csv"),
+                         .workbook = args.Value("--xlsx").value_or(""),
                          .server = SharedJournal(args, settings)},
                         streams);
 }
@@ -450,8 +451,17 @@ int Fleet(const ParsedArguments& args, CommandStreams streams, const Settings& s
                                streams);
   if (verb == "status" && p.size() == 2)
     return FleetStatusCommand(p[1], SharedJournal(args, settings), settings, streams);
+  if (verb == "report" && p.size() == 2)
+    return WithoutWaits([&] {
+      return FleetReportCommand({.folder = p[1],
+                                 .output = args.Value("--sortie").value_or("-"),
+                                 .workbook = args.Value("--xlsx").value_or(""),
+                                 .journalServer = SharedJournal(args, settings)},
+                                settings, streams);
+    });
   streams.err << "px3 fleet : arguments attendus : prepare MODELE PLAN.csv -o DOSSIER, program\n"
-                 "      DOSSIER --port P ..., ou status DOSSIER (px3 fleet --help en donne l'usage)\n";
+                 "      DOSSIER --port P ..., status DOSSIER ou report DOSSIER (px3 fleet --help\n"
+                 "      en donne l'usage)\n";
   return kUnreadable;
 }
 
@@ -618,6 +628,8 @@ const std::array kCommands = {
                          {"--fichier", "", "NOM",
                           "celles dont le fichier ou la copie porte ce nom"},
                          {"--csv", "", "", "tous les champs, pour un tableur"},
+                         {"--xlsx", "", "CLASSEUR",
+                          "tous les champs dans un classeur .xlsx, heures locales en dates"},
                          kJournalOption},
              .notes = "Le journal est journal.sqlite du dossier des sauvegardes (sauvegardes/ "
                       "du dossier courant, ou PX3_BACKUP_DIR).",
@@ -625,13 +637,17 @@ const std::array kCommands = {
                       "journal illisible, serveur injoignable ou ligne de commande incorrecte"},
             Journal},
     Command{{.name = "fleet",
-             .arguments = "prepare MODELE PLAN.csv | program DOSSIER | status DOSSIER",
+             .arguments = "prepare MODELE PLAN.csv | program DOSSIER | status DOSSIER | report DOSSIER",
              .minArguments = 2,
              .maxArguments = 3,
              .summary = "Un lot de postes : un fichier contrôlé par ligne du tableau PLAN.csv "
                         "(colonne serie, colonnes de clés) dans DOSSIER (-o), leur programmation "
-                        "sur plusieurs ports à la fois, l'état de chacun d'après le journal.",
-             .options = {{"--sortie", "-o", "DOSSIER", "prepare : le dossier du lot"},
+                        "sur plusieurs ports à la fois, l'état de chacun d'après le journal ; "
+                        "report : le rapport du lot (page HTML, classeur).",
+             .options = {{"--sortie", "-o", "DOSSIER",
+                          "prepare : le dossier du lot ; report : la page HTML du rapport (- : "
+                          "la sortie standard, par défaut)"},
+                         {"--xlsx", "", "CLASSEUR", "report : le rapport en classeur .xlsx aussi"},
                          {"--doublons", "", "", "prepare : deux postes peuvent avoir une identité"},
                          {"--bail", "", "S",
                           "prepare avec --journal : un numéro pris par un banc qui ne donne plus "

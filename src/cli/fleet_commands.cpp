@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cli/output_file.h"
 #include "cli/printable_text.h"
 #include "journal/read_copies.h"
 #include "fleet/fleet_book.h"
@@ -25,6 +26,11 @@
 #include "journal/journal_time.h"
 #include "journal/pg_journal.h"
 #include "journal/sqlite_journal.h"
+#include "link/exchange_floor.h"
+#include "report/lot_of_fleet.h"
+#include "report/lot_report.h"
+#include "report/report_html.h"
+#include "report/report_workbook.h"
 #include "platform/text/cp437.h"
 #include "platform/terminal/escape_key_watch.h"
 #include "platform/serial/posix_serial_device.h"
@@ -562,6 +568,68 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
                              kTextColumns, 6);
   if (stopSignal != 0) return EndBySignal(stopSignal);
   return allProgrammed ? kSuccess : kChecksFailed;
+}
+
+}  // namespace px3::cli
+
+#ifndef PX3_VERSION
+#define PX3_VERSION "0"
+#endif
+
+namespace px3::cli {
+
+int FleetReportCommand(const FleetReportArgs& args, const Settings& settings,
+                       CommandStreams streams) {
+  // The outputs first: a FIFO waits here for its reader, before any work.
+  OutputFile page(args.output, streams.out);
+  std::optional<OutputFile> workbook;
+  if (!args.workbook.empty()) workbook.emplace(args.workbook, streams.out);
+  for (const OutputFile* output : {&page, workbook ? &*workbook : nullptr}) {
+    if (output == nullptr || output->ok()) continue;
+    streams.err << "px3 fleet report : " << output->Name() << " : " << output->problem() << "\n";
+    return kUnreadable;
+  }
+  if (workbook && page.isStandardOutput() && workbook->isStandardOutput()) {
+    streams.err << "px3 fleet report : la page et le classeur ne peuvent aller tous deux sur la "
+                   "sortie standard\n";
+    return kUnreadable;
+  }
+  const auto fleet = LoadFleet(args.folder, streams);
+  if (!fleet) return kUnreadable;
+  if (NeedsItsServer(*fleet, args.journalServer, "report", streams)) return kUnreadable;
+  // Every record: the backup reads before each programming bear no serial.
+  std::optional<std::vector<journal::JournalRecord>> records;
+  if (args.journalServer.empty()) {
+    records = JournalRecords(JournalOf(args.folder, settings), streams);
+  } else {
+    try {
+      journal::PgJournalStore store(args.journalServer, journal::JournalAccess::kList);
+      records = store.Find({});
+    } catch (const journal::JournalError& e) {
+      streams.err << "px3 fleet report : journal partagé illisible : " << e.what() << "\n";
+    }
+  }
+  if (!records) return kUnreadable;
+  const report::LotReport lot = report::BuildLotReport(
+      report::LotOfFleet(*fleet), *records,
+      {.generated = journal::IsoUtc(std::time(nullptr)),
+       .version = PX3_VERSION,
+       .floorSeconds = LinkExchangeFloor().ReadProgramVerifyMs() / 1000});
+  int status = kSuccess;
+  if (workbook) {
+    const report::Workbook book = report::LotReportWorkbook(lot);
+    if (!book.ok() || !workbook->Write(book.bytes)) {
+      streams.err << "px3 fleet report : classeur non écrit : " << workbook->Name() << " : "
+                  << (book.ok() ? workbook->problem() : book.problem) << "\n";
+      status = kUnreadable;
+    }
+  }
+  if (!page.Write(report::LotReportHtml(lot))) {
+    streams.err << "px3 fleet report : rapport non écrit : " << page.Name() << " : "
+                << page.problem() << "\n";
+    status = kUnreadable;
+  }
+  return status;
 }
 
 }  // namespace px3::cli

@@ -37,4 +37,17 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
 int FleetStatusCommand(const std::filesystem::path& folder, const std::string& journalServer,
                        const Settings& settings, CommandStreams streams);
 
+struct FleetReportArgs {
+  std::filesystem::path folder;
+  std::string output = "-";     // -o: the HTML page ("-": the standard output)
+  std::string workbook = {};    // --xlsx: the workbook, or empty for none
+  std::string journalServer = {};  // the shared journal, or empty
+};
+
+// The lot report of the fleet in `folder`, from its journal (or the shared
+// one): 0 written, 2 the fleet, the journal or an output unusable (nothing
+// written where the report could not be made).
+int FleetReportCommand(const FleetReportArgs& args, const Settings& settings,
+                       CommandStreams streams);
+
 }  // namespace px3::cli

@@ -3,21 +3,33 @@
 #include <ostream>
 #include <system_error>
 
+#include "cli/output_file.h"
 #include "cli/serial_number.h"
 #include "journal/journal_listing.h"
 #include "journal/journal_time.h"
 #include "journal/pg_connection.h"
 #include "journal/pg_journal.h"
 #include "journal/sqlite_journal.h"
+#include "report/report_workbook.h"
 
 namespace px3::cli {
 namespace {
 
-int Show(const std::vector<journal::JournalRecord>& records, bool csv, CommandStreams streams) {
+int Show(const std::vector<journal::JournalRecord>& records, const JournalListing& listing,
+         CommandStreams streams) {
   if (records.empty()) {
     streams.err << "px3 journal : aucun enregistrement ne correspond\n";
     return kChecksFailed;
   }
+  if (!listing.workbook.empty()) {
+    OutputFile output(listing.workbook, streams.out);
+    const report::Workbook book = report::JournalWorkbook(records);
+    if (book.ok() && output.Write(book.bytes)) return kSuccess;
+    streams.err << "px3 journal : classeur non écrit : " << output.Name() << " : "
+                << (book.ok() ? output.problem() : book.problem) << "\n";
+    return kUnreadable;
+  }
+  const bool csv = listing.csv;
   streams.out << (csv ? journal::JournalCsv(records) : journal::JournalTable(records))
               << std::flush;
   return streams.out ? kSuccess : kUnreadable;
@@ -48,7 +60,7 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
       streams.err << "px3 journal : journal partagé illisible : " << e.what() << "\n";
       return kUnreadable;
     }
-    return Show(records, listing.csv, streams);
+    return Show(records, listing, streams);
   }
   std::error_code error;
   if (!std::filesystem::exists(listing.file, error)) {
@@ -63,7 +75,7 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
     streams.err << "px3 journal : journal illisible : " << e.what() << "\n";
     return kUnreadable;
   }
-  return Show(records, listing.csv, streams);
+  return Show(records, listing, streams);
 }
 
 int JournalSyncCommand(const std::filesystem::path& file, const std::string& server,

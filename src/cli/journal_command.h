@@ -14,6 +14,7 @@ struct JournalListing {
   std::string since = {};           // --depuis: AAAA-MM-JJ, or empty
   std::string fileName = {};        // --fichier: a file or copy name, or empty
   bool csv = false;
+  std::string workbook = {};  // --xlsx: the records into this workbook instead
   std::string server = {};  // --journal or PX3_JOURNAL: the shared journal, or empty
 };
 

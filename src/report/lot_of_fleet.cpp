@@ -1,5 +1,7 @@
 #include "report/lot_of_fleet.h"
 
+#include <filesystem>
+
 #include "fields/field_catalogue.h"
 #include "image/codec.h"
 #include "image/radio_config.h"
@@ -29,7 +31,7 @@ std::vector<const fields::Field*> ColumnsOf(const fleet::Fleet& fleet,
 
 Lot LotOfFleet(const fleet::Fleet& fleet) {
   Lot lot{.id = fleet.Id(),
-          .folder = fleet.folder.string(),
+          .folder = std::filesystem::absolute(fleet.folder).lexically_normal().string(),
           .templateFile = fleet.templateFile,
           .templateSha256 = fleet.templateSha256,
           .planFile = fleet.planFile,

@@ -28,6 +28,8 @@ header.cover { border-bottom: 3px solid var(--accent); padding-bottom: 4mm; marg
 header.cover .kicker { text-transform: uppercase; letter-spacing: .12em; font-size: 8pt;
   color: var(--muted); margin: 0 0 1mm; }
 h1 { font-size: 21pt; margin: 0; color: var(--accent); font-weight: 700; }
+header.cover .subtitle { margin: 1mm 0 0; font-size: 11pt; color: var(--muted); }
+header.cover .subtitle strong { color: var(--ink); }
 header.cover .meta { text-align: right; font-size: 8.5pt; color: var(--muted); }
 header.cover .meta strong { color: var(--ink); }
 h2 { font-size: 13.5pt; color: var(--accent); margin: 0 0 3mm; padding-bottom: 1.5mm;
@@ -85,7 +87,9 @@ svg .goal { stroke: var(--ok); stroke-width: 1; stroke-dasharray: 4 3; }
 svg .floor { stroke: var(--bad); stroke-width: 1.5; stroke-dasharray: 5 3; }
 svg .floor-label { font-size: 10px; fill: var(--bad); }
 svg .empty { font-size: 12px; fill: var(--muted); }
-.columns { display: grid; grid-template-columns: 1fr 1fr; gap: 5mm; align-items: start; }
+.columns { display: grid; grid-template-columns: 1fr 1fr; gap: 6mm; align-items: start; margin: 0 0 4mm; }
+.columns h3 { margin-top: 0; }
+.columns table.facts th { width: auto; }
 @media print {
   body { padding: 0; max-width: none; }
   section { margin: 0; }
@@ -142,11 +146,13 @@ std::string Plural(int n, const std::string& one, const std::string& many) {
 
 std::string Header(const LotReport& report) {
   const std::string folder = FileName(report.lot.folder);
-  return "<header class=\"cover\"><div><p class=\"kicker\">Rapport de lot · px3</p>"
-         "<h1>Lot " + Escaped(folder.empty() ? ShortHash(report.lot.id) : folder) + "</h1></div>"
-         "<div class=\"meta\">identifiant <strong class=\"mono\">" + Escaped(ShortHash(report.lot.id)) +
-         "</strong><br>" + Plural(report.summary.sets, "poste", "postes") +
-         "<br>établi le " + Escaped(LocalTime(report.context.generated)) + "</div></header>\n";
+  return "<header class=\"cover\"><div><p class=\"kicker\">px3 · personnalisation de postes</p>"
+         "<h1>Rapport de lot</h1><p class=\"subtitle\">Lot <strong>" +
+         Escaped(folder.empty() ? "—" : folder) + "</strong> · " +
+         Plural(report.summary.sets, "poste", "postes") + "</p></div>"
+         "<div class=\"meta\">identifiant <strong class=\"mono\">" +
+         Escaped(ShortHash(report.lot.id)) + "</strong><br>établi le " +
+         Escaped(LocalTime(report.context.generated)) + "</div></header>\n";
 }
 
 std::string LotSection(const LotReport& report) {
@@ -205,8 +211,9 @@ std::string SummarySection(const LotReport& report) {
   html += "</div>\n<div class=\"progress\" aria-hidden=\"true\"><span class=\"done\" style=\"width:" +
           Fixed(share(s.programmed), 1) + "%\"></span><span class=\"retry\" style=\"width:" +
           Fixed(share(s.retry), 1) + "%\"></span></div>\n";
-  // The same figures as a table, for reading and for machines.
-  html += "<table id=\"resume\" class=\"facts\"><tbody>\n";
+  // The same figures as a table, for reading and for machines, beside the
+  // failures by reason.
+  html += "<div class=\"columns\"><div><h3>Les chiffres</h3>\n<table id=\"resume\" class=\"facts\"><tbody>\n";
   const auto row = [&](const std::string& label, const std::string& value, const std::string& key) {
     html += "<tr data-key=\"" + key + "\"><th>" + Escaped(label) + "</th><td class=\"num\">" +
             Escaped(value) + "</td></tr>\n";
@@ -220,10 +227,10 @@ std::string SummarySection(const LotReport& report) {
   row("Rendement au premier passage", Percent(s.firstPassYield()), "rendement");
   row("Reprises", std::to_string(s.retries), "reprises");
   row("Échecs", std::to_string(s.failures), "echecs");
-  html += "</tbody></table>\n<h3>Échecs par raison</h3>\n";
+  html += "</tbody></table></div>\n<div><h3>Échecs par raison</h3>\n";
   if (s.reasons.empty()) {
     html += "<p class=\"muted\" id=\"aucun-echec\">Aucun échec : chaque programmation a été "
-            "vérifiée du premier coup.</p>\n";
+            "vérifiée du premier coup.</p></div></div>\n";
   } else {
     html += "<table id=\"raisons\"><thead><tr><th>Raison</th><th class=\"num\">Nombre</th>"
             "<th class=\"num\">Part</th></tr></thead><tbody>\n";
@@ -233,7 +240,7 @@ std::string SummarySection(const LotReport& report) {
               Cell(Percent(static_cast<double>(reason.count) / s.failures), "num") + "</tr>\n";
       bars.push_back({reason.reason, reason.count});
     }
-    html += "</tbody></table>\n<figure class=\"chart-box\">" + BarChart(bars) +
+    html += "</tbody></table></div></div>\n<figure class=\"chart-box\">" + BarChart(bars) +
             "<figcaption>Échecs par raison, sur " + Plural(s.failures, "échec", "échecs") +
             ".</figcaption></figure>\n";
   }

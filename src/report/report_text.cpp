@@ -97,10 +97,12 @@ std::string Percent(std::optional<double> ratio) {
 
 std::string Duration(std::optional<double> seconds) {
   if (!seconds) return "—";
-  if (*seconds < 60) return FrenchNumber(*seconds, 1) + "\u00a0s";
-  const long long whole = std::llround(*seconds);
-  const long long rest = whole % 60;
-  return std::to_string(whole / 60) + "\u00a0min\u00a0" + (rest < 10 ? "0" : "") +
+  // Whole seconds, as the journal times them, without a decimal.
+  const bool whole = *seconds == std::floor(*seconds);
+  if (*seconds < 60) return FrenchNumber(*seconds, whole ? 0 : 1) + "\u00a0s";
+  const long long total = std::llround(*seconds);
+  const long long rest = total % 60;
+  return std::to_string(total / 60) + "\u00a0min\u00a0" + (rest < 10 ? "0" : "") +
          std::to_string(rest) + "\u00a0s";
 }
 

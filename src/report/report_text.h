@@ -22,7 +22,7 @@ std::string Fixed(double value, int decimals);
 std::string FrenchNumber(double value, int decimals);
 // "91,7 %", or "—" for nothing.
 std::string Percent(std::optional<double> ratio);
-// "13,5 s", "2 min 05 s", or "—" for nothing.
+// "13,5 s", "11 s", "2 min 05 s", or "—" for nothing.
 std::string Duration(std::optional<double> seconds);
 
 // "2026-01-05 10:12:34" for a journal time, in local time; the text as it

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kWidth = 680;
 constexpr double kHeight = 250;
-constexpr double kLeft = 48, kRight = 16, kTop = 14, kBottom = 40;
+constexpr double kLeft = 48, kRight = 16, kTop = 22, kBottom = 40;
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
 constexpr double kPlotHeight = kHeight - kTop - kBottom;
 
@@ -46,11 +46,14 @@ std::string CountAxis(double top, const std::string& title) {
   return svg;
 }
 
-std::string ClockText(std::time_t when) {
+std::string ClockText(std::time_t when, bool seconds) {
   std::tm local{};
   localtime_r(&when, &local);
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
+  if (seconds)
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  else
+    std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
   return text;
 }
 
@@ -99,18 +102,30 @@ std::string BarChart(const std::vector<Bar>& bars) {
 
 std::string CumulativeChart(const std::vector<double>& doneAt, int total, std::time_t start) {
   if (doneAt.empty() || total <= 0) return Empty("aucun poste programmé");
-  const double span = std::max(60.0, doneAt.back());
+  const double span = std::max(30.0, doneAt.back());
   const double top = std::max(1, total);
   const auto x = [&](double seconds) { return kLeft + seconds / span * kPlotWidth; };
   const auto y = [&](double count) { return kTop + kPlotHeight - count / top * kPlotHeight; };
   std::string svg = Open(kWidth, kHeight, "postes programmés au fil du temps");
   svg += CountAxis(top, "postes");
-  // Clock times on round minutes.
-  const double step = std::max(60.0, NiceStep(span / 60, 6) * 60);
-  for (double t = 0; t <= span + 1e-9; t += step) {
+  // Clock times on round steps: seconds for a short run, minutes or hours
+  // for a long one.
+  double step = 3600;
+  for (double candidate : {10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0})
+    if (span / candidate <= 7) {
+      step = candidate;
+      break;
+    }
+  if (span / step > 7) step = 3600 * std::ceil(span / 3600 / 7);
+  // On round moments of the clock (local time has whole-hour offsets, and
+  // whole minutes for the rest).
+  const auto startSeconds = static_cast<double>(start);
+  for (double t = std::ceil(startSeconds / step) * step - startSeconds; t <= span + 1e-9;
+       t += step) {
     svg += Line(x(t), kTop + kPlotHeight, x(t), kTop + kPlotHeight + 4, "axis-line");
-    svg += Text(x(t), kTop + kPlotHeight + 16, ClockText(start + static_cast<std::time_t>(t)),
-                "middle");
+    svg += Text(x(t), kTop + kPlotHeight + 16,
+                ClockText(start + static_cast<std::time_t>(t), step < 60),
+                x(t) > kLeft + kPlotWidth - 24 ? "end" : "middle");
   }
   svg += Text(kLeft + kPlotWidth / 2, kHeight - 4, "heure locale", "middle", "axis-title");
   // The goal: every set of the lot.
@@ -133,9 +148,17 @@ std::string HistogramChart(const std::vector<double>& seconds, double floor) {
   // Bins of a round width from below the floor to past the slowest set.
   double from = std::min(*low, floor > 0 ? floor : *low);
   double to = std::max(*high, floor);
-  const double width = std::max(0.5, NiceStep(std::max(1.0, to - from), 12));
+  // The journal's times are whole seconds: no span finer than one.
+  const double width = std::max(1.0, NiceStep(std::max(1.0, to - from), 12));
   from = std::floor(from / width) * width;
   to = (std::floor(to / width) + 1) * width;
+  // At least eight spans, the room shared on both sides.
+  for (bool below = true; (to - from) / width < 7.5; below = !below) {
+    if (below && from >= width)
+      from -= width;
+    else
+      to += width;
+  }
   const auto bins = static_cast<std::size_t>(std::llround((to - from) / width));
   std::vector<int> counts(bins, 0);
   for (double s : seconds)
@@ -159,14 +182,15 @@ std::string HistogramChart(const std::vector<double>& seconds, double floor) {
   const double labelStep = width * std::ceil(static_cast<double>(bins) / 8);
   for (double s = from; s <= to + 1e-9; s += labelStep) {
     svg += Line(x(s), kTop + kPlotHeight, x(s), kTop + kPlotHeight + 4, "axis-line");
-    svg += Text(x(s), kTop + kPlotHeight + 16, FrenchNumber(s, width < 1 ? 1 : 0), "middle");
+    svg += Text(x(s), kTop + kPlotHeight + 16, FrenchNumber(s, 0), "middle");
   }
   svg += Text(kLeft + kPlotWidth / 2, kHeight - 4, "secondes par poste (sauvegarde, "
               "programmation, vérification)", "middle", "axis-title");
   if (floor > 0) {
-    svg += Line(x(floor), kTop, x(floor), kTop + kPlotHeight, "floor");
-    svg += Text(x(floor) + 4, kTop + 10, "plancher de la liaison " + FrenchNumber(floor, 1) + " s",
-                "start", "floor-label");
+    // The label above the plot, where no bar hides it.
+    svg += Line(x(floor), kTop - 4, x(floor), kTop + kPlotHeight, "floor");
+    svg += Text(x(floor), kTop - 7, "plancher de la liaison " + FrenchNumber(floor, 1) + " s",
+                x(floor) > kLeft + kPlotWidth * 0.7 ? "end" : "middle", "floor-label");
   }
   return svg + "</svg>\n";
 }

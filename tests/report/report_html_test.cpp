@@ -94,6 +94,7 @@ TEST(ReportText, NumbersAsFrenchReadersWriteThem) {
   EXPECT_EQ(Percent(11.0 / 12), "91,7\u00a0%");
   EXPECT_EQ(Percent(std::nullopt), "—");
   EXPECT_EQ(Duration(13.46), "13,5\u00a0s");
+  EXPECT_EQ(Duration(11.0), "11\u00a0s");
   EXPECT_EQ(Duration(125.4), "2\u00a0min\u00a005\u00a0s");
   EXPECT_EQ(LocalTime("pas une date"), "pas une date");
 }
