@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "journal/read_copies.h"
-#include "fleet/fleet_book.h"
+#include "fleet/local_queue.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_prepare.h"
 #include "fleet/fleet_run.h"
@@ -98,7 +98,7 @@ void ProgramFleet(benchmark::State& state) {
     }
     std::vector<std::string> serials;
     for (const fleet::FleetSet& set : fleet.sets) serials.push_back(set.serial);
-    fleet::FleetBook book(serials);
+    fleet::LocalFleetQueue book(serials);
     std::mutex copies;
     const fleet::FleetRunSetup setup{
         .fleet = fleet,

@@ -48,7 +48,7 @@
 #include <vector>
 
 #include "journal/read_copies.h"
-#include "fleet/fleet_book.h"
+#include "fleet/local_queue.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_run.h"
 #include "fleet/shared_queue.h"
@@ -215,7 +215,7 @@ double OnePortFloorMs(const fleet::Fleet& fleet, int count, const fs::path& scra
   sim::SetSeries series(std::move(owned), std::make_unique<testing::VirtualScheduler>(clock));
   std::vector<std::string> serials;
   for (int i = 0; i < count; ++i) serials.push_back(fleet.sets[static_cast<std::size_t>(i)].serial);
-  fleet::FleetBook book(serials);
+  fleet::LocalFleetQueue book(serials);
   std::vector<fleet::FleetPort> ports{{.name = "sim:1", .device = &series, .clock = &clock}};
   const fleet::FleetRunSetup setup{
       .fleet = fleet,

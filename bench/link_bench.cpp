@@ -47,7 +47,7 @@ struct Rig {
   sim::SimulatedRadio radio{clock, std::make_unique<sim::ThreadScheduler>(clock), files};
   TimedLine line{radio, clock};
   SerialPort port{line, clock};
-  SRecordLink link{port, image, LinkKeyboard::None()};
+  SRecordLink link{port, image, LinkStop::Never()};
 };
 
 // One phase of the exchange: its wall time and its floor.

@@ -76,7 +76,7 @@ double ProgrammingFloorMs() {
                             {folder.path / "RADIO.SIM", folder.path / "PROGDEF.PX3"});
   SerialPort port(radio, clock);
   EepromImage image{};
-  SRecordLink link(port, image, LinkKeyboard::None());
+  SRecordLink link(port, image, LinkStop::Never());
   link.ProgramRadio();
   return bench::FloorMs(radio.stats().log);
 }

@@ -71,22 +71,18 @@ inline ReadSeen RunRead(const std::vector<std::string>& lines, std::uint8_t fill
   });
 
   // When the radio has nothing more to say, the user gives up with Esc.
-  bool escOffered = false;
-  bool escWaiting = false;
+  bool stopOffered = false;
+  bool stopAsked = false;
   clock.AddIdleHandler([&] {
-    if (escOffered) return false;
-    escOffered = escWaiting = true;
+    if (stopOffered) return false;
+    stopOffered = stopAsked = true;
     return true;
   });
-  LinkKeyboard keyboard{[&] { return escWaiting; },
-                        [&] {
-                          escWaiting = false;
-                          return std::uint8_t{27};
-                        }};
+  const LinkStop stop{[&] { return stopAsked; }};
 
   SerialPort port(line, clock);
   EepromImage programmed{};
-  SRecordLink link(port, programmed, keyboard);
+  SRecordLink link(port, programmed, stop);
   GuardedImage target(fill);
   ReadSeen seen;
   seen.result = link.ReadRadio(target.image);

@@ -19,9 +19,10 @@
 #include "platform/process/settings.h"
 #include "platform/process/signal_watch.h"
 #include "platform/process/stop.h"
+#include "platform/text/wrapped_text.h"
 #include "set/serial_line.h"
+#include "set/set_line.h"
 #include "shell/main_menu.h"
-#include "sim/device_choice.h"
 #include "tui/console.h"
 
 namespace {
@@ -33,11 +34,12 @@ struct RunEnd {
   std::string message;  // French, UTF-8; empty for nothing
 };
 
-px3::sim::ChosenDevice OpenSerial(px3::Clock& clock, const px3::Settings& settings) {
-  return px3::sim::OpenChosenDevice(settings.serial.c_str(), clock, settings.simFaults.c_str());
+px3::set::OpenedLine OpenSerial(px3::Clock& clock, const px3::Settings& settings) {
+  return px3::set::OpenSetLine(settings.serial.c_str(), clock,
+                               {.faults = settings.simFaults, .ports = settings.simPorts});
 }
 
-px3::set::OpenedDevice Opened(px3::sim::ChosenDevice chosen) {
+px3::set::OpenedDevice Opened(px3::set::OpenedLine chosen) {
   return {std::move(chosen.device), std::move(chosen.problem), std::move(chosen.reason)};
 }
 
@@ -51,9 +53,9 @@ RunEnd Run(const px3::Settings& settings) {
   // The serial line (or the simulated set) lives from before the screen is
   // taken until after it is given back; one busy or missing now is tried
   // again at each visit of "EEPROM".
-  px3::sim::ChosenDevice first = OpenSerial(clock, settings);
+  px3::set::OpenedLine first = OpenSerial(clock, settings);
   if (!first.settingProblem.empty()) return {2, first.settingProblem};
-  px3::sim::SimulatedRadio* const simulated = first.simulated;
+  auto* const simulated = first.simulated;
   const std::string deviceName = first.name;
   px3::set::SerialLine serial(Opened(std::move(first)),
                               [&clock, &settings] { return Opened(OpenSerial(clock, settings)); });
@@ -68,7 +70,7 @@ RunEnd Run(const px3::Settings& settings) {
   // A line that could not be opened was shown on "EEPROM", and a simulated
   // set that could not keep its memory refused what was sent; the reasons
   // are left here for the technician after the screen is gone.
-  for (const std::string& said : {serial.reason(), px3::sim::SimulatedStoreProblem(simulated)}) {
+  for (const std::string& said : {serial.reason(), px3::set::SimulatedStoreProblem(simulated)}) {
     if (said.empty()) continue;
     if (!end.message.empty()) end.message += "\npx3 : ";
     end.message += said;
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
   try {
     const RunEnd end = Run(settings);
     if (!end.message.empty())
-      std::fputs(px3::cli::Wrapped("px3 : " + end.message, px3::cli::kTextColumns, 6).c_str(),
+      std::fputs(px3::Wrapped("px3 : " + end.message, px3::kTextColumns, 6).c_str(),
                  stderr);
     return end.exitCode;
   } catch (const px3::ProgramStop& stop) {

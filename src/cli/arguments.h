@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+// The commands' texts are cut to the terminal with Wrapped.
+#include "platform/text/wrapped_text.h"
+
 namespace px3::cli {
 
 struct OptionUsage {
@@ -65,18 +68,5 @@ std::string UsageLine(const CommandUsage& command);
 // The text of `px3 COMMANDE --help`: usage, summary, options, notes, exit
 // statuses, every line within kTextColumns.
 std::string CommandHelp(const CommandUsage& command);
-
-// What px3 prints fits a terminal of this many columns.
-inline constexpr std::size_t kTextColumns = 80;
-
-// The columns a UTF-8 text takes (one a character).
-std::size_t TextColumns(std::string_view utf8);
-
-// `text` cut between words into lines of at most `width` columns, each
-// ended by a line feed; the lines after the first start with `indent`
-// blanks (counted in the width). A word wider than a line keeps a line of
-// its own.
-std::string Wrapped(std::string_view text, std::size_t width = kTextColumns,
-                    std::size_t indent = 0);
 
 }  // namespace px3::cli

@@ -12,12 +12,13 @@
 #include "cli/field_commands.h"
 #include "cli/file_commands.h"
 #include "cli/fleet_commands.h"
+#include "fleet/queue_schema.h"
 #include "fleet/shared_queue.h"
 #include "cli/init_command.h"
 #include "cli/journal_command.h"
 #include "cli/output_file.h"
 #include "cli/ports_command.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "cli/serial_number.h"
 #include "cli/set_commands.h"
 #include "cli/shipped_data.h"
@@ -33,7 +34,7 @@
 #include "platform/serial/serial_ports.h"
 #include "platform/process/signal_watch.h"
 #include "platform/process/standard_streams.h"
-#include "sim/device_choice.h"
+#include "set/set_line.h"
 
 #ifndef PX3_VERSION
 #define PX3_VERSION "0"
@@ -136,7 +137,7 @@ std::string TrimmedUtf8(std::string_view cp437) {
 
 // Why the line could not be opened, said once, with how to choose another
 // when the user named none.
-std::string DeviceProblem(const sim::ChosenDevice& chosen, const std::string& device,
+std::string DeviceProblem(const set::OpenedLine& chosen, const std::string& device,
                           bool named) {
   std::string text = TrimmedUtf8(chosen.alert);
   if (chosen.outcome == SerialOpenResult::kBusy)
@@ -191,8 +192,8 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
       if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
       return stoppedBy;
     };
-    sim::ChosenDevice chosen =
-        sim::OpenChosenDevice(setting.c_str(), clock, settings.simFaults.c_str());
+    set::OpenedLine chosen = set::OpenSetLine(
+        setting.c_str(), clock, {.faults = settings.simFaults, .ports = settings.simPorts});
     if (!chosen.settingProblem.empty()) {
       streams.err << Wrapped("px3 : " + chosen.settingProblem, kTextColumns, 6);
       return kUnreadable;
@@ -202,7 +203,8 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
          .report = [&streams](const journal::JournalProblem& problem) {
            streams.err << Wrapped("px3 : " + problem.Text(), kTextColumns, 6);
          },
-         .server = SharedJournal(args, settings)},
+         .server = SharedJournal(args, settings),
+         .serverSteps = fleet::QueueSchemaSteps()},
         journal::RunSource(chosen.name));
     journal::ConversationJournal recorder(journal);
     recorder.SetSerial(options.serial);
@@ -221,7 +223,7 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
     stopSignal();  // one that came after the last wait ends px3 all the same
     // A simulated set that could not keep its memory refused the change;
     // the reason is its file's.
-    if (const std::string p = sim::SimulatedStoreProblem(chosen.simulated); !p.empty())
+    if (const std::string p = set::SimulatedStoreProblem(chosen.simulated); !p.empty())
       streams.err << Wrapped("px3 : " + p, kTextColumns, 6);
   }
   if (stoppedBy == 0) return status;

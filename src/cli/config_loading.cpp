@@ -4,7 +4,7 @@
 
 #include "config/consistency_checks.h"
 #include "cli/arguments.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "image/codec.h"
 #include "platform/text/cp437.h"
 #include "image/config_file.h"

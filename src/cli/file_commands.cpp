@@ -8,7 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/config_loading.h"
 #include "cli/config_difference.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "cli/serial_number.h"
 #include "fields/config_toml.h"
 #include "fields/field_catalogue.h"

@@ -1,25 +1,19 @@
 #pragma once
 // px3 fleet: the files of a fleet of sets from one template and a table,
 // their programming on several ports at once, and where each set stands.
+// The work is src/fleet's; here the arguments become its options and its
+// results exit statuses.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "fleet/new_fleet.h"
 #include "platform/process/settings.h"
 
 namespace px3::cli {
 
-struct FleetPrepareArgs {
-  std::filesystem::path templateFile;
-  std::filesystem::path plan;
-  std::filesystem::path folder;
-  bool sharedIdentities = false;  // --doublons
-  // The shared journal's connection string: the fleet is put on that
-  // server, its queue shared between benches. Empty for one bench.
-  std::string journalServer = {};
-  int leaseSeconds = 120;  // --bail
-};
+using FleetPrepareArgs = fleet::NewFleetOptions;
 
 // 0 written, 1 a row failed (nothing written), 2 unreadable or not written.
 int FleetPrepareCommand(const FleetPrepareArgs& args, CommandStreams streams);

@@ -5,6 +5,7 @@
 
 #include "cli/output_file.h"
 #include "cli/serial_number.h"
+#include "fleet/queue_schema.h"
 #include "journal/journal_listing.h"
 #include "journal/journal_time.h"
 #include "journal/pg_connection.h"
@@ -54,7 +55,8 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
   std::vector<journal::JournalRecord> records;
   if (!listing.server.empty()) {
     try {
-      journal::PgJournalStore store(listing.server, journal::JournalAccess::kList);
+      journal::PgJournalStore store(listing.server, journal::JournalAccess::kList,
+                                    fleet::QueueSchemaSteps());
       records = store.Find(query);
     } catch (const journal::JournalError& e) {
       streams.err << "px3 journal : journal partagé illisible : " << e.what() << "\n";
@@ -97,7 +99,8 @@ int JournalSyncCommand(const std::filesystem::path& file, const std::string& ser
   }
   long long sent = 0;
   try {
-    journal::PgJournalStore shared(server, journal::JournalAccess::kWrite);
+    journal::PgJournalStore shared(server, journal::JournalAccess::kWrite,
+                                   fleet::QueueSchemaSteps());
     sent = shared.SendMissing(records);
   } catch (const journal::JournalError& e) {
     streams.err << "px3 journal sync : journal partagé injoignable : " << e.what() << "\n";

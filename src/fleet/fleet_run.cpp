@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "fleet/queue_schema.h"
 #include "image/config_file.h"
 #include "journal/conversation_journal.h"
 #include "journal/journal.h"
@@ -50,7 +51,8 @@ class PortWorker {
     journal::Journal journal(
         {.file = setup_.journalFile,
          .report = [this](const journal::JournalProblem& p) { setup_.journalProblem(p.Text()); },
-         .server = setup_.journalServer},
+         .server = setup_.journalServer,
+         .serverSteps = QueueSchemaSteps()},
         journal::RunSource(port_.name));
     journal::ConversationJournal recorder(journal);
     set::Conversation conversation(set::ConversationSetup{

@@ -3,7 +3,7 @@
 // Each worker waits (without a time limit) for a set to answer on its port
 // and reads it, keeping that read as the set's backup. A set that already
 // holds one of the fleet's files is said so; any other gets the next
-// serial number of the book, is programmed, verified by reading it back and
+// serial number of the queue, is programmed, verified by reading it back and
 // recorded in the journal with its serial number, and the technician is
 // told which serial to label it with. A set whose programming or
 // verification fails is marked to do again, its serial offered again
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "fleet/fleet_book.h"
+#include "fleet/fleet_queue.h"
 #include "fleet/fleet_folder.h"
 #include "platform/time/clock.h"
 #include "platform/serial/serial_device.h"

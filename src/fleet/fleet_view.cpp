@@ -52,7 +52,7 @@ std::string PortLine(const PortView& view, std::size_t nameWidth) {
   return journal::FitText(line, kViewWidth);
 }
 
-std::string SummaryLine(const BookCounts& counts) {
+std::string SummaryLine(const QueueCounts& counts) {
   return "programmés " + std::to_string(counts.programmed) + " · à reprendre " +
          std::to_string(counts.retry) + " · restants " + std::to_string(counts.remaining);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fleet/fleet_book.h"
+#include "fleet/fleet_queue.h"
 #include "fleet/fleet_run.h"
 
 namespace px3::fleet {
@@ -27,7 +27,7 @@ struct PortView {
 std::string_view StageText(PortStage stage);
 std::string PortLine(const PortView& view, std::size_t nameWidth);
 // "programmés 3 · à reprendre 1 · restants 16"
-std::string SummaryLine(const BookCounts& counts);
+std::string SummaryLine(const QueueCounts& counts);
 // The plain line of an event that says something: "sim:1 : ...".
 std::string EventLine(const std::string& port, const PortEvent& event);
 

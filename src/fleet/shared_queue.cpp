@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "fleet/queue_schema.h"
 #include "fleet/shared_status.h"
 #include "journal/journal.h"
 #include "journal/journal_record.h"
@@ -92,7 +93,8 @@ bool JournalSaysProgrammed(const std::string& operation, const std::string& outc
 
 Registration RegisterSharedFleet(const std::string& conninfo, const Fleet& fleet, int leaseSeconds,
                                  const std::map<std::string, SetState>& states) {
-  journal::ServerConnection server = ConnectToServer(conninfo, journal::JournalAccess::kWrite);
+  journal::ServerConnection server =
+      ConnectToServer(conninfo, journal::JournalAccess::kWrite, QueueSchemaSteps());
   return journal::GuardedOn(server.where, [&] {
     PgConnection& db = *server.db;
     PgTransaction transaction(db);
@@ -131,7 +133,8 @@ SharedFleetQueue::SharedFleetQueue(const Fleet& fleet, SharedQueueSetup setup)
     return std::stoi(found.Text(0, 0));
   };
   journal::ServerConnection server =
-      journal::ConnectToServer(setup_.conninfo, journal::JournalAccess::kWrite);
+      journal::ConnectToServer(setup_.conninfo, journal::JournalAccess::kWrite,
+                               QueueSchemaSteps());
   where_ = server.where;
   journal::GuardedOn(where_, [&] {
     std::optional<int> seconds = lease(*server.db);
@@ -389,7 +392,7 @@ SetState SharedFleetQueue::StateOf(const std::string& serial) {
   return state;
 }
 
-BookCounts SharedFleetQueue::Counts() const {
+QueueCounts SharedFleetQueue::Counts() const {
   std::lock_guard lock(countsMutex_);
   return counts_;
 }

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "fleet/fleet_book.h"
+#include "fleet/fleet_queue.h"
 #include "fleet/fleet_folder.h"
 
 namespace px3::journal {
@@ -99,7 +99,7 @@ class SharedFleetQueue : public FleetQueue {
   void Programmed(const std::string& serial, const std::string& port) override;
   void Retry(const std::string& serial, const std::string& reason) override;
   SetState StateOf(const std::string& serial) override;
-  BookCounts Counts() const override;
+  QueueCounts Counts() const override;
   bool AllProgrammed() const override;
 
   // Outcomes the server has not had yet (it was away).
@@ -146,7 +146,7 @@ class SharedFleetQueue : public FleetQueue {
   // Apart, so that the screen's counts never wait for a connection to a
   // server that does not answer.
   mutable std::mutex countsMutex_;
-  BookCounts counts_;
+  QueueCounts counts_;
   std::atomic<bool> allProgrammed_{false};
 
   std::condition_variable renewWake_;

@@ -1,5 +1,6 @@
 #include "fleet/shared_status.h"
 
+#include "fleet/queue_schema.h"
 #include "journal/pg_connection.h"
 #include "journal/pg_journal.h"
 
@@ -13,7 +14,8 @@ SetState SharedStateFromCode(const std::string& code) {
 }
 
 SharedFleetStatus ReadSharedStatus(const std::string& conninfo, const Fleet& fleet) {
-  journal::ServerConnection server = ConnectToServer(conninfo, journal::JournalAccess::kList);
+  journal::ServerConnection server =
+      ConnectToServer(conninfo, journal::JournalAccess::kList, QueueSchemaSteps());
   SharedFleetStatus status;
   // The fleets came with the schema's third version.
   if (server.version < 3) return status;

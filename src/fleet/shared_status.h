@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fleet/fleet_book.h"
+#include "fleet/fleet_queue.h"
 #include "fleet/fleet_folder.h"
 
 namespace px3::fleet {

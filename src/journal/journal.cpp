@@ -49,8 +49,9 @@ Journal::Journal(JournalOptions options, JournalSource source)
     };
   }
   if (!options_.openServer) {
-    options_.openServer = [](const std::string& server) -> std::unique_ptr<JournalStore> {
-      return std::make_unique<PgJournalStore>(server, JournalAccess::kWrite);
+    options_.openServer = [steps = options_.serverSteps](
+                              const std::string& server) -> std::unique_ptr<JournalStore> {
+      return std::make_unique<PgJournalStore>(server, JournalAccess::kWrite, steps);
     };
   }
 }

@@ -12,6 +12,7 @@
 #include "image/eeprom_image.h"
 #include "journal/journal_record.h"
 #include "journal/journal_store.h"
+#include "journal/pg_journal.h"
 
 namespace px3::journal {
 
@@ -56,8 +57,11 @@ struct JournalOptions {
   // records go to the local journal (journal sync sends them later); after
   // a failure it is tried again kServerRetrySeconds later.
   std::string server = {};
-  // Opens the shared journal; by default on the PostgreSQL server.
+  // Opens the shared journal; by default on the PostgreSQL server, whose
+  // schema it makes with these steps after the journal's (the tables other
+  // subsystems keep there: fleet::QueueSchemaSteps).
   std::function<std::unique_ptr<JournalStore>(const std::string&)> openServer = {};
+  ServerSteps serverSteps = {};
 };
 
 class JournalEntry;

@@ -1,5 +1,6 @@
 #include "journal/pg_journal.h"
 
+#include <algorithm>
 #include <array>
 
 #include "journal/pg_connection.h"
@@ -7,7 +8,7 @@
 namespace px3::journal {
 namespace {
 
-constexpr std::array<std::string_view, 3> kSteps = {
+constexpr std::array<std::string_view, kJournalServerSchemaVersion> kSteps = {
     // 1: the records, one per id.
     "CREATE TABLE px3_records ("
     "  uid TEXT PRIMARY KEY,"
@@ -31,38 +32,6 @@ constexpr std::array<std::string_view, 3> kSteps = {
     "ALTER TABLE px3_records ADD COLUMN received TIMESTAMPTZ NOT NULL DEFAULT now();"
     "CREATE INDEX px3_records_serial ON px3_records(serial);"
     "CREATE INDEX px3_records_started ON px3_records(started);",
-    // 3: fleets shared between benches, and the queue of their serials. A
-    // set is 'remaining', 'claimed' (by `holder`, a run of px3, until
-    // `lease_until`), 'retry' or 'programmed'; `bench` and `port` say where
-    // it is or was last; `backup` is the .PX3 file read from the set before
-    // it was programmed.
-    "CREATE TABLE px3_fleets ("
-    "  fleet TEXT PRIMARY KEY,"
-    "  name TEXT NOT NULL,"
-    "  template_sha256 TEXT NOT NULL,"
-    "  plan_sha256 TEXT NOT NULL,"
-    "  lease_seconds INTEGER NOT NULL,"
-    "  registered TIMESTAMPTZ NOT NULL DEFAULT now());"
-    "CREATE TABLE px3_fleet_sets ("
-    "  fleet TEXT NOT NULL REFERENCES px3_fleets(fleet),"
-    "  serial TEXT NOT NULL,"
-    "  position INTEGER NOT NULL,"
-    "  file TEXT NOT NULL,"
-    "  sha256 TEXT NOT NULL,"
-    "  state TEXT NOT NULL DEFAULT 'remaining',"
-    "  holder TEXT,"
-    "  bench TEXT,"
-    "  port TEXT,"
-    "  lease_until TIMESTAMPTZ,"
-    "  attempts INTEGER NOT NULL DEFAULT 0,"
-    "  reason TEXT,"
-    "  backup_name TEXT,"
-    "  backup BYTEA,"
-    "  updated TIMESTAMPTZ NOT NULL DEFAULT now(),"
-    "  PRIMARY KEY (fleet, serial));"
-    // The sets a claim looks among: fewer as the fleet gets done.
-    "CREATE INDEX px3_fleet_sets_open ON px3_fleet_sets (fleet, position) "
-    "WHERE state <> 'programmed';",
 };
 
 // Taken while the schema is made or upgraded, so that two px3 doing it at
@@ -95,8 +64,8 @@ int SchemaVersion(PgConnection& db) {
 
 }  // namespace
 
-std::span<const std::string_view> ServerSchemaSteps() { return kSteps; }
-int CurrentServerSchemaVersion() { return static_cast<int>(kSteps.size()); }
+ServerSteps ServerSchemaSteps() { return kSteps; }
+int CurrentServerSchemaVersion() { return kJournalServerSchemaVersion; }
 
 std::string ServerFailureText(const std::string& message) {
   if (Contains(message, "password authentication failed"))
@@ -131,7 +100,8 @@ auto PgJournalStore::Guarded(Work&& work) {
   return GuardedOn(where_, std::forward<Work>(work));
 }
 
-ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess access) {
+ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess access,
+                                 ServerSteps later) {
   ServerConnection server{.where = MaskedConnection(conninfo)};
   const std::string& where = server.where;
   if (!IsConnectionString(conninfo))
@@ -141,31 +111,39 @@ ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess acce
     throw JournalError(where,
                        "mot de passe refusé dans la chaîne de connexion : mettez-le dans "
                        "~/.pgpass (ou PGPASSFILE)");
+  // The journal's steps, then those given.
+  const int wanted = CurrentServerSchemaVersion() + static_cast<int>(later.size());
+  const auto step = [&](int k) {
+    return k < CurrentServerSchemaVersion()
+               ? kSteps[static_cast<std::size_t>(k)]
+               : later[static_cast<std::size_t>(k - CurrentServerSchemaVersion())];
+  };
   GuardedOn(where, [&] {
     server.db = std::make_unique<PgConnection>(conninfo);
     PgConnection& db = *server.db;
     server.version = SchemaVersion(db);
-    if (server.version > CurrentServerSchemaVersion())
+    if (server.version > std::max(wanted, kNewestServerSchemaVersion))
       throw JournalError(where, "journal d'une version plus récente de px3");
-    if (access == JournalAccess::kList || server.version == CurrentServerSchemaVersion()) return;
+    if (access == JournalAccess::kList || server.version >= wanted) return;
     PgTransaction transaction(db);
     db.Run(std::string(kSchemaLock));
     // Another px3 may have done it while this one waited for the lock.
     const int found = SchemaVersion(db);
     if (found == 0) db.Run("CREATE TABLE px3_schema (version INTEGER NOT NULL)");
-    for (int step = found; step < CurrentServerSchemaVersion(); ++step)
-      db.Run(std::string(kSteps[static_cast<std::size_t>(step)]));
-    db.Run("DELETE FROM px3_schema");
-    db.Execute("INSERT INTO px3_schema (version) VALUES ($1)",
-               {std::to_string(CurrentServerSchemaVersion())});
+    for (int k = found; k < wanted; ++k) db.Run(std::string(step(k)));
+    if (found < wanted) {
+      db.Run("DELETE FROM px3_schema");
+      db.Execute("INSERT INTO px3_schema (version) VALUES ($1)", {std::to_string(wanted)});
+    }
     transaction.Commit();
-    server.version = CurrentServerSchemaVersion();
+    server.version = std::max(found, wanted);
   });
   return server;
 }
 
-PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access) {
-  ServerConnection server = ConnectToServer(conninfo, access);
+PgJournalStore::PgJournalStore(const std::string& conninfo, JournalAccess access,
+                               ServerSteps later) {
+  ServerConnection server = ConnectToServer(conninfo, access, later);
   where_ = std::move(server.where);
   db_ = std::move(server.db);
   version_ = server.version;
@@ -175,7 +153,8 @@ PgJournalStore::~PgJournalStore() = default;
 
 void PgJournalStore::Upsert(const JournalRecord& record, bool onlyCompleting,
                             long long* changed) {
-  if (version_ != CurrentServerSchemaVersion())
+  // An older schema, listed as it is, has not the columns written here.
+  if (version_ < CurrentServerSchemaVersion())
     throw JournalError(where_, "journal ouvert en lecture seule");
   // A record sent again replaces the one kept; journal sync only completes
   // a record the server has without its end.

@@ -2,7 +2,10 @@
 // The journal shared by the benches of a workshop: the same records as the
 // local journal, in a PostgreSQL database. px3 makes its tables in the
 // database it is given and brings them up to date (the version is kept in
-// px3_schema); several px3 may do so at once. Passwords come from libpq's
+// px3_schema); several px3 may do so at once. The journal owns that version
+// and the steps of its own tables; the tables another subsystem keeps on
+// the same server (the fleets' queue) are that subsystem's steps, run after
+// the journal's by the connections given them. Passwords come from libpq's
 // own means (~/.pgpass, PGPASSFILE, a service file) and are never shown.
 #include <memory>
 #include <span>
@@ -25,13 +28,21 @@ std::string ServerFailureText(const std::string& libpqMessage);
 struct ServerConnection {
   std::string where = {};  // the connection string, password masked
   std::unique_ptr<PgConnection> db = {};
-  int version = 0;  // of the schema found; current after a connection for writing
+  int version = 0;  // of the schema found; for writing, at least that of the steps given
 };
 
-// Connects and, for writing, makes or upgrades the schema. Throws
-// JournalError naming the server (password masked) and the reason, in
-// French; a connection string holding a password is refused.
-ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess access);
+// Steps of the schema on the server, each the SQL that takes it from one
+// version to the next.
+using ServerSteps = std::span<const std::string_view>;
+
+// Connects and, for writing, makes or upgrades the schema: the journal's
+// steps, then `later` (another subsystem's tables, which build on the
+// journal's). A server that has run more steps than given is taken as it
+// is, up to kNewestServerSchemaVersion. Throws JournalError naming the
+// server (password masked) and the reason, in French; a connection string
+// holding a password is refused.
+ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess access,
+                                 ServerSteps later = {});
 
 // Runs `work`, turning the server's failures into JournalError on `where`.
 template <typename Work>
@@ -47,14 +58,20 @@ auto GuardedOn(const std::string& where, Work&& work) {
   }
 }
 
-// The schema on the server, one step per version (step k: k to k + 1).
-std::span<const std::string_view> ServerSchemaSteps();
+// The journal's steps of the schema on the server (step k: version k to
+// k + 1), and the version they bring it to: its tables are complete from it.
+ServerSteps ServerSchemaSteps();
 int CurrentServerSchemaVersion();
+inline constexpr int kJournalServerSchemaVersion = 2;
+// The newest version any px3 subsystem's steps bring the server to (the
+// fleets' queue: 3). A server at a later one was made by a newer px3 and
+// is refused.
+inline constexpr int kNewestServerSchemaVersion = 3;
 
 class PgJournalStore : public JournalStore {
  public:
   // As ConnectToServer.
-  PgJournalStore(const std::string& conninfo, JournalAccess access);
+  PgJournalStore(const std::string& conninfo, JournalAccess access, ServerSteps later = {});
   ~PgJournalStore() override;
 
   void Save(const JournalRecord& record) override;

@@ -13,7 +13,7 @@ namespace px3 {
 
 enum class ReadEnd {
   kComplete,      // every byte of the image arrived, each once
-  kAborted,       // Esc, or the caller's stop
+  kAborted,       // a stop asked (Esc on the screens, a signal)
   kNoAnswer,      // "LECTURE" got no positive answer in time, or the set fell silent
   kBadChecksum,   // a record whose checksum is wrong ("NOOK")
   kTooLong,       // a record of more data bytes than a record holds ("NOOK")

@@ -7,18 +7,21 @@
 #include "image/byte_ops.h"
 #include "link/programmed_bytes.h"
 #include "link/srecord_format.h"
-#include "platform/terminal/keys.h"
 
 namespace px3 {
 
-SRecordLink::SRecordLink(SerialPort& port, const EepromImage& image, LinkKeyboard keyboard)
-    : port_(port), clock_(port.clock()), image_(image), keyboard_(std::move(keyboard)) {}
+SRecordLink::SRecordLink(SerialPort& port, const EepromImage& image, LinkStop stop)
+    : port_(port), clock_(port.clock()), image_(image), stop_(std::move(stop)) {}
 
-void SRecordLink::PollEscape() {
-  if (!keyboard_.keyWaiting()) return;
-  std::uint8_t key = keyboard_.readKey();
-  if (key == keys::kExtended) key = keyboard_.readKey();
-  if (key == keys::kEsc) linkAborted_ = true;
+bool SRecordLink::StopRequested() {
+  if (!stopSeen_) stopSeen_ = stop_.stopRequested();
+  return stopSeen_;
+}
+
+void SRecordLink::PollStop() {
+  if (!StopRequested()) return;
+  stopSeen_ = false;
+  linkAborted_ = true;
 }
 
 void SRecordLink::StartSilenceWatch() {
@@ -44,9 +47,9 @@ Clock::Ms SRecordLink::SilenceDeadline() const {
   return heardAt_ + silenceLimit_;
 }
 
-void SRecordLink::WaitForLineOrKey() {
+void SRecordLink::WaitForLineOrStop() {
   // Woken at the deadline, the wait goes on to the new one if bytes came.
-  const auto ready = [this] { return port_.lineReceived() || keyboard_.keyWaiting(); };
+  const auto ready = [this] { return port_.lineReceived() || StopRequested(); };
   while (!SilenceExceeded())
     if (clock_.WaitUntil(SilenceDeadline(), ready)) return;
 }
@@ -55,7 +58,7 @@ void SRecordLink::RetryStalledTransmission() {
   while (port_.transmitStalled() && !linkAborted_ && !SilenceExceeded()) {
     port_.ClearTransmitStalled();
     port_.TransmitQueued();
-    PollEscape();
+    PollStop();
   }
 }
 
@@ -80,10 +83,10 @@ void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
   for (char c : line) port_.PutByte(port_.transmitRing(), static_cast<std::uint8_t>(c));
   port_.TransmitQueued();
   RetryStalledTransmission();
-  if (port_.transmitStalled()) return;  // Esc, or the radio silent
+  if (port_.transmitStalled()) return;  // a stop, or the radio silent
   ++recordsSent_;
   StartSilenceWatch();
-  // A negative reply does not end the wait: only a positive one, Esc or
+  // A negative reply does not end the wait: only a positive one, a stop or
   // the silence limit.
   bool ok = false;
   for (;;) {
@@ -91,9 +94,9 @@ void SRecordLink::SendDataRecord(std::size_t n, std::uint16_t address) {
       port_.LineTaken();
       ok = ReadReply();
     }
-    PollEscape();
+    PollStop();
     if (ok || linkAborted_ || linkFailed_) return;
-    WaitForLineOrKey();
+    WaitForLineOrStop();
   }
 }
 
@@ -187,12 +190,11 @@ void SRecordLink::ReceiveRecord(EepromImage& target) {
 
 bool SRecordLink::AwaitFinalReply() {
   for (int i = 0; i < kFinalReplySteps; ++i) {
-    if (escDuringFinalWaits_) {
-      // The step lasts its whole second whatever keys come; only Esc ends it.
-      const Clock::Ms stepEnd = clock_.Now() + kFinalReplyStep;
-      while (clock_.WaitUntil(stepEnd, [this] { return keyboard_.keyWaiting(); })) {
-        PollEscape();
-        if (linkAborted_) return false;
+    if (stopEndsFinalWaits_) {
+      // The step lasts its whole second unless a stop is asked.
+      if (clock_.WaitUntil(clock_.Now() + kFinalReplyStep, [this] { return StopRequested(); })) {
+        PollStop();
+        return false;
       }
     } else {
       clock_.Delay(kFinalReplyStep);
@@ -242,8 +244,8 @@ bool SRecordLink::ProgramRadio() {
   clock_.Delay(kProgramReplyWait);
   if (!TakeRequiredReply()) return false;
 
-  // After Esc nothing more is sent: no further record and no "FIN", which
-  // would close a programming the user abandoned.
+  // After a stop nothing more is sent: no further record and no "FIN",
+  // which would close a programming the user abandoned.
   std::size_t sent = 0;
   const auto send = [&](std::size_t n, std::uint16_t address) {
     if (linkAborted_ || linkFailed_) return;
@@ -280,11 +282,11 @@ ReadResult SRecordLink::ReadRadio(EepromImage& target) {
       port_.LineTaken();
       ReceiveRecord(target);
     }
-    PollEscape();
+    PollStop();
     if (readEnded_ || linkAborted_ || linkFailed_) break;
-    WaitForLineOrKey();
+    WaitForLineOrStop();
   }
-  // Esc at the end of a read that went well still abandons it; a refused
+  // A stop at the end of a read that went well still abandons it; a refused
   // record keeps its reason, and a set that fell silent is kNoAnswer.
   return ended();
 }
@@ -310,13 +312,13 @@ bool SRecordLink::IdentifyRadio() {
       // Answers to earlier identifications may wait before this one.
       connected = TakePositiveReply();
       if (!connected && clock_.Now() - start >= kIdentifyPatience) {
-        // A late answer or Esc ends the pause before the next line.
+        // A late answer or a stop ends the pause before the next line.
         clock_.WaitUntil(attempt + kIdentifyIdlePeriod,
-                         [this] { return port_.lineReceived() || keyboard_.keyWaiting(); });
+                         [this] { return port_.lineReceived() || StopRequested(); });
         connected = TakePositiveReply();
       }
     }
-    PollEscape();
+    PollStop();
   } while (!connected && !linkAborted_);
   return !linkAborted_;
 }

@@ -6,9 +6,9 @@
 // records, answering each "OK" or "NOOK", up to an "S9" line; it ends well
 // only when every byte of the image arrived, each once.
 //
-// Every wait blocks on the clock until a line arrives, a key is pressed or a
-// deadline passes. Esc sets linkAborted; a missing or negative required reply
-// or a refused record sets linkFailed, and linkFault says which. Callers
+// Every wait blocks on the clock until a line arrives, a stop is asked or a
+// deadline passes. A stop sets linkAborted; a missing or negative required
+// reply or a refused record sets linkFailed, and linkFault says which. Callers
 // clear both before an exchange and look at them afterwards.
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "image/eeprom_image.h"
-#include "link/link_keyboard.h"
+#include "link/link_stop.h"
 #include "link/read_result.h"
 #include "link/received_bytes.h"
 #include "link/serial_port.h"
@@ -54,7 +54,7 @@ class SRecordLink {
   static constexpr int kFinalReplySteps = 10;
 
   // `image` is the EepromImage that programming sends.
-  SRecordLink(SerialPort& port, const EepromImage& image, LinkKeyboard keyboard);
+  SRecordLink(SerialPort& port, const EepromImage& image, LinkStop stop);
 
   SerialPort& port() { return port_; }
   bool linkAborted() const { return linkAborted_; }
@@ -65,7 +65,7 @@ class SRecordLink {
   const ReadResult& lastRead() const { return lastRead_; }
   LinkFault linkFault() const { return linkFault_; }
   void ClearLinkFlags() {
-    linkAborted_ = linkFailed_ = false;
+    linkAborted_ = linkFailed_ = stopSeen_ = false;
     linkFault_ = LinkFault::kNone;
   }
   void SetLinkFailed(LinkFault fault) {
@@ -80,18 +80,19 @@ class SRecordLink {
 
   // A programming or a read fails (kSilence) once the radio has sent no
   // byte for `limit` while the link waits for it; kForever, the default,
-  // waits until Esc. The connection is bounded by its caller instead.
+  // waits until a stop. The connection is bounded by its caller instead.
   void SetSilenceLimit(Clock::Ms limit) { silenceLimit_ = limit; }
-  // Whether Esc also ends the ten-second waits for the answers to "FIN" and
-  // "PROGDEF", which it does not by default ("Veuillez patienter").
-  void SetEscDuringFinalWaits(bool on) { escDuringFinalWaits_ = on; }
+  // Whether a stop also ends the ten-second waits for the answers to "FIN"
+  // and "PROGDEF", which it does not by default (the screens' Esc does not:
+  // "Veuillez patienter").
+  void SetStopEndsFinalWaits(bool on) { stopEndsFinalWaits_ = on; }
   // Called as records are acknowledged or received; empty for none.
   void SetProgressReport(ProgressReport report) { progress_ = std::move(report); }
 
   // Lines.
   void SendCommandLine(char type, std::string_view text);
   // Sends the S1 record of the n image bytes from `address` on and waits,
-  // without a time limit, until the radio answers it positively or Esc.
+  // without a time limit, until the radio answers it positively or a stop.
   void SendDataRecord(std::size_t n, std::uint16_t address);
   // Takes one reply line from the receive ring: positive when its third
   // character is 'O'.
@@ -101,8 +102,6 @@ class SRecordLink {
   // answered "OK" when its bytes are taken, "NOOK" (and linkFailed) when it
   // is refused; the end line is not answered.
   void ReceiveRecord(EepromImage& target);
-  // Reads a waiting key; Esc sets linkAborted, other keys are dropped.
-  void PollEscape();
 
   // Exchanges.
   // True when the radio confirmed the end of the programming: a positive
@@ -115,7 +114,7 @@ class SRecordLink {
   // a verification compares what did arrive.
   ReadResult ReadRadio(EepromImage& target);
   // The connection: repeats the identification line until the radio answers
-  // positively (true) or Esc (false).
+  // positively (true) or a stop (false).
   bool IdentifyRadio();
   // Asks the radio to restore its factory programming; true when it answered
   // positively within ten seconds. A read of the radio should follow.
@@ -124,9 +123,14 @@ class SRecordLink {
  private:
   class SilenceWatch;
 
-  // Blocks until a line has arrived or a key waits, or fails the exchange
-  // when the radio stays silent for longer than the silence limit.
-  void WaitForLineOrKey();
+  // Whether a stop was asked: asked of the stop until it says so, which
+  // then holds until PollStop takes it.
+  bool StopRequested();
+  // A stop asked sets linkAborted.
+  void PollStop();
+  // Blocks until a line has arrived or a stop is asked, or fails the
+  // exchange when the radio stays silent for longer than the silence limit.
+  void WaitForLineOrStop();
   void RetryStalledTransmission();
   // The silence limit applies from Start until the watch is stopped; each
   // byte heard and each line sent starts the count again.
@@ -136,7 +140,8 @@ class SRecordLink {
   Clock::Ms SilenceDeadline() const;
   // Fails the exchange when a required reply is missing or negative.
   bool TakeRequiredReply();
-  // Waits up to ten seconds for a positive answer; no Esc.
+  // Waits up to ten seconds for a positive answer; a stop ends it only when
+  // SetStopEndsFinalWaits says so.
   bool AwaitFinalReply();
   // Reads the waiting lines; true at the first positive one.
   bool TakePositiveReply();
@@ -149,7 +154,8 @@ class SRecordLink {
   SerialPort& port_;
   Clock& clock_;
   const EepromImage& image_;
-  LinkKeyboard keyboard_;
+  LinkStop stop_;
+  bool stopSeen_ = false;  // the stop said so, and PollStop has not taken it
   bool linkAborted_ = false;
   bool linkFailed_ = false;
   bool readEnded_ = false;  // the end line of the current read has arrived
@@ -162,7 +168,7 @@ class SRecordLink {
   bool watchingSilence_ = false;
   std::uint64_t heardCount_ = 0;  // bytes heard when the count last started
   Clock::Ms heardAt_ = 0;         // and when
-  bool escDuringFinalWaits_ = false;
+  bool stopEndsFinalWaits_ = false;
   ProgressReport progress_;
 };
 

@@ -8,8 +8,6 @@
 namespace px3::set {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
 Failure FailureOf(LinkFault fault) {
   switch (fault) {
     case LinkFault::kNegativeReply:
@@ -88,13 +86,13 @@ class Conversation::Operating {
 Conversation::Conversation(ConversationSetup setup)
     : setup_(std::move(setup)),
       port_(setup_.device, setup_.clock),
-      link_(port_, sent_, LinkKeyboard{[this] { return EndWait(); }, [] { return kEsc; }}) {
+      link_(port_, sent_, LinkStop{[this] { return LinkStopRequested(); }}) {
   link_.SetSilenceLimit(setup_.silenceLimit);
-  link_.SetEscDuringFinalWaits(setup_.stopEndsFinalWaits);
+  link_.SetStopEndsFinalWaits(setup_.stopEndsFinalWaits);
   link_.SetProgressReport([this](std::size_t done) { Report(done); });
 }
 
-bool Conversation::EndWait() {
+bool Conversation::LinkStopRequested() {
   if (!stopped_ && setup_.stopRequested()) stopped_ = true;
   return stopped_ || (deadline_ != Clock::kForever && setup_.clock.Now() >= deadline_);
 }

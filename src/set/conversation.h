@@ -25,7 +25,8 @@ struct ConversationSetup {
   SerialDevice& device;
   Clock& clock;
   std::string deviceName = {};  // for the observer
-  // Asked at every wait; true ends the operation as Esc does (kStopped).
+  // Asked at every wait of the link, never blocking; true ends the operation
+  // (kStopped): the screens ask it on Esc, the command line on a signal.
   std::function<bool()> stopRequested = [] { return false; };
   // Whether the stop also ends the ten-second waits for the set's answer to
   // the end of a programming and to a factory request, which Esc on the
@@ -92,8 +93,8 @@ class Conversation {
  private:
   class Operating;
 
-  // The link's "key waiting": the stop, or the connection's deadline.
-  bool EndWait();
+  // What stops the link: the caller's stop, or the connection's deadline.
+  bool LinkStopRequested();
   void Report(std::size_t done);
   void EnterStage(Stage stage);
   // How the last exchange of the link ended, in `outcome`; true when done.

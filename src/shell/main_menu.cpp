@@ -12,6 +12,7 @@
 #include "colours/colour_file.h"
 #include "colours/colour_menu.h"
 #include "files/file_dialogs.h"
+#include "fleet/queue_schema.h"
 #include "files/file_menu.h"
 #include "journal/read_copies.h"
 #include "help/help_topics.h"
@@ -60,7 +61,9 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
       journal_({.report = [this](const journal::JournalProblem& problem) {
                   journalProblem_ = problem;
                 },
-                .server = settings_.journal},
+                .server = settings_.journal,
+                // The server's schema is made whole whichever px3 reaches it first.
+                .serverSteps = fleet::QueueSchemaSteps()},
                journal::RunSource(deviceName)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,

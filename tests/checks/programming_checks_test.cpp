@@ -11,7 +11,7 @@
 #include "image/default_config.h"
 #include "eeprom/eeprom_menu.h"
 #include "platform/text/cp437.h"
-#include "sim_link_fixture.h"
+#include "sim_set_fixture.h"
 
 namespace px3::testing {
 namespace {

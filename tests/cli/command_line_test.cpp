@@ -14,7 +14,7 @@
 
 #include "cli/arguments.h"
 #include "cli/init_command.h"
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 #include "cli/progress_line.h"
 #include "cli/shipped_data.h"
 #include "platform/files/output_stream.h"

@@ -12,7 +12,7 @@
 #include "image/config_file.h"
 #include "link/programmed_bytes.h"
 #include "platform/text/cp437.h"
-#include "sim_link_fixture.h"
+#include "sim_set_fixture.h"
 #include "tui/menu.h"
 
 namespace px3::testing {
@@ -95,6 +95,18 @@ TEST_F(EepromMenuTest, TheConnectionDialogueWaitsForTheRadioAndEscClosesItSilent
   for (const std::string& line : lines) EXPECT_TRUE(Shows(during, line)) << line;
   EXPECT_TRUE(Shows(during, "liaison avec la eeprom"));
   EXPECT_EQ(Screen(), before);  // closed, and no alert
+}
+
+// The screens stop an exchange on Esc alone: other keys typed meanwhile are
+// taken and dropped.
+TEST_F(EepromMenuTest, OnlyEscAmongTheKeysTypedStopsAnExchange) {
+  radio->AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kIdentification});
+  terminal.TypeAt(1000, Key::Plain('a'));
+  terminal.TypeAt(1500, key::F1);
+  terminal.TypeAt(2500, key::Esc);
+  EXPECT_EQ(Conversation().Connect().result, set::Result::kStopped);
+  EXPECT_GE(clock.Now(), 2500);
+  EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
 TEST_F(EepromMenuTest, TheConnectionEndsWhenTheRadioAnswers) {

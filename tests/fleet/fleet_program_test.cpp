@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "journal/read_copies.h"
-#include "fleet/fleet_book.h"
+#include "fleet/local_queue.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_prepare.h"
 #include "fleet/fleet_run.h"
@@ -110,10 +110,10 @@ class FleetBench {
     return fleet::RunFleet(setup, ports);
   }
 
-  fleet::FleetBook NewBook(const std::map<std::string, fleet::SetState>& earlier = {}) const {
+  fleet::LocalFleetQueue NewBook(const std::map<std::string, fleet::SetState>& earlier = {}) const {
     std::vector<std::string> serials;
     for (const fleet::FleetSet& set : fleet.sets) serials.push_back(set.serial);
-    return fleet::FleetBook(serials, earlier);
+    return fleet::LocalFleetQueue(serials, earlier);
   }
 
   std::vector<std::string> SaidContaining(const std::string& text) const {
@@ -142,7 +142,7 @@ TEST(FleetProgram, SixSetsOnTwoPortsWithAFaultOnOne) {
   // part way, before its identity.
   bench.AddPort({{.kind = sim::FaultKind::kNoAnswer, .line = sim::LineKind::kDataRecord,
                   .nth = 2}});
-  fleet::FleetBook book = bench.NewBook();
+  fleet::LocalFleetQueue book = bench.NewBook();
   const fleet::FleetRunResult result = bench.Run(book);
 
   EXPECT_TRUE(book.AllProgrammed());
@@ -180,7 +180,7 @@ TEST(FleetProgram, ASetHoldingAFleetFileIsRecognised) {
     bench.AddPort();
     std::map<std::string, fleet::SetState> earlier;
     if (c.knownProgrammed) earlier["100002"] = fleet::SetState::kProgrammed;
-    fleet::FleetBook book = bench.NewBook(earlier);
+    fleet::LocalFleetQueue book = bench.NewBook(earlier);
     bench.Run(book);
     EXPECT_EQ(bench.SaidContaining("déjà programmé"), std::vector<std::string>{c.said});
     EXPECT_EQ(bench.SaidContaining("programmé et vérifié"),
@@ -197,7 +197,7 @@ TEST(FleetProgram, AStopMidFleetSaysWhichPortLeftASetPartlyProgrammed) {
   FleetBench bench(6);
   bench.AddPort();
   bench.AddPort();
-  fleet::FleetBook book = bench.NewBook();
+  fleet::LocalFleetQueue book = bench.NewBook();
   int labelled = 0;
   // Stopped halfway through a programming on port 2, after two sets were done.
   const fleet::FleetRunResult result = bench.Run(book, [&](const fleet::PortEvent& event) {
@@ -207,14 +207,14 @@ TEST(FleetProgram, AStopMidFleetSaysWhichPortLeftASetPartlyProgrammed) {
   });
   ASSERT_EQ(result.ports.size(), 2u);
   EXPECT_FALSE(result.ports[1].partlySerial.empty());
-  const fleet::BookCounts counts = book.Counts();
+  const fleet::QueueCounts counts = book.Counts();
   EXPECT_GE(counts.programmed, 2);
   EXPECT_GE(counts.retry, 1);
   EXPECT_EQ(counts.programmed + counts.retry + counts.remaining, 6);
 
   // The journal says the same, and a new run starts with the set to do again.
   const std::vector<fleet::SetStatus> statuses = bench.Status();
-  fleet::BookCounts fromJournal;
+  fleet::QueueCounts fromJournal;
   for (const fleet::SetStatus& status : statuses) {
     if (status.state == fleet::SetState::kProgrammed) ++fromJournal.programmed;
     else if (status.state == fleet::SetState::kRetry) ++fromJournal.retry;
@@ -226,7 +226,7 @@ TEST(FleetProgram, AStopMidFleetSaysWhichPortLeftASetPartlyProgrammed) {
     if (status.serial == partly) {
       EXPECT_EQ(status.state, fleet::SetState::kRetry);
     }
-  fleet::FleetBook again = bench.NewBook(fleet::StatesOf(statuses));
+  fleet::LocalFleetQueue again = bench.NewBook(fleet::StatesOf(statuses));
   const std::optional<std::string> first = again.Take();
   ASSERT_TRUE(first);
   EXPECT_EQ(again.StateOf(partly), partly == *first ? fleet::SetState::kInProgress
@@ -238,7 +238,7 @@ TEST(FleetProgram, AStopMidFleetSaysWhichPortLeftASetPartlyProgrammed) {
 // bench gave up, with the backup it made.
 class ServerLikeQueue : public fleet::FleetQueue {
  public:
-  explicit ServerLikeQueue(fleet::FleetBook& book) : book_(book) {}
+  explicit ServerLikeQueue(fleet::LocalFleetQueue& book) : book_(book) {}
   fleet::Claim Take(const std::string& port) override {
     ++asked;
     if (asked == 1) return {.kind = fleet::Claim::Kind::kServerAway, .reason = "serveur injoignable"};
@@ -262,7 +262,7 @@ class ServerLikeQueue : public fleet::FleetQueue {
     book_.Retry(serial, reason);
   }
   fleet::SetState StateOf(const std::string& serial) override { return book_.StateOf(serial); }
-  fleet::BookCounts Counts() const override { return book_.Counts(); }
+  fleet::QueueCounts Counts() const override { return book_.Counts(); }
   bool AllProgrammed() const override { return book_.AllProgrammed(); }
 
   struct Backup {
@@ -272,13 +272,13 @@ class ServerLikeQueue : public fleet::FleetQueue {
   std::vector<Backup> backups;
 
  private:
-  fleet::FleetBook& book_;
+  fleet::LocalFleetQueue& book_;
 };
 
 TEST(FleetProgram, AWorkerWaitsForAServerAndAFreeSerialAndKeepsTheBackupOfASerialTakenOver) {
   FleetBench bench(1);
   bench.AddPort();
-  fleet::FleetBook book = bench.NewBook();
+  fleet::LocalFleetQueue book = bench.NewBook();
   ServerLikeQueue queue(book);
   std::vector<std::string> earlier;
   bench.Run(queue, {}, [&](const std::string& serial, const std::string&, const std::string& bytes) {

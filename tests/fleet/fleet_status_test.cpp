@@ -1,19 +1,19 @@
 // Who gets which serial, and where each serial stands from the journal.
 #include <gtest/gtest.h>
 
-#include "fleet/fleet_book.h"
+#include "fleet/local_queue.h"
 #include "fleet/fleet_status.h"
 
 namespace px3::fleet {
 namespace {
 
-TEST(FleetBook, RetriesFirstThenTheTablesOrder) {
-  FleetBook book({"100001", "100002", "100003", "100004"},
+TEST(LocalFleetQueue, RetriesFirstThenTheTablesOrder) {
+  LocalFleetQueue book({"100001", "100002", "100003", "100004"},
                  {{"100001", SetState::kProgrammed}, {"100003", SetState::kRetry}});
   EXPECT_EQ(book.Take(), "100003");
   EXPECT_EQ(book.Take(), "100002");
   book.Retry("100002");
-  EXPECT_EQ(book.Counts(), (BookCounts{.programmed = 1, .retry = 1, .remaining = 2}));
+  EXPECT_EQ(book.Counts(), (QueueCounts{.programmed = 1, .retry = 1, .remaining = 2}));
   EXPECT_EQ(book.Take(), "100002");
   EXPECT_EQ(book.Take(), "100004");
   EXPECT_EQ(book.Take(), std::nullopt);  // all on ports

@@ -115,7 +115,7 @@ TEST(SerialPortPacing, NoPauseBeforeAByteIsShorterThan4Ms) {
     const std::string text = "S0PROG";
     if (c.commandLine) {
       EepromImage image{};
-      SRecordLink link(port, image, LinkKeyboard::None());
+      SRecordLink link(port, image, LinkStop::Never());
       link.SendCommandLine('0', "PROG");  // 2 ms, then a character at a time
     } else {
       for (char ch : text + "\r") port.PutByte(port.transmitRing(), static_cast<std::uint8_t>(ch));

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 
-#include "console_keyboard.h"
 #include "headless_terminal.h"
 #include "link/srecord_format.h"
 #include "scripted_line.h"
 #include "test_images.h"
-#include "tui/console.h"
+#include "typed_escape.h"
 #include "virtual_clock.h"
 
 namespace px3::testing {
@@ -52,11 +51,10 @@ class LinkTest : public ::testing::Test {
 
   VirtualClock clock;
   HeadlessTerminal terminal{clock};
-  Console console{terminal, clock};
   ScriptedLine line{clock};
   SerialPort port{line, clock};
   EepromImage image{};
-  SRecordLink link{port, image, KeyboardOf(console)};
+  SRecordLink link{port, image, EscapeTypedOn(terminal)};
 };
 
 TEST_F(LinkTest, TheLastRecordOfTenBytesIsExactlyTheseBytes) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "fleet/queue_schema.h"
 #include "fleet/shared_queue.h"
 #include "fleet/shared_status.h"
 #include "journal/journal.h"
@@ -221,7 +222,48 @@ TEST_F(SharedQueueTest, TheStatusSaysWhereEachSerialIsAndTheRegistrationIsKept) 
   EXPECT_EQ(status.sets[2].state, SetState::kProgrammed);
   EXPECT_EQ(status.sets[3].state, SetState::kRemaining);
   EXPECT_EQ(status.sets[1].when.size(), std::string("2026-12-26T08:00:00Z").size());
-  EXPECT_EQ(bench->Counts(), (BookCounts{.programmed = 1, .retry = 1, .remaining = 22}));
+  EXPECT_EQ(bench->Counts(), (QueueCounts{.programmed = 1, .retry = 1, .remaining = 22}));
+}
+
+// The queue's tables are the fleet's steps, run after the journal's: a
+// server the journal alone made is completed by the first queue, the
+// journal alone then writes on it, and the result is the database that
+// one connection with every step makes.
+TEST_F(SharedQueueTest, TheQueuesTablesFollowTheJournalsWhicheverComesFirst) {
+  journal::JournalRecord record;
+  record.id = "d1";
+  record.started = "2026-01-05T10:00:00Z";
+  {
+    journal::PgJournalStore alone(Target(), journal::JournalAccess::kWrite);
+    EXPECT_EQ(alone.schemaVersion(), journal::CurrentServerSchemaVersion());
+    alone.Save(record);
+  }
+  EXPECT_EQ(Bench("banc1")->Take("sim:1").serial, "240101");
+  journal::PgJournalStore after(Target(), journal::JournalAccess::kWrite);
+  EXPECT_EQ(after.schemaVersion(), journal::kNewestServerSchemaVersion);
+  record.id = "d2";
+  after.Save(record);
+  EXPECT_EQ(after.Find({}).size(), 2u);
+  EXPECT_EQ(Cell("SELECT string_agg(version::text, ',') FROM px3_schema"), "3");
+
+  const std::string whole = database_ + "_w";
+  journal::PgConnection server(admin_ + " dbname=postgres");
+  server.Run("DROP DATABASE IF EXISTS \"" + whole + "\" WITH (FORCE)");
+  server.Run("CREATE DATABASE \"" + whole + "\"");
+  const journal::PgJournalStore inOneGo(admin_ + " dbname=" + whole,
+                                        journal::JournalAccess::kWrite, QueueSchemaSteps());
+  const auto tables = [](journal::PgConnection db) {
+    return db
+        .Execute(
+            "SELECT string_agg(table_name || '.' || column_name || ' ' || data_type || ' ' || "
+            "is_nullable || ' ' || coalesce(column_default, ''), ';' ORDER BY table_name, "
+            "column_name) || ' / ' || (SELECT string_agg(indexdef, ';' ORDER BY indexname) FROM "
+            "pg_indexes WHERE schemaname = current_schema()) FROM information_schema.columns "
+            "WHERE table_schema = current_schema()")
+        .Text(0, 0);
+  };
+  EXPECT_NE(tables(Admin()).find("px3_fleet_sets.backup bytea"), std::string::npos);
+  EXPECT_EQ(tables(Admin()), tables(journal::PgConnection(admin_ + " dbname=" + whole)));
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(PosixSerialDeviceTest, TheLinkConnectsOverIt) {
   RealClock clock;
   SerialPort port(*opened.device, clock);
   EepromImage image{};
-  SRecordLink link(port, image, LinkKeyboard::None());
+  SRecordLink link(port, image, LinkStop::Never());
   EXPECT_TRUE(link.IdentifyRadio());
   farEnd.join();
 }

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/cp437.h"
-#include "sim/device_choice.h"
-#include "sim/simulated_radio.h"
-#include "steady_clock.h"
 
 namespace px3::sim {
 namespace {
@@ -61,17 +58,6 @@ TEST(FaultSetting, AnEntryNotUnderstoodIsNamedAndNothingIsKept) {
     EXPECT_EQ(setting.error, c[1]) << c[0];
     EXPECT_TRUE(setting.faults.empty()) << c[0];
   }
-}
-
-TEST(FaultSetting, TheSimulatedSetMakesTheFaultsOrPx3DoesNotStart) {
-  testing::SteadyClock clock;
-  ChosenDevice wrong = OpenChosenDevice("sim", clock, "silent@nowhere");
-  EXPECT_EQ(wrong.device, nullptr);
-  EXPECT_EQ(wrong.settingProblem,
-            "PX3_SIM_FAULTS : « silent@nowhere » n'est pas un défaut connu du poste simulé (voir man px3)");
-  ChosenDevice chosen = OpenChosenDevice("sim", clock, "silent@identification");
-  ASSERT_NE(chosen.device, nullptr);
-  EXPECT_TRUE(chosen.settingProblem.empty());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(RealTimeExchange, ConnectsAndReadsTheSimulatedRadio) {
   sim::SimulatedRadio radio(clock, std::make_unique<sim::ThreadScheduler>(clock), files);
   SerialPort port(radio, clock);
   EepromImage image{};
-  SRecordLink link(port, image, LinkKeyboard::None());
+  SRecordLink link(port, image, LinkStop::Never());
   ASSERT_TRUE(link.IdentifyRadio());
   EepromImage target{};
   link.ReadRadio(target);

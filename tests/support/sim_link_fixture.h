@@ -1,7 +1,6 @@
 #pragma once
-// The link, or a conversation, against the simulated radio on the virtual
-// clock, with a headless console for Esc and a fresh directory for the
-// radio's files.
+// The link against the simulated radio on the virtual clock, with a headless
+// terminal for Esc and a fresh directory for the radio's files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,24 +8,21 @@
 #include <string>
 #include <unistd.h>
 
-#include "console_keyboard.h"
 #include "headless_terminal.h"
 #include "scratch_dir.h"
 #include "test_images.h"
-#include "eeprom/eeprom_menu.h"
+#include "typed_escape.h"
 #include "image/eeprom_image.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
 #include "image/config_file.h"
-#include "set/conversation.h"
 #include "sim/simulated_radio.h"
-#include "tui/console.h"
 #include "virtual_clock.h"
 #include "virtual_scheduler.h"
 
 namespace px3::testing {
 
-// The simulated radio on the virtual clock, with a headless console and a
+// The simulated radio on the virtual clock, with a headless terminal and a
 // fresh directory for the radio's files.
 class SimRadioFixture : public ::testing::Test {
  protected:
@@ -53,18 +49,17 @@ class SimRadioFixture : public ::testing::Test {
 
   VirtualClock clock;
   HeadlessTerminal terminal{clock};
-  Console console{terminal, clock};
   std::unique_ptr<sim::SimulatedRadio> radio;
 };
 
-// The link itself over that radio, Esc from the console.
+// The link itself over that radio, stopped by Esc typed on the terminal.
 class SimLinkFixture : public SimRadioFixture {
  protected:
   sim::SimulatedRadio& Radio() {
     SimRadioFixture::Radio();
     if (!port) {
       port = std::make_unique<SerialPort>(*radio, clock);
-      link = std::make_unique<SRecordLink>(*port, image, KeyboardOf(console));
+      link = std::make_unique<SRecordLink>(*port, image, EscapeTypedOn(terminal));
     }
     return *radio;
   }
@@ -75,20 +70,6 @@ class SimLinkFixture : public SimRadioFixture {
 
   std::unique_ptr<SerialPort> port;
   std::unique_ptr<SRecordLink> link;
-};
-
-// A conversation with that radio as the screens hold it: Esc stops it.
-class SimSetFixture : public SimRadioFixture {
- protected:
-  set::Conversation& Conversation() {
-    Radio();
-    if (!conversation)
-      conversation = std::make_unique<set::Conversation>(set::ConversationSetup{
-          .device = *radio, .clock = clock, .deviceName = "sim", .stopRequested = StopOnEscape(console)});
-    return *conversation;
-  }
-
-  std::unique_ptr<set::Conversation> conversation;
 };
 
 }  // namespace px3::testing

@@ -1,6 +1,6 @@
-#include "cli/printable_text.h"
+#include "platform/text/printable_text.h"
 
-namespace px3::cli {
+namespace px3 {
 namespace {
 
 bool IsKept(unsigned char c) { return c == '\n' || c == '\r' || c == '\t'; }
@@ -71,4 +71,4 @@ std::streamsize PrintableStream::Filter::xsputn(const char* s, std::streamsize n
   return target_ ? n : 0;
 }
 
-}  // namespace px3::cli
+}  // namespace px3

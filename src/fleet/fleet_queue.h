@@ -4,15 +4,10 @@
 // programming failed first, then the table's order), and gives it back
 // done, or to do again. Safe between threads.
 //
-// FleetQueue is what the workers ask of it; FleetBook keeps the queue of
-// one bench in memory, the shared queue keeps it on a server for several
-// benches.
-#include <deque>
-#include <map>
-#include <mutex>
-#include <optional>
+// FleetQueue is what the workers ask of it; LocalFleetQueue keeps the
+// queue of one bench in memory (local_queue.h), SharedFleetQueue keeps it
+// on a server for several benches (shared_queue.h).
 #include <string>
-#include <vector>
 
 namespace px3::fleet {
 
@@ -23,11 +18,11 @@ enum class SetState {
   kProgrammed,  // "programmé": programmed and verified
 };
 
-struct BookCounts {
+struct QueueCounts {
   int programmed = 0;
   int retry = 0;
   int remaining = 0;  // neither programmed nor to do again (on a port counts here)
-  friend bool operator==(const BookCounts&, const BookCounts&) = default;
+  friend bool operator==(const QueueCounts&, const QueueCounts&) = default;
 };
 
 // What a worker is given when it asks for a serial.
@@ -66,35 +61,8 @@ class FleetQueue {
   // Failed, or stopped part way: offered again before any other.
   virtual void Retry(const std::string& serial, const std::string& reason) = 0;
   virtual SetState StateOf(const std::string& serial) = 0;
-  virtual BookCounts Counts() const = 0;
+  virtual QueueCounts Counts() const = 0;
   virtual bool AllProgrammed() const = 0;
-};
-
-class FleetBook : public FleetQueue {
- public:
-  // `serials` in the table's order, with what an earlier run left.
-  FleetBook(const std::vector<std::string>& serials,
-            const std::map<std::string, SetState>& earlier = {});
-
-  // The next serial to program, now in progress; nothing when every one is
-  // programmed or on a port.
-  std::optional<std::string> Take();
-  Claim Take(const std::string& port) override;
-  void Programmed(const std::string& serial);
-  void Programmed(const std::string& serial, const std::string& /*port*/) override {
-    Programmed(serial);
-  }
-  void Retry(const std::string& serial, const std::string& reason = {}) override;
-
-  SetState StateOf(const std::string& serial) override;
-  BookCounts Counts() const override;
-  bool AllProgrammed() const override;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> order_;
-  std::map<std::string, SetState> states_;
-  std::deque<std::string> retries_;  // oldest failure first
 };
 
 }  // namespace px3::fleet

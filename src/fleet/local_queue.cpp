@@ -1,10 +1,10 @@
-#include "fleet/fleet_book.h"
+#include "fleet/local_queue.h"
 
 #include <algorithm>
 
 namespace px3::fleet {
 
-FleetBook::FleetBook(const std::vector<std::string>& serials,
+LocalFleetQueue::LocalFleetQueue(const std::vector<std::string>& serials,
                      const std::map<std::string, SetState>& earlier)
     : order_(serials) {
   for (const std::string& serial : serials) {
@@ -16,7 +16,7 @@ FleetBook::FleetBook(const std::vector<std::string>& serials,
   }
 }
 
-std::optional<std::string> FleetBook::Take() {
+std::optional<std::string> LocalFleetQueue::Take() {
   std::lock_guard lock(mutex_);
   if (!retries_.empty()) {
     std::string serial = retries_.front();
@@ -32,34 +32,34 @@ std::optional<std::string> FleetBook::Take() {
   return std::nullopt;
 }
 
-Claim FleetBook::Take(const std::string& /*port*/) {
+Claim LocalFleetQueue::Take(const std::string& /*port*/) {
   if (std::optional<std::string> serial = Take())
     return {.kind = Claim::Kind::kGiven, .serial = std::move(*serial)};
   return {.kind = AllProgrammed() ? Claim::Kind::kAllDone : Claim::Kind::kNoneLeft};
 }
 
-void FleetBook::Programmed(const std::string& serial) {
+void LocalFleetQueue::Programmed(const std::string& serial) {
   std::lock_guard lock(mutex_);
   states_[serial] = SetState::kProgrammed;
   retries_.erase(std::remove(retries_.begin(), retries_.end(), serial), retries_.end());
 }
 
-void FleetBook::Retry(const std::string& serial, const std::string& /*reason*/) {
+void LocalFleetQueue::Retry(const std::string& serial, const std::string& /*reason*/) {
   std::lock_guard lock(mutex_);
   if (states_[serial] == SetState::kRetry) return;
   states_[serial] = SetState::kRetry;
   retries_.push_back(serial);
 }
 
-SetState FleetBook::StateOf(const std::string& serial) {
+SetState LocalFleetQueue::StateOf(const std::string& serial) {
   std::lock_guard lock(mutex_);
   const auto at = states_.find(serial);
   return at == states_.end() ? SetState::kRemaining : at->second;
 }
 
-BookCounts FleetBook::Counts() const {
+QueueCounts LocalFleetQueue::Counts() const {
   std::lock_guard lock(mutex_);
-  BookCounts counts;
+  QueueCounts counts;
   for (const auto& [serial, state] : states_) {
     if (state == SetState::kProgrammed) ++counts.programmed;
     else if (state == SetState::kRetry) ++counts.retry;
@@ -68,7 +68,7 @@ BookCounts FleetBook::Counts() const {
   return counts;
 }
 
-bool FleetBook::AllProgrammed() const {
+bool LocalFleetQueue::AllProgrammed() const {
   std::lock_guard lock(mutex_);
   return std::all_of(states_.begin(), states_.end(),
                      [](const auto& entry) { return entry.second == SetState::kProgrammed; });

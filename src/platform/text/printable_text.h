@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace px3::cli {
+namespace px3 {
 
 std::string PrintableText(std::string_view text);
 
@@ -39,4 +39,4 @@ class PrintableStream : public std::ostream {
   Filter filter_;
 };
 
-}  // namespace px3::cli
+}  // namespace px3

@@ -1,0 +1,94 @@
+#include "set/set_line.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files/name_case.h"
+#include "sim/fault_setting.h"
+#include "sim/port_setting.h"
+#include "sim/simulated_radio.h"
+#include "sim/thread_scheduler.h"
+
+namespace px3::set {
+namespace {
+
+// The simulated set "sim", with the faults of `faultSetting`.
+void OpenSimulatedSet(OpenedLine& line, Clock& clock, const std::string& faultSetting) {
+  const sim::FaultSetting faults = sim::ParseFaultSetting(faultSetting);
+  if (!faults.error.empty()) {
+    line.settingProblem = std::string(sim::kFaultSettingName) + " : « " + faults.error +
+                          " » n'est pas un défaut connu du poste simulé (voir man px3)";
+    return;
+  }
+  // Its files are found whatever their letter case, as px3's own are.
+  const sim::RadioFiles defaults;
+  const sim::RadioFiles files{FindNameIgnoringCase(".", defaults.eeprom.string()),
+                              FindNameIgnoringCase(".", defaults.factory.string())};
+  auto radio = std::make_unique<sim::SimulatedRadio>(
+      clock, std::make_unique<sim::ThreadScheduler>(clock), files);
+  for (const sim::Fault& fault : faults.faults) radio->AddFault(fault);
+  line.simulated = radio.get();
+  line.device = std::move(radio);
+}
+
+}  // namespace
+
+bool IsSimulatedLine(std::string_view name) {
+  return name == kSimulatedDeviceName || sim::SimulatedPortNumber(name).has_value();
+}
+
+std::string LineIdentity(std::string_view name) {
+  if (name == kSimulatedDeviceName) return std::string(name);
+  if (const auto port = sim::SimulatedPortNumber(name))
+    return std::string(sim::kSimulatedPortPrefix) + std::to_string(*port);
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
+  return error ? std::string(name) : path.string();
+}
+
+std::string SimulatedPortsProblem(std::string_view portsSetting) {
+  const sim::PortsSetting parsed = sim::ParsePortsSetting(portsSetting);
+  if (parsed.error.empty()) return {};
+  return std::string(sim::kPortsSettingName) + " : « " + parsed.error +
+         " » n'est pas compris (voir le README)";
+}
+
+std::string DeviceProblemText(const std::string& message, const char* setting) {
+  // Tried by default: say how another one is chosen.
+  if (setting && *setting) return message;
+  return message + kChooseWithSetting;
+}
+
+std::string SimulatedStoreProblem(sim::SimulatedRadio* simulated) {
+  if (!simulated) return {};
+  const std::string problem = simulated->storeProblem();
+  if (problem.empty()) return {};
+  return "le poste simulé n'a pas pu garder sa mémoire, il a refusé la modification : " + problem;
+}
+
+OpenedLine OpenSetLine(const char* setting, Clock& clock, const SimulatedSetting& simulated) {
+  OpenedLine line;
+  line.name = setting && *setting ? setting : kDefaultSerialDevice;
+  if (line.name == kSimulatedDeviceName) {
+    OpenSimulatedSet(line, clock, simulated.faults);
+    return line;
+  }
+  if (const auto port = sim::SimulatedPortNumber(line.name)) {
+    const sim::PortsSetting ports = sim::ParsePortsSetting(simulated.ports);
+    if (!ports.error.empty())
+      line.settingProblem = SimulatedPortsProblem(simulated.ports);
+    else
+      line.device = sim::OpenSimulatedPort(*port, clock, ports.For(*port));
+    return line;
+  }
+  SerialOpenResult opened = PosixSerialDevice::Open(line.name);
+  line.device = std::move(opened.device);
+  if (!line.device) line.problem = DeviceProblemText(opened.message, setting);
+  line.reason = std::move(opened.reason);
+  line.outcome = opened.outcome;
+  line.alert = std::move(opened.message);
+  line.why = std::move(opened.why);
+  return line;
+}
+
+}  // namespace px3::set
