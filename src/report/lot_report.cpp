@@ -43,27 +43,36 @@ std::vector<const JournalRecord*> Oldest(const std::vector<JournalRecord>& recor
   return sorted;
 }
 
-// The backup read a fleet made of the set before programming it: the last
-// complete read with a copy on the same port of the same bench started
-// before the programming.
-const JournalRecord* BackupRead(const std::vector<const JournalRecord*>& oldest,
-                                const JournalRecord& programming) {
-  const JournalRecord* found = nullptr;
-  for (const JournalRecord* record : oldest) {
-    if (record->started > programming.started) break;
+// The complete reads with a copy of each port of each bench, oldest first:
+// the backups a fleet made of its sets before programming them.
+using ReadsByPort = std::map<std::pair<std::string, std::string>, std::vector<const JournalRecord*>>;
+
+ReadsByPort BackupReads(const std::vector<const JournalRecord*>& oldest) {
+  ReadsByPort reads;
+  for (const JournalRecord* record : oldest)
     if (record->operation == Operation::kRead && record->outcome == Outcome::kSucceeded &&
-        !record->copy.empty() && record->device == programming.device &&
-        BenchOf(*record) == BenchOf(programming))
-      found = record;
-  }
-  return found;
+        !record->copy.empty())
+      reads[{BenchOf(*record), record->device}].push_back(record);
+  return reads;
+}
+
+// The backup read before a programming: the last one of its port started
+// before it.
+const JournalRecord* BackupRead(const ReadsByPort& reads, const JournalRecord& programming) {
+  const auto port = reads.find({BenchOf(programming), programming.device});
+  if (port == reads.end()) return nullptr;
+  const std::vector<const JournalRecord*>& list = port->second;
+  const auto after = std::upper_bound(
+      list.begin(), list.end(), programming.started,
+      [](const std::string& started, const JournalRecord* read) { return started < read->started; });
+  return after == list.begin() ? nullptr : *(after - 1);
 }
 
 // The tries of one set, oldest first, from its own records (oldest
 // first); a programming still running (the set's last record, not ended)
 // is no try yet.
 std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const JournalRecord*>& own,
-                                const std::vector<const JournalRecord*>& oldest) {
+                                const ReadsByPort& reads) {
   std::vector<Attempt> attempts;
   bool open = false;  // the last attempt awaits its verification
   const auto close = [&](std::string failure) {
@@ -83,7 +92,7 @@ std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const Journ
                       .bench = BenchOf(record),
                       .port = record.device,
                       .backup = record.copy};
-      if (const JournalRecord* read = BackupRead(oldest, record)) {
+      if (const JournalRecord* read = BackupRead(reads, record)) {
         attempt.started = read->started;
         if (attempt.backup.empty()) attempt.backup = read->copy;
       }
@@ -115,6 +124,16 @@ std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const Journ
   }
   if (open) close("programmé sans vérification");
   return attempts;
+}
+
+// Where the set stands, as `fleet status` says it, from its serial's
+// programmings and verifications (oldest first).
+fleet::SetStatus StatusOf(const LotSet& set, const std::vector<const JournalRecord*>& records) {
+  fleet::Fleet alone;
+  alone.sets.push_back({.serial = set.serial, .file = set.file, .sha256 = set.sha256});
+  std::vector<JournalRecord> newest;
+  for (auto it = records.rbegin(); it != records.rend(); ++it) newest.push_back(**it);
+  return fleet::FleetStatus(alone, newest).front();
 }
 
 std::string VerificationText(const Attempt& attempt) {
@@ -151,26 +170,25 @@ LotReport BuildLotReport(Lot lot, const std::vector<JournalRecord>& records,
   report.context = std::move(context);
   const std::vector<const JournalRecord*> oldest = Oldest(records);
 
-  // Where each set stands, as `fleet status` says it.
-  fleet::Fleet fleet;
-  for (const LotSet& set : report.lot.sets)
-    fleet.sets.push_back({.serial = set.serial, .file = set.file, .sha256 = set.sha256});
-  std::vector<JournalRecord> newest;
-  for (auto it = oldest.rbegin(); it != oldest.rend(); ++it) newest.push_back(**it);
-  const std::vector<fleet::SetStatus> statuses = fleet::FleetStatus(fleet, newest);
+  // Each set's programmings and verifications, oldest first.
+  std::map<std::string, std::vector<const JournalRecord*>> bySerial;
+  for (const JournalRecord* record : oldest)
+    if (record->operation == Operation::kProgram || record->operation == Operation::kVerify)
+      bySerial[record->serial].push_back(record);
+  const ReadsByPort reads = BackupReads(oldest);
 
   std::map<std::string, int> reasons;
   for (std::size_t s = 0; s < report.lot.sets.size(); ++s) {
     const LotSet& set = report.lot.sets[s];
     std::vector<const JournalRecord*> own;
-    for (const JournalRecord* record : oldest)
-      if ((record->operation == Operation::kProgram || record->operation == Operation::kVerify) &&
-          OfItsFile(*record, set))
-        own.push_back(record);
-    const std::vector<Attempt> attempts = AttemptsOf(set, own, oldest);
+    if (const auto found = bySerial.find(set.serial); found != bySerial.end())
+      for (const JournalRecord* record : found->second)
+        if (OfItsFile(*record, set)) own.push_back(record);
+    const std::vector<Attempt> attempts = AttemptsOf(set, own, reads);
+    const fleet::SetStatus status = StatusOf(set, bySerial[set.serial]);
 
-    SetRow row{.set = set, .state = statuses[s].state, .tries = static_cast<int>(attempts.size())};
-    if (row.state == fleet::SetState::kProgrammed) row.programmedAt = statuses[s].when;
+    SetRow row{.set = set, .state = status.state, .tries = static_cast<int>(attempts.size())};
+    if (row.state == fleet::SetState::kProgrammed) row.programmedAt = status.when;
     if (!attempts.empty()) {
       const Attempt& last = attempts.back();
       row.bench = last.bench;
