@@ -40,6 +40,10 @@ int Show(const std::vector<journal::JournalRecord>& records, const JournalListin
 
 int JournalCommand(const JournalListing& listing, CommandStreams streams) {
   journal::JournalQuery query{.serial = listing.serial, .file = listing.fileName};
+  if (listing.csv && !listing.workbook.empty()) {
+    streams.err << "px3 journal : --csv ou --xlsx, pas les deux\n";
+    return kUnreadable;
+  }
   if (!listing.serial.empty() && !IsSerialNumber(listing.serial)) {
     streams.err << "px3 journal : --serie attend un numéro de 6 chiffres\n";
     return kUnreadable;
