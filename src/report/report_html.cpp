@@ -22,7 +22,7 @@ constexpr std::string_view kStyle = R"css(
 * { box-sizing: border-box; }
 html { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 9.5pt;
-  line-height: 1.4; color: var(--ink); margin: 0 auto; padding: 8mm; max-width: 200mm; }
+  line-height: 1.4; color: var(--ink); margin: 0 auto; padding: 8mm; max-width: 1120px; }
 header.cover { border-bottom: 3px solid var(--accent); padding-bottom: 4mm; margin-bottom: 6mm;
   display: flex; justify-content: space-between; align-items: flex-end; gap: 8mm; }
 header.cover .kicker { text-transform: uppercase; letter-spacing: .12em; font-size: 8pt;
