@@ -243,6 +243,20 @@ std::string SummarySection(const LotReport& report) {
     html += "</tbody></table></div></div>\n<figure class=\"chart-box\">" + BarChart(bars) +
             "<figcaption>Échecs par raison, sur " + Plural(s.failures, "échec", "échecs") +
             ".</figcaption></figure>\n";
+    // Each failed try, where and when: the sets to look at again.
+    html += "<h3>Les essais en échec</h3>\n<table id=\"essais-en-echec\"><thead><tr>"
+            "<th>N° de série</th><th>Début</th><th>Banc</th><th>Port</th><th>Raison</th>"
+            "<th>Sauvegarde avant</th></tr></thead><tbody>\n";
+    for (const Attempt& attempt : report.attempts) {
+      if (attempt.succeeded) continue;
+      html += "<tr>" + Cell(attempt.serial, "serie") + Cell(LocalTime(attempt.started), "nowrap") +
+              Cell(attempt.bench.empty() ? "—" : attempt.bench, "banc") + Cell(attempt.port, "port") +
+              Cell(attempt.failure, "raison") +
+              "<td class=\"sauvegarde\"" +
+              (attempt.backup.empty() ? std::string{} : " title=\"" + Escaped(attempt.backup) + "\"") +
+              ">" + Escaped(attempt.backup.empty() ? "—" : FileName(attempt.backup)) + "</td></tr>\n";
+    }
+    html += "</tbody></table>\n";
   }
   return html + "</section>\n";
 }

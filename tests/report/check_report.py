@@ -167,6 +167,10 @@ def main():
     shown = {cells["raison"]: int(cells["nombre"]) for _, cells in reasons[0][1]}
     check(shown == dict(failures), "reasons %s, journal %s" % (shown, dict(failures)))
 
+    failed = rows_of(page, table_id="essais-en-echec")
+    check(len(failed) == 1 and len(failed[0][1]) == sum(failures.values()), "failed tries table")
+    check({cells["port"] for _, cells in failed[0][1]} == set(failed_ports), "failed tries' ports")
+
     # One row a set, in the table's order, each as the journal has it.
     sets_table = rows_of(page, table_id="table-postes")
     check(len(sets_table) == 1, "no table of sets")
