@@ -72,6 +72,26 @@ TEST(ReportHtml, FiguresWhereTheReaderLooks) {
   EXPECT_NE(html.find("section + section { break-before: page; }"), std::string::npos);
 }
 
+std::ptrdiff_t Count(const std::string& text, const std::string& pattern) {
+  const std::regex expression(pattern);
+  return std::distance(std::sregex_iterator(text.begin(), text.end(), expression),
+                       std::sregex_iterator());
+}
+
+TEST(ReportHtml, EveryElementClosedWithOrWithoutFailures) {
+  LotReport empty;
+  empty.lot.sets = {{.serial = "012301"}};
+  empty.rows = {{.set = empty.lot.sets[0]}};
+  empty.summary.sets = 1;
+  for (const LotReport& report : {Hostile(), empty}) {
+    const std::string html = LotReportHtml(report);
+    for (const std::string element : {"div", "table", "section", "figure", "svg", "tr", "td", "p", "g"})
+      EXPECT_EQ(Count(html, "<" + element + "[ >]"), Count(html, "</" + element + ">")) << element;
+  }
+  EXPECT_NE(LotReportHtml(empty).find("Aucun échec"), std::string::npos);
+  EXPECT_NE(LotReportHtml(empty).find("aucun poste programmé"), std::string::npos);
+}
+
 TEST(ReportText, EscapedTable) {
   const struct {
     std::string in, out;
