@@ -43,9 +43,7 @@ struct OpenedPort {
 std::string PortProblem(const set::OpenedLine& line) {
   if (line.device) return {};
   if (!line.settingProblem.empty()) return line.settingProblem;
-  std::string message = Cp437ToUtf8(line.alert);
-  while (!message.empty() && message.front() == ' ') message.erase(0, 1);
-  return message + (line.reason.empty() ? "" : " (" + line.reason + ")");
+  return TrimmedUtf8(line.alert, Trim::kLeading) + (line.reason.empty() ? "" : " (" + line.reason + ")");
 }
 
 // The fleet's queue on the shared journal's server. This bench's records

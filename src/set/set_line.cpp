@@ -86,7 +86,7 @@ OpenedLine OpenSetLine(const char* setting, Clock& clock, const SimulatedSetting
   if (!line.device) line.problem = DeviceProblemText(opened.message, setting);
   line.reason = std::move(opened.reason);
   line.outcome = opened.outcome;
-  line.alert = std::move(opened.message);
+  line.alert = Cp437Text(opened.message);
   line.why = std::move(opened.why);
   return line;
 }

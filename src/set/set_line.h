@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/serial/posix_serial_device.h"
+#include "platform/text/cp437.h"
 #include "platform/serial/serial_device.h"
 #include "platform/time/clock.h"
 
@@ -38,10 +39,10 @@ struct OpenedLine {
   std::string problem;                   // then the alert text (CP437), naming the device
   std::string reason;                    // and the device and the reason (French, UTF-8)
   // The same in parts, for a message of the command line: what went wrong,
-  // the alert text without the advice on PX3_SERIAL (CP437), and the
+  // the alert text without the advice on PX3_SERIAL, and the
   // system's reason alone (French, UTF-8).
   SerialOpenResult::Outcome outcome = SerialOpenResult::kOpened;
-  std::string alert;
+  Cp437Text alert;
   std::string why;
   // A setting of the simulated sets that is not understood: nothing is
   // opened and px3 does not start (French, UTF-8).

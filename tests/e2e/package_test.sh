@@ -22,7 +22,8 @@ deb=$(ls "$scratch"/out/*.deb 2>/dev/null | head -n 1)
 
 listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c"
 for path in ./usr/bin/px3 ./usr/share/px3/PROGDEF.PX3 ./usr/share/px3/px3aide.hlp \
-  ./usr/share/man/man1/px3.1.gz ./usr/share/doc/px3/copyright ./usr/share/doc/px3/changelog.gz; do
+  ./usr/share/man/man1/px3.1.gz ./usr/share/doc/px3/copyright ./usr/share/doc/px3/changelog.gz \
+  ./usr/share/bash-completion/completions/px3; do
   grep -q " $path\$" <<<"$listing" || fail "the package lacks $path: $listing"
 done
 case $listing in *tests*|*bench*|*_tests*) fail "the package holds test files: $listing" ;; esac
