@@ -21,6 +21,19 @@ px3() { "$E2E_PROGRAM" "$@"; }
 } >plan.csv
 px3 fleet prepare PROGDEF.PX3 plan.csv -o lot >"$E2E_DIR/prepare" 2>&1 ||
   e2e_fail "prepare: $(cat "$E2E_DIR/prepare")"
+# Before any programming: every set remaining, no try; a folder that holds
+# no fleet, or both outputs on the standard output, refused.
+px3 fleet report lot -o before.html || e2e_fail "report before programming"
+grep -q '<tr data-key="restants"><th>Restants</th><td class="num">12</td>' before.html ||
+  e2e_fail "not 12 sets remaining before programming"
+grep -q "Aucune programmation enregistrée" before.html || e2e_fail "tries before programming"
+px3 fleet report . >/dev/null 2>"$E2E_DIR/refused"
+[ $? = 2 ] && grep -q "n'est pas un lot préparé" "$E2E_DIR/refused" ||
+  e2e_fail "a folder without a fleet: $(cat "$E2E_DIR/refused")"
+px3 fleet report lot -o - --xlsx - >/dev/null 2>"$E2E_DIR/refused"
+[ $? = 2 ] && grep -q "tous deux sur la sortie standard" "$E2E_DIR/refused" ||
+  e2e_fail "two outputs on one stream: $(cat "$E2E_DIR/refused")"
+
 PX3_SIM_PORTS="2:silent@record#2" px3 fleet program lot --port sim:1 --port sim:2 --port sim:3 \
   >/dev/null 2>"$E2E_DIR/program" || e2e_fail "program: $(cat "$E2E_DIR/program")"
 grep -q "^sim:2 : poste 0123.. à reprendre" "$E2E_DIR/program" ||
