@@ -69,8 +69,8 @@ const JournalRecord* BackupRead(const ReadsByPort& reads, const JournalRecord& p
 }
 
 // The tries of one set, oldest first, from its own records (oldest
-// first); a programming still running (the set's last record, not ended)
-// is no try yet.
+// first); a programming still running (the set's last record, not ended,
+// or ended without its verification yet) is no try yet.
 std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const JournalRecord*>& own,
                                 const ReadsByPort& reads) {
   std::vector<Attempt> attempts;
@@ -122,7 +122,8 @@ std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const Journ
       }
     }
   }
-  if (open) close("programmé sans vérification");
+  // A programming whose verification has not started yet is still going on.
+  if (open) attempts.pop_back();
   return attempts;
 }
 

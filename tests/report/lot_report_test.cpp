@@ -28,9 +28,9 @@ JournalRecord Record(Operation operation, const std::string& serial, const std::
   return record;
 }
 
-Lot FourSets() {
+Lot SixSets() {
   Lot lot{.id = "ab12", .columns = {"sequence.identite.tons"}};
-  for (const char* serial : {"012301", "012302", "012303", "012304", "012305"})
+  for (const char* serial : {"012301", "012302", "012303", "012304", "012305", "012306"})
     lot.sets.push_back({.serial = serial, .file = std::string(serial) + ".PX3", .values = {"31001"}});
   return lot;
 }
@@ -55,13 +55,16 @@ TEST(LotReport, RowsSummaryReasonsAndPortsFromTheJournal) {
       // 012305: being programmed now: no try yet.
       Record(Operation::kRead, "", "sim:2", "01:00", "01:02", Outcome::kSucceeded, "/s/e.PX3"),
       Record(Operation::kProgram, "012305", "sim:2", "01:02", "", Outcome::kUnfinished),
+      // 012306: programmed, its verification not begun yet: no try yet either.
+      Record(Operation::kRead, "", "sim:3", "01:00", "01:02", Outcome::kSucceeded, "/s/f.PX3"),
+      Record(Operation::kProgram, "012306", "sim:3", "01:02", "01:09", Outcome::kSucceeded),
       // Another lot's set.
       Record(Operation::kProgram, "999999", "sim:1", "02:00", "02:09", Outcome::kFailed, "", "x"),
   };
   std::reverse(records.begin(), records.end());  // as the journal lists them
-  const LotReport report = BuildLotReport(FourSets(), records, {.floorSeconds = 10});
+  const LotReport report = BuildLotReport(SixSets(), records, {.floorSeconds = 10});
 
-  ASSERT_EQ(report.rows.size(), 5u);
+  ASSERT_EQ(report.rows.size(), 6u);
   const SetRow& first = report.rows[0];
   EXPECT_EQ(first.state, fleet::SetState::kProgrammed);
   EXPECT_EQ(first.programmedAt, "2026-01-05T10:00:11Z");
@@ -87,11 +90,12 @@ TEST(LotReport, RowsSummaryReasonsAndPortsFromTheJournal) {
   EXPECT_EQ(report.rows[3].state, fleet::SetState::kRemaining);
   EXPECT_EQ(report.rows[3].tries, 0);
   EXPECT_EQ(report.rows[4].tries, 0);
+  EXPECT_EQ(report.rows[5].tries, 0);
 
   const Summary& s = report.summary;
-  EXPECT_EQ(s.sets, 5);
+  EXPECT_EQ(s.sets, 6);
   EXPECT_EQ(s.programmed, 2);
-  EXPECT_EQ(s.retry, 2);  // as fleet status says: 012303, and 012305 not finished
+  EXPECT_EQ(s.retry, 3);  // as fleet status says: 012303, and 012305, 012306 not finished
   EXPECT_EQ(s.remaining, 1);
   EXPECT_EQ(s.tried, 3);
   EXPECT_EQ(s.firstPass, 1);
@@ -122,7 +126,7 @@ TEST(LotReport, AProgrammingOfAnotherFileIsNoTryOfTheLot) {
   };
   for (JournalRecord& record : records) record.file = "/ailleurs/012301.PX3";
   records[0].sha256 = records[1].sha256 = "autre";
-  Lot lot = FourSets();
+  Lot lot = SixSets();
   lot.sets[0].sha256 = "celui-du-lot";
   const LotReport report = BuildLotReport(lot, records, {});
   EXPECT_EQ(report.rows[0].tries, 0);
