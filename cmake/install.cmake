@@ -30,7 +30,7 @@ install(FILES ${PROJECT_BINARY_DIR}/px3.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME px3)
 
 # make deb: a Debian package of the same, its dependencies computed from the
-# shared libraries the program uses (dpkg-shlibdeps).
+# shared libraries the program links (dpkg-shlibdeps), and those it loads.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME px3)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -47,6 +47,11 @@ les mêmes travaux pour des scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded while px3 runs, not linked, so dpkg-shlibdeps does not see them:
+# libcrypto for the journal's digests (every set command), libpq only for
+# a journal or a fleet shared on a server.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3 | libssl3t64")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpq5")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -13,7 +13,6 @@
 #include "journal/sqlite_journal.h"
 #include "platform/process/signal_watch.h"
 #include "platform/process/standard_streams.h"
-#include "platform/serial/serial_ports.h"
 #include "platform/time/real_clock.h"
 #include "set/set_line.h"
 
@@ -22,14 +21,8 @@ namespace {
 
 // Why the line could not be opened, said once, with how to choose another
 // when the user named none.
-std::string DeviceProblem(const set::OpenedLine& chosen, const std::string& device,
-                          bool named) {
-  std::string text = TrimmedUtf8(chosen.alert);
-  if (chosen.outcome == SerialOpenResult::kBusy)
-    if (const auto holder = SerialPortHolder(device))
-      text += " (processus " + std::to_string(*holder) + ")";
-  if (chosen.outcome == SerialOpenResult::kFailed && !chosen.why.empty())
-    text += " (" + chosen.why + ")";
+std::string DeviceProblem(const set::OpenedLine& chosen, bool named) {
+  std::string text = set::LineProblem(chosen);
   if (!named) text += " ; --port PORT ou PX3_SERIAL choisit le port (px3 ports les liste)";
   return text;
 }
@@ -101,7 +94,7 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
     recorder.SetSerial(options.serial);
     SetLine line{chosen.device.get(),
                  chosen.device ? std::string()
-                               : DeviceProblem(chosen, chosen.name, !setting.empty()),
+                               : DeviceProblem(chosen, !setting.empty()),
                  clock,
                  [&] {
                    // Ctrl-Z suspends the command as it would any other.

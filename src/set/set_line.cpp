@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "platform/files/name_case.h"
+#include "platform/serial/serial_ports.h"
+#include "platform/text/cp437.h"
 #include "sim/fault_setting.h"
 #include "sim/port_setting.h"
 #include "sim/simulated_radio.h"
@@ -57,6 +59,17 @@ std::string DeviceProblemText(const std::string& message, const char* setting) {
   // Tried by default: say how another one is chosen.
   if (setting && *setting) return message;
   return message + kChooseWithSetting;
+}
+
+std::string LineProblem(const OpenedLine& line) {
+  if (line.device) return {};
+  if (!line.settingProblem.empty()) return line.settingProblem;
+  std::string text = TrimmedUtf8(line.alert);
+  if (line.outcome == SerialOpenResult::kBusy)
+    if (const auto holder = SerialPortHolder(line.name))
+      text += " (processus " + std::to_string(*holder) + ")";
+  if (line.outcome == SerialOpenResult::kFailed && !line.why.empty()) text += " (" + line.why + ")";
+  return text;
 }
 
 std::string SimulatedStoreProblem(sim::SimulatedRadio* simulated) {

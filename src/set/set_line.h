@@ -71,6 +71,13 @@ std::string SimulatedStoreProblem(sim::SimulatedRadio* simulated);
 // when PX3_SERIAL did not name the device, that PX3_SERIAL chooses it.
 std::string DeviceProblemText(const std::string& message, const char* setting);
 
+// Why the line could not be opened, said once (French, UTF-8): the alert
+// without its margin ("port série absent : /dev/ttyUSB0"), with what it
+// does not say already: the process that holds a busy port, the system's
+// reason for one that cannot be used ("ce n'est pas un terminal"); or the
+// setting of the simulated sets not understood. Empty when it is open.
+std::string LineProblem(const OpenedLine& line);
+
 // `setting` is the name given (--port, PX3_SERIAL), or null. A simulated
 // set runs on its own timer threads against `clock`, which must outlive the
 // line, and makes the faults `simulated` names, so that a set which fails

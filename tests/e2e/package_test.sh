@@ -29,6 +29,10 @@ done
 case $listing in *tests*|*bench*|*_tests*) fail "the package holds test files: $listing" ;; esac
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in *libncursesw6*) ;; *) fail "the dependencies do not name ncurses: $depends" ;; esac
+# Loaded at run time, so named by hand: libcrypto always, libpq recommended.
+case $depends in *libssl3*) ;; *) fail "the dependencies do not name libcrypto's package: $depends" ;; esac
+recommends=$(dpkg-deb -f "$deb" Recommends)
+case $recommends in *libpq5*) ;; *) fail "libpq5 is not recommended: $recommends" ;; esac
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
