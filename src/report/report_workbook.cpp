@@ -12,6 +12,7 @@
 
 #include "journal/journal_time.h"
 #include "report/report_text.h"
+#include "report/xlsx_library.h"
 
 namespace px3::report {
 namespace {
@@ -51,6 +52,10 @@ struct Column {
 class WorkbookWriter {
  public:
   WorkbookWriter() {
+    if (!WorkbookLibraryProblem().empty()) {
+      problem_ = WorkbookLibraryProblem();
+      return;
+    }
     std::error_code error;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     std::string pattern = ((error ? std::filesystem::path("/tmp") : temporary) / "px3-xlsx.XXXXXX").string();

@@ -31,7 +31,7 @@ px3 fleet report . >/dev/null 2>"$E2E_DIR/refused"
 [ $? = 2 ] && grep -q "n'est pas un lot préparé" "$E2E_DIR/refused" ||
   e2e_fail "a folder without a fleet: $(cat "$E2E_DIR/refused")"
 px3 fleet report lot -o - --xlsx - >/dev/null 2>"$E2E_DIR/refused"
-[ $? = 2 ] && grep -q "tous deux sur la sortie standard" "$E2E_DIR/refused" ||
+[ $? = 2 ] && grep -q "ne peuvent aller tous deux" "$E2E_DIR/refused" ||
   e2e_fail "two outputs on one stream: $(cat "$E2E_DIR/refused")"
 
 PX3_SIM_PORTS="2:silent@record#2" px3 fleet program lot --port sim:1 --port sim:2 --port sim:3 \
