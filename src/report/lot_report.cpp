@@ -17,6 +17,13 @@ using journal::Outcome;
 
 bool Ended(const JournalRecord& record) { return !record.ended.empty(); }
 
+// Not ended, and its holder still at work (older records, which name no
+// holder, when they are the set's last): going on now.
+bool GoingOn(const JournalRecord& record, bool lastRecord) {
+  if (record.outcome == Outcome::kRunning) return true;
+  return !Ended(record) && record.holder.empty() && lastRecord;
+}
+
 // A programming or verification of the set's own file: its name, and its
 // hash when the record has one.
 bool OfItsFile(const JournalRecord& record, const LotSet& set) {
@@ -69,8 +76,8 @@ const JournalRecord* BackupRead(const ReadsByPort& reads, const JournalRecord& p
 }
 
 // The tries of one set, oldest first, from its own records (oldest
-// first); a programming still running (the set's last record, not ended,
-// or ended without its verification yet) is no try yet.
+// first); a programming still going on (or ended without its verification
+// yet) is no try yet, one whose holder is gone a failed try.
 std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const JournalRecord*>& own,
                                 const ReadsByPort& reads) {
   std::vector<Attempt> attempts;
@@ -85,7 +92,7 @@ std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const Journ
     const bool lastRecord = i + 1 == own.size();
     if (record.operation == Operation::kProgram) {
       if (open) close("programmé sans vérification");
-      if (!Ended(record) && lastRecord) break;
+      if (GoingOn(record, lastRecord)) break;
       Attempt attempt{.serial = set.serial,
                       .started = record.started,
                       .ended = record.ended,
@@ -105,7 +112,7 @@ std::vector<Attempt> AttemptsOf(const LotSet& set, const std::vector<const Journ
     } else if (record.operation == Operation::kVerify && open &&
                record.device == attempts.back().port &&
                BenchOf(record) == attempts.back().bench) {
-      if (!Ended(record) && lastRecord) {
+      if (GoingOn(record, lastRecord)) {
         attempts.pop_back();  // verifying now
         break;
       }
@@ -145,7 +152,10 @@ std::string VerificationText(const Attempt& attempt) {
 
 }  // namespace
 
-std::string BenchOf(const JournalRecord& record) { return record.host; }
+std::string BenchOf(const JournalRecord& record) {
+  // Records of a px3 older than the bench column name only their host.
+  return record.bench.empty() ? record.host : record.bench;
+}
 
 std::optional<double> Median(std::vector<double> values) {
   if (values.empty()) return std::nullopt;
@@ -199,7 +209,7 @@ LotReport BuildLotReport(Lot lot, const std::vector<JournalRecord>& records,
       row.firstPass = attempts.front().succeeded;
       for (const Attempt& attempt : attempts)
         if (attempt.succeeded) row.seconds = attempt.seconds;
-    } else if (!own.empty() && Ended(*own.back())) {
+    } else if (!own.empty() && !GoingOn(*own.back(), true)) {
       // Recognised as holding its file without a programming of this lot.
       row.bench = BenchOf(*own.back());
       row.port = own.back()->device;

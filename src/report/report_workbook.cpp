@@ -272,12 +272,14 @@ Workbook JournalWorkbook(const std::vector<journal::JournalRecord>& records) {
                     Time(r.started), Time(r.ended), Text(r.device), Text(r.deviceById),
                     Text(r.file), Text(r.sha256), Text(r.setType), Text(r.serial),
                     Text(std::string(journal::OutcomeText(r.outcome))), Text(r.reason),
-                    Text(r.copy), Text(r.version), Text(r.login), Text(r.host)});
+                    Text(r.copy), Text(r.version), Text(r.login), Text(r.host), Text(r.bench),
+                    Text(r.lot)});
   book.Sheet("Journal",
              {{"Id", 38}, {"Opération", 14}, {"Début", 20}, {"Fin", 20}, {"Port", 16},
               {"Port par id", 30}, {"Fichier", 40}, {"SHA-256", 66}, {"Type", 8},
               {"Série", 9}, {"Résultat", 22}, {"Raison", 40}, {"Copie", 40},
-              {"Version", 9}, {"Utilisateur", 12}, {"Machine", 16}},
+              {"Version", 9}, {"Utilisateur", 12}, {"Machine", 16}, {"Banc", 16},
+              {"Lot", 66}},
              rows);
   return book.Close();
 }

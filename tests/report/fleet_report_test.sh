@@ -1,6 +1,7 @@
-# The lot report of a real fleet: 12 sets programmed on 3 simulated ports,
-# the second port's set falling silent at its second record once, so the
-# yield, the retries and the reason are known in advance. The page is
+# The lot report of a real fleet: 12 sets programmed on 3 simulated ports by
+# a bench named like an HTML element, the second port's set falling silent
+# at its second record once, so the yield, the retries and the reason are
+# known in advance. The page is
 # checked against the journal (check_report.py), printed to PDF by headless
 # Chromium (every serial found by pdftotext, the lot and page numbers at
 # each foot), and its workbook converted to CSV by LibreOffice (leading
@@ -34,7 +35,10 @@ px3 fleet report lot -o - --xlsx - >/dev/null 2>"$E2E_DIR/refused"
 [ $? = 2 ] && grep -q "ne peuvent aller tous deux" "$E2E_DIR/refused" ||
   e2e_fail "two outputs on one stream: $(cat "$E2E_DIR/refused")"
 
-PX3_SIM_PORTS="2:silent@record#2" px3 fleet program lot --port sim:1 --port sim:2 --port sim:3 \
+# A bench named as a page would run it: the report must show it as text.
+hostile='<img src=x onerror=alert(1)>'
+PX3_BENCH=$hostile PX3_SIM_PORTS="2:silent@record#2" \
+  px3 fleet program lot --port sim:1 --port sim:2 --port sim:3 \
   >/dev/null 2>"$E2E_DIR/program" || e2e_fail "program: $(cat "$E2E_DIR/program")"
 grep -q "^sim:2 : poste 0123.. à reprendre" "$E2E_DIR/program" ||
   e2e_fail "no set to redo on sim:2: $(cat "$E2E_DIR/program")"
@@ -53,7 +57,7 @@ grep -q '^012301,30001,programmé,' "$E2E_DIR/csv/rapport.csv" ||
   e2e_fail "leading zeros lost: $(head -3 "$E2E_DIR/csv/rapport.csv")"
 
 python3 "$here/check_report.py" rapport.html journal.csv sets=12 programmed=12 first_pass=11 \
-  retries=1 failures=1 failed_port=sim:2 "workbook=$E2E_DIR/csv/rapport.csv" ||
+  retries=1 failures=1 failed_port=sim:2 "workbook=$E2E_DIR/csv/rapport.csv" "hostile=$hostile" ||
   e2e_fail "the page does not match the journal"
 
 # Printed: every serial in the PDF's text, the lot at the foot of each page.

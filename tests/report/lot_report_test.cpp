@@ -134,6 +134,23 @@ TEST(LotReport, AProgrammingOfAnotherFileIsNoTryOfTheLot) {
   EXPECT_FALSE(report.summary.firstPassYield());
 }
 
+TEST(LotReport, ARunningProgrammingIsNoTryOneWhoseHolderIsGoneFailed) {
+  std::vector<JournalRecord> records = {
+      Record(Operation::kProgram, "012301", "sim:1", "00:02", "", Outcome::kRunning),
+      Record(Operation::kProgram, "012302", "sim:2", "00:02", "", Outcome::kUnfinished),
+  };
+  records[0].holder = records[1].holder = "vm 4242 1767600000";
+  // The bench's own name, not its host's, where a record has one.
+  records[1].bench = "banc2";
+  const LotReport report = BuildLotReport(SixSets(), records, {});
+  EXPECT_EQ(report.rows[0].tries, 0);
+  EXPECT_EQ(report.rows[1].tries, 1);
+  EXPECT_EQ(report.rows[1].bench, "banc2");
+  ASSERT_EQ(report.summary.reasons.size(), 1u);
+  EXPECT_EQ(report.summary.reasons[0].reason, "interrompu");
+  EXPECT_EQ(report.summary.failures, 1);
+}
+
 TEST(LotReport, MedianOfOddAndEvenCounts) {
   EXPECT_EQ(Median({}), std::nullopt);
   EXPECT_EQ(Median({3, 1, 2}), 2.0);

@@ -2,7 +2,10 @@
 // report of a fleet, from its journal, as an HTML page and a workbook. The
 // figures and their renderings are src/report's.
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <system_error>
 
 #include "cli/commands/fleet_commands.h"
 #include "cli/failure.h"
@@ -12,6 +15,7 @@
 #include "fleet/queue_schema.h"
 #include "journal/journal_time.h"
 #include "journal/pg_journal.h"
+#include "journal/sqlite_journal.h"
 #include "link/exchange_floor.h"
 #include "report/lot_of_fleet.h"
 #include "report/lot_report.h"
@@ -64,23 +68,35 @@ int FleetReportCommand(const FleetReportArgs& args, const Settings& settings,
   const auto fleet = fleet::LoadFleet(args.folder, screen);
   if (!fleet) return kUnreadable;
   if (fleet::NeedsItsServer(*fleet, args.journalServer, "report", screen)) return kUnreadable;
-  // Every record: the backup reads before each programming bear no serial.
+  // The lot's records, as `px3 journal --lot` lists them (the backup reads
+  // before each programming included); a journal of a px3 older than the
+  // lot column, every record.
   std::optional<std::vector<journal::JournalRecord>> records;
-  if (args.journalServer.empty()) {
-    records = fleet::JournalRecords(fleet::JournalOf(args.folder, settings.backupDir), screen);
-  } else {
-    try {
-      journal::PgJournalStore store(args.journalServer, journal::JournalAccess::kList,
-                                    fleet::QueueSchemaSteps());
-      records = store.Find({});
-    } catch (const journal::JournalError& e) {
-      Say(streams.err, {.command = kName,
-                        .what = "journal partagé illisible",
-                        .reason = e.what(),
-                        .oneLine = true});
+  const journal::JournalQuery ofTheLot{.lot = fleet->Id()};
+  try {
+    std::unique_ptr<journal::JournalStore> store;
+    if (args.journalServer.empty()) {
+      const std::filesystem::path file = fleet::JournalOf(args.folder, settings.backupDir);
+      std::error_code error;
+      if (std::filesystem::exists(file, error))
+        store = std::make_unique<journal::SqliteJournalStore>(file, journal::JournalAccess::kList);
+    } else {
+      store = std::make_unique<journal::PgJournalStore>(
+          args.journalServer, journal::JournalAccess::kList, fleet::QueueSchemaSteps());
     }
+    records.emplace();
+    if (store) {
+      *records = store->Find(ofTheLot);
+      if (records->empty()) *records = store->Find({});
+    }
+  } catch (const journal::JournalError& e) {
+    Say(streams.err, {.command = kName,
+                      .what = args.journalServer.empty() ? "journal illisible"
+                                                         : "journal partagé illisible",
+                      .reason = e.what(),
+                      .oneLine = true});
+    return kUnreadable;
   }
-  if (!records) return kUnreadable;
   const report::LotReport lot = report::BuildLotReport(
       report::LotOfFleet(*fleet), *records,
       {.generated = journal::IsoUtc(std::time(nullptr)),
