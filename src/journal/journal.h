@@ -37,8 +37,12 @@ struct JournalProblem {
   std::string file;
   std::string reason;
   bool sharedAway = false;
-  // "journal non écrit : FILE : reason", or for the shared journal
-  // "journal partagé injoignable, noté sur ce poste : SERVER : reason"
+  // The record was written without the hash of its image: SHA-256 could
+  // not be had (libcrypto missing); `reason` says why.
+  bool unhashed = false;
+  // "journal non écrit : FILE : reason", for the shared journal
+  // "journal partagé injoignable, noté sur ce poste : SERVER : reason", or
+  // "journal sans empreinte SHA-256 : FILE : reason"
   std::string Text() const;
 };
 
@@ -97,6 +101,8 @@ class Journal {
   void SaveLocally(const JournalRecord& record);
   void ServerFailed();
   void Report(const JournalProblem& problem);
+  // The image's hash, or empty (and said) when SHA-256 cannot be had.
+  std::string Hash(const EepromImage& image);
 
   JournalOptions options_;
   JournalSource source_;
