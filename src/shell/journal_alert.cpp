@@ -19,6 +19,8 @@ std::vector<std::string> JournalAlertLines(const journal::JournalProblem& proble
   std::string heading("journal non écrit (l'opération a continué) :"_cp);
   if (problem.sharedAway) heading = "journal partagé injoignable, noté sur ce poste :"_cp;
   if (problem.unhashed) heading = "journal sans empreinte SHA-256 (l'opération a continué) :"_cp;
+  if (problem.deferred) heading = "journal occupé : enregistrement différé :"_cp;
+  if (problem.reopened) heading = "journal rouvert :"_cp;
   std::vector<std::string> lines = {heading};
   std::string file = Utf8ToCp437(problem.file);
   if (file.size() > width) file = "..." + file.substr(file.size() - (width - 3));
