@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 // Left in the folder being written, and locked while it is: a folder that
 // holds it unlocked is what a killed preparation left.
 constexpr std::string_view kPreparingMark = ".px3-preparation";
+// The sets' entries of plan.toml while they are written.
+constexpr std::string_view kEntriesName = ".plan-postes";
 
 // A set's file: far larger than any; a plan of a very large fleet (some
 // 190 bytes a set), small enough to hold.
@@ -42,22 +44,22 @@ std::string Quoted(const std::string& text) {
   return out.str();
 }
 
-// The digest of plan.toml, over what it says one line a fact: the
-// fleet's own facts, each set in order, then their number.
+// The digest of plan.toml, over what it says one line a fact: each set in
+// order, then the fleet's own facts and the number of sets.
 class PlanDigester {
  public:
-  explicit PlanDigester(const Fleet& fleet) {
-    sha_.Add("px3 lot\nmodele " + fleet.templateFile + "\nmodele_sha256 " + fleet.templateSha256 +
-             "\nplan " + fleet.planFile + "\nplan_sha256 " + fleet.planSha256 + "\npartage " +
-             (fleet.shared ? "1" : "0") + "\nbail " + std::to_string(fleet.leaseSeconds) + "\n");
-  }
   void Add(const FleetSet& set) {
     ++sets_;
     sha_.Add(set.serial + " " + set.file + " " + set.sha256 + " " + set.contents + " " +
              std::to_string(set.line) + "\n");
   }
-  std::string Hex() {
-    sha_.Add("postes " + std::to_string(sets_) + "\n");
+  std::string Hex(const Fleet& fleet) {
+    std::string columns;
+    for (const std::string& key : fleet.columns) columns += " " + key;
+    sha_.Add("px3 lot\nmodele " + fleet.templateFile + "\nmodele_sha256 " + fleet.templateSha256 +
+             "\nplan " + fleet.planFile + "\nplan_sha256 " + fleet.planSha256 + "\ncolonnes" +
+             columns + "\npartage " + (fleet.shared ? "1" : "0") + "\nbail " +
+             std::to_string(fleet.leaseSeconds) + "\npostes " + std::to_string(sets_) + "\n");
     return sha_.Hex();
   }
   std::size_t sets() const { return sets_; }
@@ -66,6 +68,13 @@ class PlanDigester {
   journal::Sha256 sha_;
   std::size_t sets_ = 0;
 };
+
+// The keys of the table's columns as a TOML array of literal strings.
+std::string ColumnsLine(const std::vector<std::string>& keys) {
+  std::string line = "colonnes = [";
+  for (std::size_t i = 0; i < keys.size(); ++i) line += (i ? ", " : "") + Quoted(keys[i]);
+  return line + "]\n";
+}
 
 std::string Entry(const FleetSet& set) {
   return "\n[[poste]]\nserie = '" + set.serial + "'\nfichier = '" + set.file + "'\nsha256 = '" +
@@ -217,9 +226,9 @@ std::string Fleet::Id() const {
 }
 
 std::string PlanDigest(const Fleet& fleet) {
-  PlanDigester digest(fleet);
+  PlanDigester digest;
   for (const FleetSet& set : fleet.sets) digest.Add(set);
-  return digest.Hex();
+  return digest.Hex(fleet);
 }
 
 fs::path PreparingFolderOf(const fs::path& folder) {
@@ -229,8 +238,7 @@ fs::path PreparingFolderOf(const fs::path& folder) {
   return parent / (name.string() + ".tmp");
 }
 
-FleetWrite WriteFleet(const fs::path& folder,
-                      const std::function<bool(const std::function<bool(const PreparedSet&)>&)>& each,
+FleetWrite WriteFleet(const fs::path& folder, const EachSet& each,
                       const fs::path& templateFile, const std::string& templateBytes,
                       const fs::path& planFile, const std::string& planBytes,
                       const FleetWriteOptions& options) {
@@ -247,18 +255,16 @@ FleetWrite WriteFleet(const fs::path& folder,
               .planFile = planFile.string(),
               .planSha256 = journal::Sha256Hex(planBytes),
               .sets = {},
+              .columns = {},
               .shared = options.shared,
               .leaseSeconds = options.shared ? options.leaseSeconds : 0,
               .serialIndex = {}};
-  PlanDigester digest(fleet);
-  const fs::path planPath = preparing.path() / kPlanFileName;
-  std::ofstream plan(planPath, std::ios::binary | std::ios::trunc);
-  plan << "# Lot de postes préparé par px3 fleet prepare : ce qui appartient au lot.\n"
-       << "modele = " << Quoted(fleet.templateFile) << "\nmodele_sha256 = '"
-       << fleet.templateSha256 << "'\nplan = " << Quoted(fleet.planFile) << "\nplan_sha256 = '"
-       << fleet.planSha256 << "'\n";
-  if (fleet.shared) plan << "partage = true\nbail = " << fleet.leaseSeconds << "\n";
-  const bool taken = each([&](const PreparedSet& set) {
+  // The sets' entries go to a file of their own as the sets come; plan.toml
+  // is made of them at the end, once the table's columns are known.
+  PlanDigester digest;
+  const fs::path entriesPath = preparing.path() / kEntriesName;
+  std::ofstream entries(entriesPath, std::ios::binary | std::ios::trunc);
+  const std::optional<std::vector<std::string>> columns = each([&](const PreparedSet& set) {
     if (!result.problem.empty() || result.stopSignal != 0) return false;
     if ((result.stopSignal = options.stopSignal()) != 0) return false;
     const std::string name = set.serial + ".PX3";
@@ -273,15 +279,27 @@ FleetWrite WriteFleet(const fs::path& folder,
                            .contents = ContentsDigest(set.image),
                            .line = set.line};
     digest.Add(written);
-    plan << Entry(written);
+    entries << Entry(written);
     return true;
   });
   if (result.stopSignal == 0) result.stopSignal = options.stopSignal();
-  if (!taken || !result.ok()) return result;
-  plan << "\n[controle]\npostes = " << digest.sets() << "\nempreinte = '" << digest.Hex()
+  if (!columns || !result.ok()) return result;
+  fleet.columns = *columns;
+  entries.close();
+  const fs::path planPath = preparing.path() / kPlanFileName;
+  std::ofstream plan(planPath, std::ios::binary | std::ios::trunc);
+  plan << "# Lot de postes préparé par px3 fleet prepare : ce qui appartient au lot.\n"
+       << "modele = " << Quoted(fleet.templateFile) << "\nmodele_sha256 = '"
+       << fleet.templateSha256 << "'\nplan = " << Quoted(fleet.planFile) << "\nplan_sha256 = '"
+       << fleet.planSha256 << "'\n" << ColumnsLine(fleet.columns);
+  if (fleet.shared) plan << "partage = true\nbail = " << fleet.leaseSeconds << "\n";
+  if (digest.sets() > 0) plan << std::ifstream(entriesPath, std::ios::binary).rdbuf();
+  plan << "\n[controle]\npostes = " << digest.sets() << "\nempreinte = '" << digest.Hex(fleet)
        << "'\n";
   plan.close();
-  if (!plan) {
+  std::error_code removed;
+  fs::remove(entriesPath, removed);
+  if (!plan || !entries) {
     result.problem = "écriture impossible de " + (folder / kPlanFileName).string() + " : " +
                      SystemErrorText(EIO);
     return result;
@@ -304,10 +322,11 @@ FleetWrite WriteFleet(const fs::path& folder, const std::vector<PreparedSet>& se
                       const FleetWriteOptions& options) {
   return WriteFleet(
       folder,
-      [&](const std::function<bool(const PreparedSet&)>& take) {
+      [&](const std::function<bool(const PreparedSet&)>& take)
+          -> std::optional<std::vector<std::string>> {
         for (const PreparedSet& set : sets)
-          if (!take(set)) return false;
-        return true;
+          if (!take(set)) return std::nullopt;
+        return options.columns;
       },
       templateFile, templateBytes, planFile, planBytes, options);
 }
@@ -348,6 +367,22 @@ std::optional<PlanText> ReadPlanAsWritten(const std::string& plainText) {
     if (equals == std::string_view::npos) return std::nullopt;
     const std::string_view key = line.substr(0, equals);
     const std::string_view value = line.substr(equals + 3);
+    if (key == "colonnes" && in == In::kTop) {
+      // ['key', 'key']: literal strings apart by ", ".
+      if (value.size() < 2 || value.front() != '[' || value.back() != ']') return std::nullopt;
+      std::string_view rest = value.substr(1, value.size() - 2);
+      while (!rest.empty()) {
+        if (rest.size() < 2 || rest.front() != '\'') return std::nullopt;
+        const std::size_t close = rest.find('\'', 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        plan.fleet.columns.emplace_back(rest.substr(1, close - 1));
+        rest.remove_prefix(close + 1);
+        if (rest.empty()) break;
+        if (rest.substr(0, 2) != ", ") return std::nullopt;
+        rest.remove_prefix(2);
+      }
+      continue;
+    }
     // A literal string without quotes in it, or a whole number.
     std::optional<std::string> text;
     std::optional<std::int64_t> number;
@@ -396,6 +431,9 @@ PlanText ReadPlanDocument(const toml::table& plan) {
   fleet.planSha256 = plan["plan_sha256"].value_or(std::string{});
   fleet.shared = plan["partage"].value_or(false);
   fleet.leaseSeconds = plan["bail"].value_or(0);
+  if (const toml::array* columns = plan["colonnes"].as_array())
+    for (const toml::node& column : *columns)
+      if (const auto key = column.value<std::string>()) fleet.columns.push_back(*key);
   if (const toml::array* entries = plan["poste"].as_array())
     for (const toml::node& node : *entries) {
       FleetSet& set = fleet.sets.emplace_back();

@@ -47,6 +47,9 @@ struct Fleet {
   std::string planFile = {};
   std::string planSha256 = {};
   std::vector<FleetSet> sets;  // in the table's order
+  // The field keys the table gave values to (its columns but "serie"); empty
+  // for a fleet prepared before they were kept.
+  std::vector<std::string> columns;
   // Prepared for a queue shared between benches: never run without its
   // server.
   bool shared = false;
@@ -86,14 +89,19 @@ struct FleetWriteOptions {
   // Called once every file is written, before the folder is put in place:
   // a problem (French) keeps nothing.
   std::function<std::string()> beforeKeeping = [] { return std::string{}; };
+  // The field keys of the table's columns, for the sets given at once.
+  std::vector<std::string> columns = {};
 };
 
-// Writes a fleet's folder: the sets come from `each`, which calls its
-// argument with each set in the table's order and returns false when the
-// table was refused (nothing is then kept). The sources are named as
+// The sets of a fleet being written, handed one by one to `take` in the
+// table's order; returns the field keys of the table's columns, or nothing
+// when the table was refused (nothing is then kept).
+using EachSet = std::function<std::optional<std::vector<std::string>>(
+    const std::function<bool(const PreparedSet&)>& take)>;
+
+// Writes a fleet's folder, its sets from `each`. The sources are named as
 // given. `folder` must not exist, or be an empty folder.
-FleetWrite WriteFleet(const std::filesystem::path& folder,
-                      const std::function<bool(const std::function<bool(const PreparedSet&)>&)>& each,
+FleetWrite WriteFleet(const std::filesystem::path& folder, const EachSet& each,
                       const std::filesystem::path& templateFile, const std::string& templateBytes,
                       const std::filesystem::path& planFile, const std::string& planBytes,
                       const FleetWriteOptions& options = {});

@@ -119,6 +119,8 @@ Preparation PrepareEachSet(const EepromImage& templateImage, std::string_view ta
   const fields::CsvTable& csv = std::get<fields::CsvTable>(reading);
   const Columns columns = ReadHeader(csv, result.problems);
   if (!result.problems.empty()) return result;
+  for (const fields::Field* field : columns.fields)
+    if (field != nullptr) result.columns.push_back(field->key);
   if (csv.rows.empty()) {
     result.problems.push_back({2, 0, {}, "aucun poste dans le tableau"});
     return result;

@@ -50,6 +50,7 @@ struct PrepareOptions {
 
 struct Preparation {
   std::vector<PreparedSet> sets;     // empty when any problem was found
+  std::vector<std::string> columns;  // the field keys of the table's columns, in its order
   std::vector<RowProblem> problems;  // in the order of the table
   std::vector<int> factoryLines;     // the rows kept that equal the factory programming
   bool ok() const { return problems.empty(); }

@@ -45,13 +45,15 @@ NewFleetEnd WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen) {
   Preparation prepared;
   const FleetWrite written = WriteFleet(
       options.folder,
-      [&](const std::function<bool(const PreparedSet&)>& take) {
+      [&](const std::function<bool(const PreparedSet&)>& take)
+          -> std::optional<std::vector<std::string>> {
         prepared = PrepareEachSet(image, *plan,
                                   {.sharedIdentities = options.sharedIdentities,
                                    .factory = options.factory,
                                    .factoryRows = options.factoryRows},
                                   take);
-        return prepared.ok();
+        if (!prepared.ok()) return std::nullopt;
+        return prepared.columns;
       },
       options.templateFile, *templateBytes, options.plan, *plan,
       {.shared = shared,
