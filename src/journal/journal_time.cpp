@@ -45,23 +45,31 @@ std::optional<std::string> LocalDayStart(std::string_view date) {
   return IsoUtc(when);
 }
 
-std::string LocalMinute(const std::string& iso) {
+std::optional<std::time_t> ParseIsoUtc(std::string_view iso) {
+  if (iso.size() != 20 || iso[4] != '-' || iso[7] != '-' || iso[10] != 'T' || iso[13] != ':' ||
+      iso[16] != ':' || iso[19] != 'Z')
+    return std::nullopt;
+  const auto year = Digits(iso.substr(0, 4));
+  const auto month = Digits(iso.substr(5, 2));
+  const auto day = Digits(iso.substr(8, 2));
+  const auto hour = Digits(iso.substr(11, 2));
+  const auto minute = Digits(iso.substr(14, 2));
+  const auto second = Digits(iso.substr(17, 2));
+  if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
   std::tm utc{};
-  if (iso.size() != 20 || iso[10] != 'T' || iso[19] != 'Z') return iso;
-  const auto year = Digits(std::string_view(iso).substr(0, 4));
-  const auto month = Digits(std::string_view(iso).substr(5, 2));
-  const auto day = Digits(std::string_view(iso).substr(8, 2));
-  const auto hour = Digits(std::string_view(iso).substr(11, 2));
-  const auto minute = Digits(std::string_view(iso).substr(14, 2));
-  const auto second = Digits(std::string_view(iso).substr(17, 2));
-  if (!year || !month || !day || !hour || !minute || !second) return iso;
   utc.tm_year = *year - 1900;
   utc.tm_mon = *month - 1;
   utc.tm_mday = *day;
   utc.tm_hour = *hour;
   utc.tm_min = *minute;
   utc.tm_sec = *second;
-  const std::time_t when = timegm(&utc);
+  return timegm(&utc);
+}
+
+std::string LocalMinute(const std::string& iso) {
+  const std::optional<std::time_t> parsed = ParseIsoUtc(iso);
+  if (!parsed) return iso;
+  const std::time_t when = *parsed;
   std::tm local{};
   localtime_r(&when, &local);
   char text[64];

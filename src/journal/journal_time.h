@@ -9,6 +9,8 @@
 namespace px3::journal {
 
 std::string IsoUtc(std::time_t when);
+// The time a journal time names; nothing for another text.
+std::optional<std::time_t> ParseIsoUtc(std::string_view iso);
 
 // The start of a local day typed "AAAA-MM-JJ", in the journal's form;
 // nothing for a text that is not a real date.

@@ -101,6 +101,20 @@ void PgConnection::Reset() {
   if (PQstatus(conn_) != CONNECTION_OK) throw PgError(Message(PQerrorMessage(conn_)), true);
 }
 
+int PgConnection::Socket() const { return PQsocket(conn_); }
+
+std::vector<PgNotification> PgConnection::TakeNotifications() {
+  if (PQconsumeInput(conn_) == 0 || PQstatus(conn_) != CONNECTION_OK)
+    throw PgError(Message(PQerrorMessage(conn_)), true);
+  std::vector<PgNotification> received;
+  while (PGnotify* notify = PQnotifies(conn_)) {
+    received.push_back({.channel = notify->relname ? notify->relname : "",
+                        .payload = notify->extra ? notify->extra : ""});
+    PQfreemem(notify);
+  }
+  return received;
+}
+
 bool IsConnectionString(const std::string& target) {
   if (StartsWith(target, "postgresql://") || StartsWith(target, "postgres://")) return true;
   return target.find('=') != std::string::npos;

@@ -64,9 +64,9 @@ ServerSteps ServerSchemaSteps();
 int CurrentServerSchemaVersion();
 inline constexpr int kJournalServerSchemaVersion = 2;
 // The newest version any px3 subsystem's steps bring the server to (the
-// fleets' queue: 3). A server at a later one was made by a newer px3 and
-// is refused.
-inline constexpr int kNewestServerSchemaVersion = 3;
+// fleets' queue: 3, the live state of their runs: 4). A server at a later
+// one was made by a newer px3 and is refused.
+inline constexpr int kNewestServerSchemaVersion = 4;
 
 class PgJournalStore : public JournalStore {
  public:

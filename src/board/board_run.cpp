@@ -1,0 +1,73 @@
+#include "board/board_run.h"
+
+#include <thread>
+
+#include "board/board_feed.h"
+#include "board/board_page.h"
+#include "board/board_server.h"
+#include "board/local_source.h"
+#include "board/server_source.h"
+#include "platform/process/signal_watch.h"
+#include "platform/time/real_clock.h"
+
+namespace px3::board {
+
+std::string OptionsProblem(const BoardOptions& options) {
+  if (options.journal.empty() && options.folders.empty())
+    return "--journal URL (ou PX3_JOURNAL) ou au moins un --dossier LOT attendu";
+  if (!options.journal.empty() && !options.folders.empty())
+    return "--journal et --dossier ne vont pas ensemble : le serveur connaît ses lots";
+  if (options.token.empty() && !options.listen.Loopback())
+    return "hors de 127.0.0.1, le tableau demande un jeton : --jeton-fichier FICHIER";
+  return {};
+}
+
+int RunBoard(const BoardOptions& options, std::ostream& out, std::ostream& err) {
+  constexpr std::string_view kSaid = "px3 board : ";
+  if (const std::string problem = OptionsProblem(options); !problem.empty()) {
+    err << kSaid << problem << std::endl;
+    return 2;
+  }
+  // The signals are watched before anything is opened.
+  RealClock clock;
+  SignalWatch signals(clock.notifyFd());
+  std::unique_ptr<BoardSource> source;
+  if (options.journal.empty())
+    source = std::make_unique<LocalSource>(options.folders, options.backupDir);
+  else
+    source = std::make_unique<ServerSource>(options.journal);
+  BoardFeed feed(std::move(source));
+  BoardServer server(feed, RulesFor(options.listen, options.token),
+                     [&feed](const std::string& id) {
+                       return LotSummaryPage(feed.Current()->state, id);
+                     });
+  if (const std::string problem = server.Bind(options.listen); !problem.empty()) {
+    err << kSaid << problem << std::endl;
+    return 2;
+  }
+  const std::string host =
+      options.listen.host.find(':') != std::string::npos ? "[" + options.listen.host + "]"
+                                                          : options.listen.host;
+  out << kSaid << "tableau sur http://" << host << ":" << options.listen.port << "/"
+      << (options.token.empty() ? "" : " (jeton demandé : /?jeton=…)") << " ; "
+      << (options.journal.empty() ? "lots des dossiers donnés" : "journal partagé")
+      << " ; Ctrl-C l'arrête" << std::endl;
+  {
+    const std::shared_ptr<const Snapshot> first = feed.Current();
+    if (!first->state.reachable)
+      err << kSaid << "journal partagé injoignable : " << first->state.problem
+          << " ; le tableau le dit et reprend seul à son retour" << std::endl;
+  }
+  std::thread serving([&] { server.Serve(); });
+  clock.WaitUntil(Clock::kForever, [&] {
+    const bool interrupted = signals.TakeInterrupt();
+    return signals.TakeStopSignal() != 0 || interrupted;
+  });
+  feed.Stop();
+  server.Stop();
+  serving.join();
+  out << kSaid << "arrêté" << std::endl;
+  return 0;
+}
+
+}  // namespace px3::board
