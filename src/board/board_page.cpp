@@ -78,7 +78,7 @@ std::string RunCard(const RunView& run, Seconds now) {
   std::string html = "<article class=\"banc" + kind + "\" data-banc=\"" + Html(run.bench) +
                      "\"><header><h3>" + Html(run.bench) + "</h3><span class=\"statut\">" +
                      RunStatus(run, now) + "</span></header>";
-  html += "<p class=\"lot-du-banc\">lot " + Html(LotName(run.lotName, run.lot)) + "</p>";
+  html += "<p class=\"lot-du-banc\">lot <b>" + Html(LotName(run.lotName, run.lot)) + "</b></p>";
   html +=
       "<table class=\"ports\"><thead><tr><th>port</th><th>poste</th><th>étape</th><th>%</th>"
       "</tr></thead><tbody>";
