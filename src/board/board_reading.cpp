@@ -36,12 +36,13 @@ int IntOf(const PgResult& rows, int row, int column) {
 constexpr std::string_view kRegistered =
     "to_char(f.registered AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')";
 // A record of the set `s` of the fleet `f`: its serial, one of the fleet's
-// files, since the fleet was registered.
+// files, started (a journal time) since the fleet was registered.
 std::string OfTheLot(std::string_view r) {
   const std::string p(r);
   return p + ".serial = s.serial AND lower(regexp_replace(coalesce(" + p +
          ".file, ''), '^.*/', '')) = lower(s.file) AND " + p +
-         ".started >= " + std::string(kRegistered);
+         ".started LIKE '____-__-__T__:__:__Z' AND " + p + ".started >= " +
+         std::string(kRegistered);
 }
 
 void ReadLots(PgConnection& db, BoardState& state) {
