@@ -2,6 +2,10 @@
 // the floor the link's own timings impose (see link_measures.h), and the
 // link left idle. Figures, as ratios where there is something to compare:
 //   x_floor      wall time / floor (1.000 is the floor itself); also for each phase
+//   x_bare       the machine's own lateness: a bare loop of the floor's waits, run
+//                after each exchange in the same run, / floor
+//   x_own        px3's own share: x_floor / x_bare (1.000: px3 adds nothing to the
+//                waits it cannot avoid)
 //   gap_*_ms     the pauses between the bytes of a line: min, mean, max (4 ms each at best, never less)
 //   x_pause      mean pause / 4 ms
 //   cpu_pct      CPU of the whole process (the program, the set's timer thread) in % of one core
@@ -50,9 +54,11 @@ struct Rig {
   SRecordLink link{port, image, LinkStop::Never()};
 };
 
-// One phase of the exchange: its wall time and its floor.
+// One phase of the exchange: its wall time, its floor and the waits that
+// make it.
 struct Phase {
   double wallMs = 0, floorMs = 0;
+  std::vector<double> waitsMs;
   template <typename Run>
   void Measure(Rig& rig, Run run) {
     const std::size_t logBefore = rig.radio.stats().log.size();
@@ -60,17 +66,23 @@ struct Phase {
     run();
     wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const std::vector<sim::RadioLogEntry> log = rig.radio.stats().log;
-    floorMs += bench::FloorMs({log.begin() + static_cast<std::ptrdiff_t>(logBefore), log.end()});
+    const std::vector<sim::RadioLogEntry> mine(log.begin() + static_cast<std::ptrdiff_t>(logBefore),
+                                               log.end());
+    floorMs += bench::FloorMs(mine);
+    const std::vector<double> waits = bench::FloorWaitsMs(mine);
+    waitsMs.insert(waitsMs.end(), waits.begin(), waits.end());
   }
 };
 
 void ProgramAndVerify(benchmark::State& state) {
   Rig rig;
   Phase program, verify;
-  double cpuMs = 0;
+  double cpuMs = 0, bareMs = 0;
   std::vector<TimedLine::Write> writes;
   for (auto _ : state) {
     rig.line.Clear();
+    program.waitsMs.clear();
+    verify.waitsMs.clear();
     const double cpuStart = bench::ProcessCpuMs();
     rig.link.ClearLinkFlags();
     program.Measure(rig, [&] { rig.link.ProgramRadio(); });
@@ -82,6 +94,10 @@ void ProgramAndVerify(benchmark::State& state) {
       state.SkipWithError("programming or verification failed");
       return;
     }
+    // The same waits bare, at once after, on the same machine's load.
+    state.PauseTiming();
+    bareMs += bench::BareWaitsMs(program.waitsMs) + bench::BareWaitsMs(verify.waitsMs);
+    state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
   const double wallMs = program.wallMs + verify.wallMs, floorMs = program.floorMs + verify.floorMs;
@@ -89,6 +105,8 @@ void ProgramAndVerify(benchmark::State& state) {
   state.counters["x_floor"] = wallMs / floorMs;
   state.counters["x_floor_program"] = program.wallMs / program.floorMs;
   state.counters["x_floor_verify"] = verify.wallMs / verify.floorMs;
+  state.counters["x_bare"] = bareMs / floorMs;
+  state.counters["x_own"] = (wallMs / floorMs) / (bareMs / floorMs);
   state.counters["wall_ms"] = wallMs / n;
   state.counters["floor_ms"] = floorMs / n;
   state.counters["gap_min_ms"] = gaps.minMs;

@@ -4,9 +4,12 @@
 // the PC sends, and the CPU a process has used (from /proc/PID/stat, as an
 // observer of the program would read it).
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -17,6 +20,7 @@
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
 #include "platform/time/clock.h"
+#include "platform/time/timer_slack.h"
 #include "platform/serial/serial_device.h"
 #include "sim/simulated_radio.h"
 
@@ -25,30 +29,57 @@ namespace px3::bench {
 // One byte at 9600 baud, 10 bits.
 inline constexpr double kByteMs = 10.0 * 1000.0 / 9600.0;
 
-// The floor of the exchanges in `log`: 2 ms before each PC line, 4 ms before
-// each of its bytes (its CR included, which then takes a byte's time on the
-// line), the fixed waits after "PROG", "LECTURE" and "FIN", and the set's
-// answer at 9600 baud before the PC's next line.
-inline double FloorMs(const std::vector<sim::RadioLogEntry>& log) {
-  double floor = 0;
+// The waits that make the floor of the exchanges in `log`, in order, in
+// milliseconds: 2 ms before each PC line, 4 ms before each of its bytes
+// (its CR included, which then takes a byte's time on the line), the fixed
+// waits after "PROG", "LECTURE" and "FIN", and the set's answer at 9600
+// baud before the PC's next line.
+inline std::vector<double> FloorWaitsMs(const std::vector<sim::RadioLogEntry>& log) {
+  std::vector<double> waits;
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (!log[i].fromPc) continue;
     const std::string& line = log[i].bytes;
-    floor += SRecordLink::kLinePause + SerialPort::kBytePause * static_cast<double>(line.size() + 1);
+    waits.push_back(SRecordLink::kLinePause);
+    waits.insert(waits.end(), line.size() + 1, static_cast<double>(SerialPort::kBytePause));
     double answered = kByteMs;  // the CR still on the line
     for (std::size_t k = i + 1; k < log.size() && !log[k].fromPc; ++k)
       answered += kByteMs * static_cast<double>(log[k].bytes.size());
     if (line == "S0PROG") {
-      floor += SRecordLink::kProgramReplyWait;
+      waits.push_back(SRecordLink::kProgramReplyWait);
     } else if (line == "S9FIN") {
-      floor += SRecordLink::kFinalReplyStep;
+      waits.push_back(SRecordLink::kFinalReplyStep);
     } else if (line == "S0LECTURE") {
-      floor += std::max<double>(SRecordLink::kReadReplyWait, answered);
+      waits.push_back(std::max<double>(SRecordLink::kReadReplyWait, answered));
     } else {
-      floor += answered;
+      waits.push_back(answered);
     }
   }
+  return waits;
+}
+
+// The floor itself: those waits end to end.
+inline double FloorMs(const std::vector<sim::RadioLogEntry>& log) {
+  double floor = 0;
+  for (const double wait : FloorWaitsMs(log)) floor += wait;
   return floor;
+}
+
+// The machine's own lateness on those waits: a bare loop of them, each
+// from the end of the one before, as the link waits (clock_nanosleep to a
+// monotonic deadline, with the fine timer slack), nothing else done; its
+// wall time in milliseconds.
+inline double BareWaitsMs(const std::vector<double>& waitsMs) {
+  const FineTimerSlack exactWaits;
+  const auto start = std::chrono::steady_clock::now();
+  for (const double wait : waitsMs) {
+    timespec at{};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    const long long ns = static_cast<long long>(at.tv_nsec) + static_cast<long long>(wait * 1e6);
+    at.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
+    at.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) continue;
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Milliseconds of CPU (user and system) process `pid` has used, from

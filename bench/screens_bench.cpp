@@ -6,20 +6,36 @@
 //                       x_floor: that time / the floor of the exchange (link_measures.h);
 //                       cpu_pct: px3's CPU meanwhile (from /proc/PID/stat), % of one core
 //   IdleInTheMenus      cpu_pct of px3 waiting in its menus (0 when it sleeps)
+//   MemoryInTheMenus    px3 in its menus, from /proc/PID/smaps_rollup and
+//                       status: private_kib (its own resident pages), rss_kib,
+//                       pss_kib, peak_kib (VmHWM); and x_dialog_private,
+//                       x_dialog_peak: those / dialog(1)'s showing a menu of
+//                       the same items, where dialog is installed
+//   StartOfHelp         `px3 --help` started and ended, its output thrown
+//                       away: help_ms, and x_dialog: that / `dialog --help`,
+//                       the two run in turn (medians), where dialog is installed
 //   SecondMakeRun       `make run` with nothing to rebuild -> px3's first byte;
 //                       x_anchor: that time / 400 ms
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "image/config_file.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
 #include "link_measures.h"
+#include "process_memory.h"
 #include "program_terminal.h"
 #include "sim/simulated_radio.h"
 #include "virtual_clock.h"
@@ -154,6 +170,89 @@ void IdleInTheMenus(benchmark::State& state) {
   state.counters["cpu_pct"] = 100.0 * cpuMs / wallMs;
 }
 BENCHMARK(IdleInTheMenus)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// dialog(1) showing a menu of the items of px3's "Personnalisa." pull-down,
+// in the same terminal; nothing where dialog is not installed.
+std::optional<bench::ProcessMemory> DialogMemory(const Folder& folder) {
+  if (::access("/usr/bin/dialog", X_OK) != 0) return std::nullopt;
+  ProgramTerminal dialog({"/usr/bin/dialog", "--menu", "Personnalisation", "20", "60", "10", "1",
+                          "Divers", "2", "Canaux", "3", "Appel Selectif", "4", "Fonctionnalites",
+                          "5", "Affichage"},
+                         folder.path, {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}});
+  ProgramTerminal::Time at;
+  if (!dialog.WaitFor("Affichage", 0, at)) return std::nullopt;
+  dialog.Settle(300);
+  const bench::ProcessMemory memory = bench::MemoryOf(dialog.pid());
+  if (!memory.ok()) return std::nullopt;
+  return memory;
+}
+
+void MemoryInTheMenus(benchmark::State& state) {
+  const Folder folder;
+  bench::ProcessMemory memory;
+  for (auto _ : state) {
+    Px3 px3(folder);
+    ProgramTerminal::Time keyAt, barAt;
+    if (!px3.ok || !px3.ToMenuBar(keyAt, barAt)) {
+      state.SkipWithError("px3 did not show its menu bar");
+      return;
+    }
+    memory = bench::MemoryOf(px3.terminal.pid());
+    if (!memory.ok()) {
+      state.SkipWithError("no /proc/PID/smaps_rollup to read");
+      return;
+    }
+  }
+  state.counters["private_kib"] = memory.privateKib;
+  state.counters["rss_kib"] = memory.rssKib;
+  state.counters["pss_kib"] = memory.pssKib;
+  state.counters["peak_kib"] = memory.peakKib;
+  if (const auto dialog = DialogMemory(folder)) {
+    state.counters["x_dialog_private"] = memory.privateKib / dialog->privateKib;
+    state.counters["x_dialog_peak"] = memory.peakKib / dialog->peakKib;
+  }
+}
+BENCHMARK(MemoryInTheMenus)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Milliseconds from starting `argv` (its output to /dev/null) to its end.
+double RunMs(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const bool started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+  int status = 0;
+  if (started) waitpid(pid, &status, 0);
+  const auto end = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  return started ? Ms(end - start).count() : -1;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void StartOfHelp(benchmark::State& state) {
+  constexpr int kRuns = 200;
+  const bool dialog = ::access("/usr/bin/dialog", X_OK) == 0;
+  std::vector<double> px3Ms, dialogMs;
+  for (auto _ : state) {
+    for (int run = 0; run < kRuns; ++run) {
+      px3Ms.push_back(RunMs({PX3_PROGRAM, "--help"}));
+      if (dialog) dialogMs.push_back(RunMs({"/usr/bin/dialog", "--help"}));
+    }
+    state.SetIterationTime(Median(px3Ms) / 1000.0);
+  }
+  state.counters["help_ms"] = Median(px3Ms);
+  if (dialog) state.counters["x_dialog"] = Median(px3Ms) / Median(dialogMs);
+}
+BENCHMARK(StartOfHelp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The warnings setting the build tree was configured with, so that make
 // finds nothing to configure again.

@@ -3,8 +3,9 @@
 # data folder px3 init copies from, then compressed as Debian keeps manual
 # pages (gzip -n: no time stamp, the same bytes at every build).
 # Set before it runs: PX3_MANUAL_SOURCE, PX3_MANUAL_WORK, PX3_DATA_SUBDIR,
-# PX3_MAN_SUBDIR, PX3_VERSION.
+# PX3_MAN_SUBDIR, PX3_COMPLETION_SUBDIR, PX3_VERSION.
 set(PX3_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${PX3_DATA_SUBDIR}")
+set(PX3_COMPLETION_FILE "${CMAKE_INSTALL_PREFIX}/${PX3_COMPLETION_SUBDIR}/px3")
 file(MAKE_DIRECTORY "${PX3_MANUAL_WORK}")
 configure_file("${PX3_MANUAL_SOURCE}" "${PX3_MANUAL_WORK}/px3.1" @ONLY)
 execute_process(COMMAND gzip -9nf "${PX3_MANUAL_WORK}/px3.1" RESULT_VARIABLE failed)

@@ -45,8 +45,10 @@ constexpr std::array<std::pair<std::string_view, LineKind>, 10> kLines{{
     {"read-end", LineKind::kReadEnd},
 }};
 
-// A whole non-negative number of `text` in `base`, below a million.
+// A whole non-negative number of `text` in `base`, below a million, in
+// digits alone (no sign: "-0" is no number here).
 std::optional<int> Number(std::string_view text, int base) {
+  if (text.empty() || text.front() == '-') return std::nullopt;
   int value = 0;
   const char* end = text.data() + text.size();
   auto [at, error] = std::from_chars(text.data(), end, value, base);

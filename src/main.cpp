@@ -22,7 +22,7 @@
 #include "platform/text/wrapped_text.h"
 #include "set/serial_line.h"
 #include "set/set_line.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "tui/console.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "cli/config_text.h"
-#include "image/codec.h"
+#include "config/configuration.h"
 #include "link/programmed_bytes.h"
 
 namespace px3::cli {
@@ -44,9 +44,7 @@ bool SameText(const std::vector<ConfigSection>& a, const std::vector<ConfigSecti
 
 // What the screens show of an image.
 std::vector<ConfigSection> TextOf(const EepromImage& image) {
-  RadioConfig config;
-  DecodeLoadedImage(image, config);
-  return ConfigurationText(config);
+  return ConfigurationText(Configuration(image).config());
 }
 
 // Whether the screens show the change of `bits` at byte `index`, from `a`

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/command_line.h"
+#include "cli/command_streams.h"
 #include "image/eeprom_image.h"
 #include "image/radio_config.h"
 

@@ -15,15 +15,14 @@
 namespace px3::cli {
 namespace {
 
-std::string TrimmedUtf8(std::string_view cp437) {
-  std::string text = Cp437ToUtf8(cp437);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+// A screen's line in UTF-8, without the blanks that pad it to its panel.
+std::string PanelText(std::string_view cp437) {
+  return px3::TrimmedUtf8(Cp437Text(cp437), Trim::kTrailing);
 }
 
 std::vector<std::string> Utf8Lines(const std::vector<std::string>& cp437) {
   std::vector<std::string> lines;
-  for (const std::string& line : cp437) lines.push_back(TrimmedUtf8(line));
+  for (const std::string& line : cp437) lines.push_back(PanelText(line));
   return lines;
 }
 
@@ -34,10 +33,10 @@ void AddSequences(const RadioConfig& config, std::vector<ConfigSection>& section
     std::string title = "Séquence ";
     if (n <= kRegularSequenceCount) {
       const VariableToneSequence& s = config.toneSequences.sequences[n - 1];
-      lines.push_back(TrimmedUtf8(VariableTonesLine(n, s)));
-      title += TrimmedUtf8(s.name);
+      lines.push_back(PanelText(VariableTonesLine(n, s)));
+      title += PanelText(s.name);
     } else {
-      title += TrimmedUtf8(config.toneSequences.specialSequences[n - 9].name);
+      title += PanelText(config.toneSequences.specialSequences[n - 9].name);
     }
     sections.push_back({title, lines});
   }
@@ -48,7 +47,7 @@ void AddTrains(const RadioConfig& config, std::vector<ConfigSection>& sections) 
     std::vector<std::string> lines = Utf8Lines(
         TrainEntryLines(config.toneSequences, config.trains, config.trains.sequenceTrains[t - 1]));
     if (lines.empty()) lines.push_back("aucune séquence");
-    sections.push_back({"Suite de séquences " + TrimmedUtf8(TrainTitle(t)), lines});
+    sections.push_back({"Suite de séquences " + PanelText(TrainTitle(t)), lines});
   }
   sections.push_back({"Interséquences", Utf8Lines(InterSequenceLines(config.trains))});
   sections.push_back({"Temporisations", Utf8Lines(TempoLines(config.trains))});
@@ -57,7 +56,7 @@ void AddTrains(const RadioConfig& config, std::vector<ConfigSection>& sections) 
   const auto named = [&](std::string_view label, std::uint8_t number) {
     const ToneSequence* s = SequenceByNumber(config.toneSequences, number);
     return std::string(label) +
-           (s != nullptr ? TrimmedUtf8(s->name)
+           (s != nullptr ? PanelText(s->name)
                          : number == kEmptyEntry ? "aucune séquence" : "séquence inconnue");
   };
   sections.push_back({"Retour d'appel",
@@ -74,7 +73,7 @@ std::vector<ConfigSection> ConfigurationText(const RadioConfig& config) {
   for (int n = 1; n <= kChannelCount; ++n) {
     const ChannelRecord& c = config.channelPlan.channels[n - 1];
     // The label keeps its blank before the value, as on the screen.
-    std::vector<std::string> lines{"Présence du canal : " + TrimmedUtf8(YesNoText(c.present))};
+    std::vector<std::string> lines{"Présence du canal : " + PanelText(YesNoText(c.present))};
     if (c.present) {
       const auto channel = Utf8Lines(ChannelLines(c, n));
       lines.insert(lines.end(), channel.begin() + 1, channel.end());  // without its title
@@ -86,17 +85,17 @@ std::vector<ConfigSection> ConfigurationText(const RadioConfig& config) {
   sections.push_back({"Secrets", Utf8Lines(CallControlLines(config.functionalities))});
   const DisplayConfig& d = config.display;
   sections.push_back({"Affichage",
-                      {TrimmedUtf8("Affichage standard : " + LayoutText(d, d.standardDisplay, kDisplayCells)),
-                       TrimmedUtf8(std::string("Affichage mode téléphone : "_cp) +
+                      {PanelText("Affichage standard : " + LayoutText(d, d.standardDisplay, kDisplayCells)),
+                       PanelText(std::string("Affichage mode téléphone : "_cp) +
                                    LayoutText(d, d.telephoneDisplay, kDisplayCells))}});
   const SelectiveCallOptions& o = config.selcall;
-  sections.push_back({"Appel sélectif", {TrimmedUtf8(PresenceLine(o))}});
+  sections.push_back({"Appel sélectif", {PanelText(PresenceLine(o))}});
   sections.push_back({"Appel sélectif : fonctionnalités", Utf8Lines(SelectiveCallOptionLines(o))});
   sections.push_back({"Appel sélectif : flottes", Utf8Lines(FleetLines(o))});
   sections.push_back({"Appel sélectif : mise en mémoire", Utf8Lines(CallMemoryLines(o))});
   std::vector<std::string> numbers;
   for (int n = 1; n <= kAbbreviatedNumberCount; ++n)
-    numbers.push_back(TrimmedUtf8(AbbreviatedNumberLine(n, o.abbreviatedNumbers[n - 1])));
+    numbers.push_back(PanelText(AbbreviatedNumberLine(n, o.abbreviatedNumbers[n - 1])));
   sections.push_back({"Appel sélectif : numéros abrégés", numbers});
   AddSequences(config, sections);
   AddTrains(config, sections);

@@ -1,5 +1,7 @@
 #include "cli/output_file.h"
 
+#include "cli/failure.h"
+
 #include <ostream>
 
 #include "platform/files/atomic_file.h"
@@ -41,6 +43,13 @@ bool OutputFile::Write(std::string_view bytes) {
   const FileWriteResult written = WriteFileAtomically(argument_, bytes);
   if (!written.ok()) problem_ = written.reason;
   return written.ok();
+}
+
+bool OutputOpened(const OutputFile& out, std::string_view command, std::ostream& err) {
+  if (out.ok()) return true;
+  Say(err, {.command = command, .what = "impossible d'ouvrir", .where = out.Name(),
+            .reason = out.problem()});
+  return false;
 }
 
 }  // namespace px3::cli

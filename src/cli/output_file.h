@@ -45,4 +45,8 @@ class OutputFile {
   std::string problem_;
 };
 
+// An output named on the command line, opened before the work starts:
+// false, with why said as `command`'s, when it could not be.
+bool OutputOpened(const OutputFile& out, std::string_view command, std::ostream& err);
+
 }  // namespace px3::cli

@@ -1,5 +1,8 @@
 #include "cli/shipped_data.h"
 
+#include "cli/failure.h"
+#include "image/config_file.h"
+
 #include <system_error>
 
 #include "image/default_config.h"
@@ -30,6 +33,15 @@ std::filesystem::path RunningProgramPath() {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path{} : self;
+}
+
+std::optional<EepromImage> ShippedFactoryImage(CommandStreams streams) {
+  const auto data = ShippedDataDirectory(RunningProgramPath());
+  EepromImage image{};
+  if (data && ReadConfigFile(*data / "PROGDEF.PX3", image).ok()) return image;
+  Say(streams.err, {.what = "configuration d'usine livrée introuvable (PROGDEF.PX3)",
+                    .consequence = "réinstallez px3"});
+  return std::nullopt;
 }
 
 }  // namespace px3::cli

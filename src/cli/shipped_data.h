@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/command_streams.h"
+#include "image/eeprom_image.h"
+
 namespace px3::cli {
 
 // `programPath` is the running program's own path.
@@ -13,5 +16,9 @@ std::optional<std::filesystem::path> ShippedDataDirectory(
 
 // The running program's path (from /proc/self/exe).
 std::filesystem::path RunningProgramPath();
+
+// The factory configuration px3 ships (PROGDEF.PX3 of its data folder);
+// nothing, said, when it cannot be read.
+std::optional<EepromImage> ShippedFactoryImage(CommandStreams streams);
 
 }  // namespace px3::cli

@@ -6,6 +6,7 @@
 #include "image/codec_channels.h"
 #include "platform/text/cp437.h"
 #include "config/display_symbols.h"
+#include "config/selcall_options.h"
 #include "config/sequence_ops.h"
 
 namespace px3 {
@@ -25,10 +26,6 @@ bool NamesPresentChannel(const RadioConfig& config, int channel) {
 
 int VariableTones(const RadioConfig& config, int n) {
   return CountVariableTones(RegularSequence(config.toneSequences, n));
-}
-
-bool TelephoneModes(const RadioConfig& config) {
-  return config.selcall.telephoneModeCall || config.selcall.decodeTelephoneMode;
 }
 
 // One frequency group against the band and the two grids of the type. The
@@ -80,7 +77,7 @@ bool DisplayFitsSequences(const RadioConfig& config) {
         selectiveCalls)
       fits = false;
   }
-  if (TelephoneModes(config)) {
+  if (TelephoneModeUsed(config)) {
     for (int i = 0; i < kDisplayCells; ++i) {
       const std::uint8_t tel = display.telephoneDisplay[static_cast<std::size_t>(i)];
       const std::uint8_t standard = display.standardDisplay[static_cast<std::size_t>(i)];
@@ -193,10 +190,10 @@ const std::array<Check, 24> kChecks = {{
     {Always,
      [](const RadioConfig& c) { return VariableTones(c, kRelaySequence) > kMaxRelayVariableTones; },
      " nombre de tons variables"_cp, "dans la séquence relais incorrect"_cp},
-    {TelephoneModes,
+    {TelephoneModeUsed,
      [](const RadioConfig& c) { return VariableTones(c, kInterfaceSequence) != 1; },
      "nombre de tons variables"_cp, "dans la séquence interface téléphone incorrect"_cp},
-    {TelephoneModes,
+    {TelephoneModeUsed,
      [](const RadioConfig& c) {
        const int n = VariableTones(c, kSubscriberSequence);
        return n < kMinSubscriberVariableTones || n > kMaxSubscriberVariableTones;

@@ -67,6 +67,12 @@ void SetChannelSymbol(RadioConfig& config, int highestChannel) {
   config.channelPlan.channelDigits = ChannelDigitsFor(highestChannel);
 }
 
+void SetChannelPresence(RadioConfig& config, int channel, bool present) {
+  const int n = std::clamp(channel, 1, kChannelCount);
+  config.channelPlan.channels[static_cast<std::size_t>(n - 1)].present = present;
+  SetChannelSymbol(config, HighestPresentChannel(config.channelPlan));
+}
+
 std::string SymbolItemText(int k) { return std::string(kItemNames[SymbolIndex(k)]); }
 
 std::string LayoutText(const DisplayConfig& display, const DisplayLayout& cells, int count) {

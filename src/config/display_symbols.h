@@ -31,6 +31,10 @@ void RebuildLayouts(DisplayConfig& display);
 // the number of digits that channel needs.
 void SetChannelSymbol(RadioConfig& config, int highestChannel);
 
+// Channel `channel` (1..18) made present or absent; the channel symbol and
+// channelDigits follow at once (SetChannelSymbol of the highest present).
+void SetChannelPresence(RadioConfig& config, int channel, bool present);
+
 // The list text of symbol k: its name padded so that its character stands
 // in the last column.
 std::string SymbolItemText(int k);

@@ -13,10 +13,14 @@ std::string_view RadioTypeName(std::uint8_t radioType) {
   return radioType < kNames.size() ? kNames[radioType] : "PX XXX";
 }
 
+void SetRadioType(std::uint8_t radioType, TypeAndCode& target) {
+  target.radioType = radioType;
+  SetBandValues(radioType, target);
+}
+
 void SelectRadioType(int item, TypeAndCode& target) {
   if (item < 1 || item > static_cast<int>(kRadioTypeItems.size())) return;
-  target.radioType = static_cast<std::uint8_t>(item - 1);
-  SetBandValues(target.radioType, target);
+  SetRadioType(static_cast<std::uint8_t>(item - 1), target);
 }
 
 std::array<std::string, 2> TypeAndCodeLines(const TypeAndCode& typeAndCode) {

@@ -18,6 +18,8 @@ std::string_view RadioTypeName(std::uint8_t radioType);
 inline constexpr std::array<std::string_view, 4> kRadioTypeItems = {"VE40", "VU80", "ZA160",
                                                                      "RI450"};
 
+// A type byte brings the band values of that type.
+void SetRadioType(std::uint8_t radioType, TypeAndCode& target);
 // Choosing item k (1..4) of the type list: the type and its band values.
 void SelectRadioType(int item, TypeAndCode& target);
 

@@ -37,6 +37,11 @@ const VariableToneSequence& RegularSequence(const ToneSequences& all, int n) {
 
 int ToneCount(const ToneSequence& sequence) { return sequence.toneCount; }
 
+int ToneCountOf(const ToneSequences& all, int number) {
+  const ToneSequence* sequence = SequenceByNumber(all, number);
+  return sequence == nullptr ? 0 : ToneCount(*sequence);
+}
+
 std::string GetTones(const ToneSequence& sequence) { return sequence.tones; }
 
 void SetStandard(std::uint8_t standard, ToneSequence& sequence) { sequence.standard = standard; }
@@ -89,6 +94,52 @@ void UpdateVariableCounts(RadioConfig& config, int number, const ToneFlags& flag
     default:
       break;
   }
+}
+
+void SetSequenceTones(RadioConfig& config, int number, std::string_view tones) {
+  ToneSequence* sequence = SequenceByNumber(config.toneSequences, number);
+  if (sequence == nullptr) return;
+  const std::string_view kept = tones.substr(0, std::min<std::size_t>(tones.size(), kToneCount));
+  const bool regular = number <= kRegularSequenceCount;
+  if (regular) {
+    SetTones(kept, RegularSequence(config.toneSequences, number));
+  } else {
+    SetTones(kept, *sequence);
+  }
+  // A filler among the tones stays where it stands and is no tone.
+  sequence->tones = std::string(kept) + std::string(kToneCount - kept.size(), kNoTone);
+  sequence->toneCount = static_cast<std::uint8_t>(
+      std::count_if(kept.begin(), kept.end(), [](char t) { return t != kNoTone; }));
+  if (regular) {
+    const VariableToneSequence& s = RegularSequence(config.toneSequences, number);
+    UpdateVariableCounts(config, number, s.variableTones, s.toneCount);
+  }
+}
+
+void SetSequenceVariableTones(RadioConfig& config, int number, const ToneFlags& flags) {
+  if (number < 1 || number > kRegularSequenceCount) return;
+  VariableToneSequence& sequence = RegularSequence(config.toneSequences, number);
+  SetVariableTones(flags, sequence);
+  UpdateVariableCounts(config, number, flags, sequence.toneCount);
+}
+
+std::uint8_t DefaultToneDuration(std::uint8_t standard) {
+  constexpr std::array<std::uint8_t, 5> kDurations = {10, 7, 7, 7, 4};
+  return standard < kDurations.size() ? kDurations[standard] : kDurations[0];
+}
+
+void ApplyStandardToAll(ToneSequences& sequences, std::uint8_t standard) {
+  for (ToneSequence& s : sequences.sequences) SetStandard(standard, s);
+  for (ToneSequence& s : sequences.specialSequences) SetStandard(standard, s);
+}
+
+void ApplyDurationToAll(ToneSequences& sequences, std::uint8_t duration) {
+  ToneFlags all;
+  all.fill(true);
+  std::array<std::uint8_t, kToneCount> values;
+  values.fill(duration);
+  for (ToneSequence& s : sequences.sequences) SetDurations(all, values, s);
+  for (ToneSequence& s : sequences.specialSequences) SetDurations(all, values, s);
 }
 
 std::vector<std::string> StandardListItems() {

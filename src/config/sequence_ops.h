@@ -22,6 +22,8 @@ VariableToneSequence& RegularSequence(ToneSequences& all, int n);
 const VariableToneSequence& RegularSequence(const ToneSequences& all, int n);
 
 int ToneCount(const ToneSequence& sequence);
+// The tone count of sequence `number`; 0 for a number that names none.
+int ToneCountOf(const ToneSequences& all, int number);
 std::string GetTones(const ToneSequence& sequence);
 void SetStandard(std::uint8_t standard, ToneSequence& sequence);
 // Tones 1..n from `tones` (at most five are taken), the rest 'F'.
@@ -40,6 +42,22 @@ int CountVariableTones(const VariableToneSequence& sequence);
 // lengths of display symbols "R" and "A"; the subscriber sequence the length
 // of symbol "a".
 void UpdateVariableCounts(RadioConfig& config, int number, const ToneFlags& flags, int toneCount);
+
+// The tones of sequence `number` (1..12; another number changes nothing):
+// at most five, each filler 'F' kept where it stands, the tone count that
+// of the others; the positions after the tones lose their variable flag,
+// and the counts and lengths that follow a regular sequence are updated.
+void SetSequenceTones(RadioConfig& config, int number, std::string_view tones);
+// The variable tones of regular sequence `number` (1..8; another number
+// changes nothing), with the counts and lengths that follow them.
+void SetSequenceVariableTones(RadioConfig& config, int number, const ToneFlags& flags);
+
+// The tone duration, in 10 ms, a standard brings when it is chosen over
+// mixed standards.
+std::uint8_t DefaultToneDuration(std::uint8_t standard);
+// A standard, or one duration for every tone, given to all twelve sequences.
+void ApplyStandardToAll(ToneSequences& sequences, std::uint8_t standard);
+void ApplyDurationToAll(ToneSequences& sequences, std::uint8_t duration);
 
 // The 7-character text of a tone standard ("7 blanks" for an unknown code).
 std::string_view StandardText(std::uint8_t standard);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "eeprom/transfer_progress.h"
-#include "image/codec.h"
 #include "platform/text/cp437.h"
 #include "tui/alert.h"
 #include "platform/terminal/keys.h"
@@ -110,7 +109,6 @@ bool EepromMenu::EepromMenuAction(int item, Point itemPosition) {
       outcome = Read(c, r);
       break;
     case 3:
-      EncodeImage(context_.config, context_.image);
       outcome = VerifyRadio(c, r);
       break;
     case 4:
@@ -153,9 +151,8 @@ set::Outcome EepromMenu::Program(int c, int r) {
     TransferWindow window(console_, c - 5, c + 18, r + 2, EscHint(" : abandon de la programmation"),
                           " programmation en cours");
     TransferProgress progress(console_, window.window());  // presents the window
-    EncodeImage(context_.config, context_.image);
     outcome = conversation_->Program(
-        context_.image, {.file = context_.statusFileName, .progress = progress.Reporter()});
+        context_.configuration.Image(), {.file = context_.statusFileName, .progress = progress.Reporter()});
   }
   if (!outcome.done()) return outcome;
   if (!outcome.endConfirmed) {
@@ -170,8 +167,7 @@ set::Outcome EepromMenu::Program(int c, int r) {
 }
 
 void EepromMenu::TakeRead(const set::Outcome& outcome) {
-  context_.image = *outcome.read;
-  DecodeImage(context_.image, context_.config);
+  context_.configuration.TakeRead(*outcome.read);
   context_.statusFileName.clear();
   context_.showStatusFileName();
   if (context_.configurationKept) context_.configurationKept();
@@ -186,7 +182,7 @@ set::Outcome EepromMenu::Read(int c, int r) {
     TransferProgress progress(console_, window.window());
     outcome = conversation_->Read({.progress = progress.Reporter(),
                                    .keepCopy = context_.keepReadCopy,
-                                   .base = context_.image});
+                                   .base = context_.configuration.heldImage()});
   }
   if (outcome.done()) TakeRead(outcome);
   return outcome;
@@ -215,7 +211,7 @@ set::Outcome EepromMenu::RestoreFactoryProgramming(int c, int r) {
              },
          .backupFirst = context_.keepReadCopy,
          .keepCopy = context_.keepReadCopy,
-         .base = context_.image});
+         .base = context_.configuration.heldImage()});
   }
   if (outcome.done()) TakeRead(outcome);
   if (outcome.stage == set::Stage::kBackup && outcome.result == set::Result::kFailed) {
@@ -235,7 +231,7 @@ set::Outcome EepromMenu::VerifyRadio(int c, int r) {
                           EscHint(" : abandon de la vérification"_cp), " Vérification en cours"_cp);
     TransferProgress progress(console_, window.window());
     outcome = conversation_->Verify(
-        context_.image, {.file = context_.statusFileName, .progress = progress.Reporter()});
+        context_.configuration.Image(), {.file = context_.statusFileName, .progress = progress.Reporter()});
   }
   if (!outcome.done()) return outcome;
   if (outcome.matches) {

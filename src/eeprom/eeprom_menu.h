@@ -3,8 +3,8 @@
 // before the EEPROM menu, the menu's four items with their progress windows,
 // and the alerts that report an abandoned or failed exchange.
 //
-// A read fills the image only once it has completed: an abandoned or failed
-// read leaves the image and the configuration as they were. The exchanges
+// A read replaces the configuration only once it has completed: an
+// abandoned or failed read leaves the configuration as it was. The exchanges
 // themselves are the conversation's (set/); this is their windows and
 // alerts.
 #include <functional>
@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/configuration.h"
 #include "image/eeprom_image.h"
-#include "image/radio_config.h"
 #include "platform/text/cp437.h"
 #include "set/conversation.h"
 #include "tui/console.h"
@@ -23,8 +23,7 @@ namespace px3 {
 
 // What the menu works on, owned by the application.
 struct EepromMenuContext {
-  EepromImage& image;  // the image the link programs from
-  RadioConfig& config;
+  Configuration& configuration;  // what the link programs, verifies and reads into
   std::string& statusFileName;
   std::function<void()> showStatusFileName;
   // Runs the consistency checks, showing the first error; true when they pass.

@@ -5,7 +5,6 @@
 #include "fields/field_kinds.h"
 #include "image/band_table.h"
 #include "image/codec_channels.h"
-#include "image/codec_derived.h"
 #include "image/codec_type_and_code.h"
 #include "config/display_symbols.h"
 #include "config/frequency_grid.h"
@@ -54,10 +53,8 @@ Field TypeField() {
   for (std::string_view item : kRadioTypeItems) choice.names.emplace_back(item);
   return ChoiceField({"divers.type_de_poste", "Type du poste", Bytes(kRadioTypeIndex)},
                      [](RadioConfig& c) -> std::uint8_t& { return c.typeAndCode.radioType; },
-                     choice, [](RadioConfig& c, std::uint8_t type) {
-                       c.typeAndCode.radioType = type;
-                       SetBandValues(type, c.typeAndCode);
-                     });
+                     choice,
+                     [](RadioConfig& c, std::uint8_t type) { SetRadioType(type, c.typeAndCode); });
 }
 
 ChannelRecord& Channel(RadioConfig& c, int n) {
@@ -192,10 +189,7 @@ void AddChannel(std::vector<Field>& fields, int n) {
       {key + "present", "Présence du canal n°" + std::to_string(n),
        Joined({Bytes(ChannelTxFrequencyIndex(n), 4), Bytes(ChannelRxFrequencyIndex(n), 4)})},
       [record](RadioConfig& c) -> bool& { return record(c).present; },
-      [record](RadioConfig& c, bool present) {
-        record(c).present = present;
-        SetChannelSymbol(c, HighestPresentChannel(c.channelPlan));
-      }));
+      [n](RadioConfig& c, bool present) { SetChannelPresence(c, n, present); }));
   fields.push_back(FrequencyField(n, true));
   fields.push_back(FrequencyField(n, false));
   fields.push_back(CtcssField(n, true));

@@ -13,13 +13,14 @@
 #include "platform/text/cp437.h"
 #include "config/abbreviated_numbers.h"
 #include "config/selcall_option_texts.h"
+#include "config/selcall_options.h"
 #include "config/sequence_ops.h"
+#include "config/train_ops.h"
 #include "config/train_titles.h"
 
 namespace px3::fields {
 namespace {
 
-constexpr int kMaxTrainWeight = 20;  // tones plus inter-sequences of a train
 constexpr std::string_view kToneDigits = "0123456789ABCDE";
 constexpr std::string_view kDecimalDigits = "0123456789";
 
@@ -69,12 +70,6 @@ std::vector<ReachedBits> LayoutBits(int number) {
 
 std::vector<ReachedBits> FlagBits(int number) { return Bits(SequenceRecord(number) + 8, 0x1F); }
 
-void AfterVariablesChange(RadioConfig& c, int number) {
-  if (number > kRegularSequenceCount) return;
-  const VariableToneSequence& s = RegularSequence(c.toneSequences, number);
-  UpdateVariableCounts(c, number, s.variableTones, s.toneCount);
-}
-
 bool IsToneText(std::string_view text, bool fillerAllowed) {
   return std::all_of(text.begin(), text.end(), [&](char t) {
     return kToneDigits.find(t) != std::string_view::npos || (fillerAllowed && t == kNoTone);
@@ -109,17 +104,8 @@ Field TonesField(int number) {
         text = Upper(text);
         if (text.size() > kToneCount) return "au plus 5 tons";
         if (!IsToneText(text, v.raw)) return "tons de 0 à 9 et de A à E attendus";
-        ToneSequence& s = *SequenceByNumber(c.toneSequences, number);
-        if (number <= kRegularSequenceCount) {
-          SetTones(std::string_view(text), RegularSequence(c.toneSequences, number));
-        } else {
-          SetTones(std::string_view(text), s);
-        }
         // A raw text keeps its fillers where they stand.
-        s.tones = text + std::string(kToneCount - text.size(), kNoTone);
-        s.toneCount = static_cast<std::uint8_t>(std::count_if(
-            s.tones.begin(), s.tones.end(), [](char t) { return t != kNoTone; }));
-        AfterVariablesChange(c, number);
+        SetSequenceTones(c, number, text);
         return {};
       });
   if (number <= kRegularSequenceCount) f.mayReach = LayoutBits(number);
@@ -205,8 +191,7 @@ Field VariablesField(int number) {
                    std::to_string(s.toneCount) + " tons";
           flags[static_cast<std::size_t>(*t - 1)] = true;
         }
-        SetVariableTones(flags, s);
-        AfterVariablesChange(c, number);
+        SetSequenceVariableTones(c, number, flags);
         return {};
       });
   f.mayReach = LayoutBits(number);
@@ -229,11 +214,6 @@ std::string EntryText(std::uint8_t sequence, std::uint8_t inter) {
   return text;
 }
 
-int ToneWeight(const RadioConfig& c, std::uint8_t sequence) {
-  const ToneSequence* s = SequenceByNumber(c.toneSequences, sequence);
-  return s == nullptr ? 0 : s->toneCount;
-}
-
 // A train as the editor leaves it: its entries first, each a sequence with
 // an inter-sequence of 0..5, none after the last, 20 tones and
 // inter-sequences at most.
@@ -246,10 +226,11 @@ bool AsEdited(const RadioConfig& c, const SequenceTrain& train) {
       continue;
     }
     if (SequenceByNumber(c.toneSequences, train.sequence[i]) == nullptr) return false;
-    if (train.inter[i] > 5 || (e + 1 == train.count && train.inter[i] != 0)) return false;
-    weight += ToneWeight(c, train.sequence[i]) + (train.inter[i] != 0 ? 1 : 0);
+    if (train.inter[i] > kHighestInterSequence || (e + 1 == train.count && train.inter[i] != 0))
+      return false;
+    weight += ToneCountOf(c.toneSequences, train.sequence[i]) + (train.inter[i] != 0 ? 1 : 0);
   }
-  return weight <= kMaxTrainWeight;
+  return weight <= kMostTonesInTrain;
 }
 
 std::string ReadEntry(const FieldValue& item, std::uint8_t& sequence, std::uint8_t& inter) {
@@ -307,11 +288,12 @@ Field TrainField(int t) {
           if (auto problem = ReadEntry(v.items[e], edited.sequence[e], edited.inter[e]);
               !problem.empty())
             return problem;
-          weight += ToneWeight(c, edited.sequence[e]) + (edited.inter[e] != 0 ? 1 : 0);
+          weight +=
+              ToneCountOf(c.toneSequences, edited.sequence[e]) + (edited.inter[e] != 0 ? 1 : 0);
         }
         if (edited.count != 0 && edited.inter[edited.count - 1u] != 0)
           return "pas d'interséquence après la dernière séquence";
-        if (weight > kMaxTrainWeight) return "plus de 20 tons et interséquences";
+        if (weight > kMostTonesInTrain) return "plus de 20 tons et interséquences";
         train = edited;
         return {};
       });
@@ -366,8 +348,7 @@ void AddProgramming(std::vector<Field>& f) {
                            Bytes(kCallBackTempoIndex)},
                           [](RadioConfig& c) -> std::uint8_t& { return c.trains.callBackTempo; },
                           {18, 200, 10, "ms"}, [](RadioConfig& c, std::uint8_t tempo) {
-                            c.trains.callBackTempo = tempo;
-                            c.trains.interSequenceDurations[4] = tempo;
+                            SetCallBackTempo(c.trains, tempo);
                           }));
   f.push_back(NumberField({"tempo.envoi_etat_envoi_interface",
                            "Tempo. entre envoi état et renvoi vers interface téléphonique (s)",
@@ -414,11 +395,7 @@ void AddOptions(std::vector<Field>& f) {
                           Joined({Bytes(SequenceRecord(kFleetSequence), 3),
                                   FlagBits(kFleetSequence)})},
                          [](RadioConfig& c) -> bool& { return c.selcall.fleetsInNetwork; },
-                         [](RadioConfig& c, bool fleets) {
-                           c.selcall.fleetsInNetwork = fleets;
-                           if (!fleets)
-                             SetTones("", RegularSequence(c.toneSequences, kFleetSequence));
-                         }));
+                         SetFleetsInNetwork));
   for (int n = 0; n < kFleetCount; ++n) {
     const std::size_t index = n < 8 ? kFleetByte20 : kFeatureByte1F;
     const int bit = n < 8 ? 7 - n : (n == 8 ? 7 : 6);
@@ -433,13 +410,7 @@ void AddOptions(std::vector<Field>& f) {
   f.push_back(YesNoField({k + "transfert_autorise", "Transfert autorisé",
                           Joined({ToneBits(kTransferSequence), FlagBits(kTransferSequence)})},
                          [](RadioConfig& c) -> bool& { return c.selcall.transferAllowed; },
-                         [](RadioConfig& c, bool allowed) {
-                           c.selcall.transferAllowed = allowed;
-                           if (allowed) return;
-                           VariableToneSequence& s = RegularSequence(c.toneSequences, kTransferSequence);
-                           SetVariableTones({}, s);
-                           SetTones("00000", s);
-                         }));
+                         SetTransferAllowed));
   f.push_back(NumberField({k + "canal_transfert", "Canal HF pour le transfert",
                            Bytes(kTransferChannelIndex)},
                           OptionByteOf(&O::transferChannel), {1, 18, 1, ""}));

@@ -6,10 +6,10 @@
 
 #include <toml++/toml.h>
 
+#include "config/configuration.h"
 #include "fields/field_catalogue.h"
 #include "fields/toml_values.h"
 #include "fields/unowned_bits.h"
-#include "image/codec.h"
 
 namespace px3::fields {
 namespace {
@@ -147,10 +147,9 @@ std::string ImportProblem::Describe() const {
 }
 
 std::string ExportText(const EepromImage& file, const EepromImage& factory) {
-  RadioConfig config;
-  DecodeImage(file, config);
-  EepromImage saved = file;
-  EncodeImage(config, saved);
+  Configuration loaded(file);
+  const RadioConfig& config = loaded.config();
+  const EepromImage& saved = loaded.Image();
 
   std::string out =
       "# Configuration de poste px3. Chaque clé suit son libellé et les valeurs admises ;\n"
@@ -184,17 +183,15 @@ ImportResult ImportText(std::string_view text, const EepromImage& factory) {
 
   EepromImage image = factory;
   for (const auto& [index, byte] : reading.unowned) image[index] = byte;
-  RadioConfig config;
-  DecodeImage(image, config);
+  Configuration imported(image);
   for (const Field& f : Catalogue()) {
     const auto given = reading.values.find(f.key);
     if (given == reading.values.end()) continue;
-    const std::string problem = f.set(config, given->second.value);
+    const std::string problem = f.set(imported.config(), given->second.value);
     if (!problem.empty())
       return {std::nullopt, ImportProblem{given->second.line, given->second.column, f.key, problem}};
   }
-  EncodeImage(config, image);
-  return {image, {}};
+  return {imported.Image(), {}};
 }
 
 }  // namespace px3::fields

@@ -6,7 +6,6 @@
 #include "files/file_dialogs.h"
 #include "help/help_topics.h"
 #include "help/help_viewer.h"
-#include "image/codec.h"
 #include "image/config_file.h"
 #include "platform/text/cp437.h"
 #include "platform/files/drive_probe.h"
@@ -53,12 +52,11 @@ EditOptions FileNameOptions() {
   return {.allowed = allowed, .maxLength = 8, .upperCase = true};
 }
 
-FileMenu::FileMenu(Console& console, EditorState& editor, EepromImage& image, RadioConfig& config,
+FileMenu::FileMenu(Console& console, EditorState& editor, Configuration& configuration,
                    FileState& files, StatusField& status, PrintAction printConfiguration)
     : console_(console),
       editor_(editor),
-      image_(image),
-      config_(config),
+      configuration_(configuration),
       files_(files),
       status_(status),
       printConfiguration_(std::move(printConfiguration)) {}
@@ -108,20 +106,21 @@ void FileMenu::LoadConfigFile() {
   files_.fileName = BrowseForFile(console_, kConfigMask, directory);
   files_.currentDirectory = directory;
   if (files_.fileName.empty()) return;
-  // Read into the image only when the whole file is good, and named in the
-  // status field only once it is loaded.
-  const ConfigReadResult read = ReadConfigFile(JoinPath(directory, files_.fileName), image_);
+  // Loaded only when the whole file is good, and named in the status field
+  // only once it is loaded.
+  EepromImage image{};
+  const ConfigReadResult read = ReadConfigFile(JoinPath(directory, files_.fileName), image);
   if (!read.ok()) {
     ShowUnreadableFile(console_);
     return;
   }
   SetStatusFileName(files_.fileName);
-  DecodeLoadedImage(image_, config_);
+  configuration_.Load(image);
   if (configurationKept_) configurationKept_();
 }
 
 void FileMenu::SaveConfigFile() {
-  EncodeImage(config_, image_);
+  const EepromImage& image = configuration_.Image();
   files_.currentDirectory = BrowseForDirectory(
       console_, DriveDirectory(files_.drives, files_.driveChoice).string());
   files_.fileName = AskFileName();
@@ -135,7 +134,7 @@ void FileMenu::SaveConfigFile() {
 
   HintLine hint(console_);
   hint.Init("Sauvegarde en cours");
-  const FileWriteResult written = WriteConfigFile(path, image_);
+  const FileWriteResult written = WriteConfigFile(path, image);
   hint.Done();
   switch (written.status) {
     case FileWriteResult::kWritten:
@@ -176,8 +175,7 @@ std::string FileMenu::AskFileName() {
 void FileMenu::PrintConfiguration() {
   HintLine hint(console_);
   hint.Init("impression en cours");
-  EncodeImage(config_, image_);
-  if (printConfiguration_) printConfiguration_();
+  if (printConfiguration_) printConfiguration_(configuration_.Image());
   hint.Done();
 }
 

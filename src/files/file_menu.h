@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "files/drives.h"
-#include "image/eeprom_image.h"
 #include "files/file_state.h"
-#include "image/radio_config.h"
+#include "image/eeprom_image.h"
 #include "files/status_field.h"
 #include "tui/console.h"
 #include "tui/line_editor.h"
@@ -17,8 +17,8 @@
 
 namespace px3 {
 
-// Prints the configuration from the freshly encoded image.
-using PrintAction = std::function<void()>;
+// Prints the configuration from `image`, encoded just before.
+using PrintAction = std::function<void(const EepromImage& image)>;
 
 // The drive menu's items for the drives found at start; empty when drive A:
 // is used without asking.
@@ -30,8 +30,8 @@ EditOptions FileNameOptions();
 
 class FileMenu {
  public:
-  FileMenu(Console& console, EditorState& editor, EepromImage& image, RadioConfig& config,
-           FileState& files, StatusField& status, PrintAction printConfiguration);
+  FileMenu(Console& console, EditorState& editor, Configuration& configuration, FileState& files,
+           StatusField& status, PrintAction printConfiguration);
 
   // The item action of the "Fichier" pull-down ("Chargement", "Sauvegarde",
   // "Impression"), given the pull-down's ItemPosition. Returns false: the
@@ -46,9 +46,9 @@ class FileMenu {
   // choose, "0" when the menu is left with Esc.
   void DriveMenu(Point fileMenuItem);
 
-  // Picks a file on the chosen drive and loads it into the image. A file
-  // that is not a complete configuration is refused with an alert and the
-  // image stays as it was.
+  // Picks a file on the chosen drive and loads it into the configuration.
+  // A file that is not a complete configuration is refused with an alert
+  // and the configuration stays as it was.
   void LoadConfigFile();
   // Encodes the image, asks for a directory and a name, and saves the image
   // there; a failed save leaves any old file and the status field as they were.
@@ -61,8 +61,7 @@ class FileMenu {
 
   Console& console_;
   EditorState& editor_;
-  EepromImage& image_;
-  RadioConfig& config_;
+  Configuration& configuration_;
   FileState& files_;
   StatusField& status_;
   PrintAction printConfiguration_;

@@ -9,12 +9,13 @@
 #include "fields/csv_table.h"
 #include "fields/field_catalogue.h"
 #include "fields/field_value.h"
-#include "image/codec.h"
+#include "config/configuration.h"
 #include "platform/text/cp437.h"
 
 namespace px3::fleet {
 namespace {
 
+// A cell of the table without the blanks around it.
 std::string Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -23,8 +24,8 @@ std::string Trimmed(std::string_view text) {
 
 std::string CheckText(const CheckFailure& failure) {
   std::string text = "contrôle " + std::to_string(failure.number) + " non passé : " +
-                     Trimmed(Cp437ToUtf8(failure.line1));
-  const std::string second = Trimmed(Cp437ToUtf8(failure.line2));
+                     TrimmedUtf8(Cp437Text(failure.line1));
+  const std::string second = TrimmedUtf8(Cp437Text(failure.line2));
   if (!second.empty()) text += " " + second;
   return text;
 }
@@ -92,10 +93,8 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
   }
 
   // The template as `px3 set` starts from it: decoded and encoded again.
-  RadioConfig base;
-  EepromImage baseImage = templateImage;
-  DecodeImage(baseImage, base);
-  EncodeImage(base, baseImage);
+  Configuration base(templateImage);
+  base.Image();
 
   const fields::Field* identity = fields::FindField(kIdentityKey);
   const int identityColumn = [&] {
@@ -120,8 +119,8 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
               "numéro de série " + serial + " déjà donné ligne " + std::to_string(at->second));
     }
     const std::size_t beforeFields = result.problems.size();
-    RadioConfig config = base;
-    EepromImage image = baseImage;
+    Configuration edited = base;
+    RadioConfig& config = edited.config();
     for (std::size_t c = 0; c < columns.fields.size(); ++c) {
       const fields::Field* field = columns.fields[c];
       if (field == nullptr || row.cells[c].empty()) continue;
@@ -134,10 +133,9 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
       }
     }
     if (result.problems.size() != beforeFields) continue;
-    EncodeImage(config, image);
+    const EepromImage& image = edited.Image();
     // What loading the file will give: the checks look at that.
-    RadioConfig saved;
-    DecodeImage(image, saved);
+    const RadioConfig saved = Configuration(image).config();
     for (const CheckFailure& failure : FailedChecks(saved)) problem(0, CheckText(failure));
     const std::string tones = fields::PlainText(identity->get(saved));
     if (!options.sharedIdentities && !tones.empty()) {

@@ -20,10 +20,10 @@
 #include "image/config_file.h"
 #include "journal/pg_journal.h"
 #include "journal/read_copies.h"
+#include "platform/process/settings.h"
 #include "platform/process/signal_watch.h"
 #include "platform/process/user_identity.h"
 #include "platform/terminal/escape_key_watch.h"
-#include "platform/text/cp437.h"
 #include "platform/time/real_clock.h"
 
 namespace px3::fleet {
@@ -39,15 +39,6 @@ struct OpenedPort {
   set::OpenedLine line = {};
 };
 
-// Why a port could not be opened, on its line: the alert without its
-// margin, and the system's reason.
-std::string PortProblem(const set::OpenedLine& line) {
-  if (line.device) return {};
-  if (!line.settingProblem.empty()) return line.settingProblem;
-  std::string message = Cp437ToUtf8(line.alert);
-  while (!message.empty() && message.front() == ' ') message.erase(0, 1);
-  return message + (line.reason.empty() ? "" : " (" + line.reason + ")");
-}
 
 // The fleet's queue on the shared journal's server. This bench's records
 // of the fleet's sets go there first, so that what it did while the server
@@ -107,7 +98,7 @@ Ports OpenPorts(const ProgramOptions& options) {
     FleetPort port{.name = name,
                    .device = opened.line.device.get(),
                    .clock = opened.clock.get(),
-                   .problem = PortProblem(opened.line)};
+                   .problem = set::LineProblem(opened.line)};
     if (!set::IsSimulatedLine(name))
       port.present = [path = name] {
         std::error_code error;
@@ -211,9 +202,19 @@ std::string ProgramOptions::PortsProblem() const {
   return {};
 }
 
+std::string ProgramOptions::BenchProblem() const {
+  if (journalServer.empty() || bench.empty()) return {};
+  const std::string problem = BenchNameProblem(bench);
+  return problem.empty() ? "" : "PX3_BENCH : " + problem;
+}
+
 ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
   if (const std::string problem = options.PortsProblem(); !problem.empty()) {
     screen.Say(Said(problem));
+    return {};
+  }
+  if (const std::string problem = options.BenchProblem(); !problem.empty()) {
+    screen.Say("px3 : " + problem);
     return {};
   }
   if (const std::string problem = set::SimulatedPortsProblem(options.simulated.ports);

@@ -26,6 +26,9 @@ struct ProgramOptions {
   // none, or one is given twice, perhaps under two names (two workers on
   // one simulated set would keep two memories in one file).
   std::string PortsProblem() const;
+  // Why PX3_BENCH cannot name this bench on a shared fleet (French), or
+  // empty: it is kept on the server and shown on every bench.
+  std::string BenchProblem() const;
 };
 
 struct ProgramEnd {

@@ -11,7 +11,6 @@
 #include "image/config_file.h"
 #include "journal/pg_journal.h"
 #include "platform/files/regular_file.h"
-#include "platform/text/error_text.h"
 
 namespace px3::fleet {
 namespace {
@@ -20,24 +19,11 @@ constexpr std::string_view kSaid = "px3 fleet prepare : ";
 
 std::string Said(std::string_view text) { return std::string(kSaid) + std::string(text); }
 
-// A table or a template: far larger than any, small enough to hold.
-constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
-
+// A table or a template, read whole.
 std::optional<std::string> ReadBytes(const std::filesystem::path& path, FleetScreen& screen) {
-  std::string bytes;
-  std::string reason;
-  if (OpenedFile opened = OpenRegularFileForReading(path, kMaxBytes); opened.ok()) {
-    const int error = ReadChunks(opened.file, [&](std::string_view chunk) {
-      bytes.append(chunk);
-      return bytes.size() <= kMaxBytes;
-    });
-    if (error == 0 && bytes.size() <= kMaxBytes) return bytes;
-    reason = error != 0 ? SystemErrorText(error) : "plus de 4 Mo";
-  } else {
-    reason = opened.Reason();
-  }
-  screen.Say("px3 : fichier illisible " + path.string() + " : " + reason);
-  return std::nullopt;
+  WholeFile read = ReadWholeRegularFile(path);
+  if (!read.bytes) screen.Say("px3 : fichier illisible " + path.string() + " : " + read.reason);
+  return std::move(read.bytes);
 }
 
 }  // namespace

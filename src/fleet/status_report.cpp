@@ -9,22 +9,23 @@
 #include "fleet/shared_status.h"
 #include "journal/journal_time.h"
 #include "journal/journal_store.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::fleet {
-namespace {
 
-// The lines of a shared fleet's status; returns the counts.
-QueueCounts PrintSharedStatus(const SharedFleetStatus& status, std::ostream& out) {
+QueueCounts WriteSharedStatusLines(const SharedFleetStatus& status, std::ostream& out) {
   QueueCounts counts;
   for (const SharedSetStatus& set : status.sets) {
-    const std::string where = set.port.empty() ? set.bench : set.bench + " " + set.port;
+    const std::string bench = PrintableField(set.bench);
+    const std::string where = set.port.empty() ? bench : bench + " " + PrintableField(set.port);
+    const std::string reason = PrintableField(set.reason);
     const std::string when = journal::LocalMinute(set.when);
-    out << set.serial << "  ";
+    out << PrintableField(set.serial) << "  ";
     switch (set.state) {
       case SetState::kProgrammed:
         ++counts.programmed;
         out << "programmé le " << when << " sur " << where;
-        if (!set.reason.empty()) out << " ; " << set.reason;
+        if (!reason.empty()) out << " ; " << reason;
         break;
       case SetState::kInProgress:
         ++counts.remaining;
@@ -36,7 +37,7 @@ QueueCounts PrintSharedStatus(const SharedFleetStatus& status, std::ostream& out
         break;
       case SetState::kRetry:
         ++counts.retry;
-        out << "à reprendre (" << where << " : " << set.reason << ")";
+        out << "à reprendre (" << where << " : " << reason << ")";
         break;
       case SetState::kRemaining:
         ++counts.remaining;
@@ -48,17 +49,16 @@ QueueCounts PrintSharedStatus(const SharedFleetStatus& status, std::ostream& out
   return counts;
 }
 
-// The lines of a fleet's status from a journal; returns the counts.
-QueueCounts PrintStatuses(const std::vector<SetStatus>& statuses, std::ostream& out) {
+QueueCounts WriteStatusLines(const std::vector<SetStatus>& statuses, std::ostream& out) {
   QueueCounts counts;
   for (const SetStatus& status : statuses) {
     out << status.serial << "  " << StateText(status.state);
     if (status.state == SetState::kProgrammed) {
       ++counts.programmed;
-      out << " le " << journal::LocalMinute(status.when) << " sur " << status.device;
+      out << " le " << journal::LocalMinute(status.when) << " sur " << PrintableField(status.device);
     } else if (status.state == SetState::kRetry) {
       ++counts.retry;
-      out << " (" << status.device << " : " << status.reason << ")";
+      out << " (" << PrintableField(status.device) << " : " << PrintableField(status.reason) << ")";
     } else {
       ++counts.remaining;
     }
@@ -66,6 +66,8 @@ QueueCounts PrintStatuses(const std::vector<SetStatus>& statuses, std::ostream& 
   }
   return counts;
 }
+
+namespace {
 
 StatusShown Summed(const QueueCounts& counts, std::size_t sets, std::ostream& out) {
   out << SummaryLine(counts) << "\n" << std::flush;
@@ -84,7 +86,7 @@ StatusShown ShowFleetStatus(const StatusOptions& options, FleetScreen& screen) {
     try {
       const SharedFleetStatus status = ReadSharedStatus(options.journalServer, *fleet);
       if (status.registered)
-        return Summed(PrintSharedStatus(status, screen.out()), status.sets.size(), screen.out());
+        return Summed(WriteSharedStatusLines(status, screen.out()), status.sets.size(), screen.out());
     } catch (const journal::JournalError& e) {
       screen.Say(std::string("px3 fleet status : journal partagé inutilisable : ") + e.what());
       return StatusShown::kUnreadable;
@@ -97,7 +99,7 @@ StatusShown ShowFleetStatus(const StatusOptions& options, FleetScreen& screen) {
           : ServerRecords(options.journalServer, *fleet, "status", screen);
   if (!records) return StatusShown::kUnreadable;
   const std::vector<SetStatus> statuses = FleetStatus(*fleet, *records);
-  return Summed(PrintStatuses(statuses, screen.out()), statuses.size(), screen.out());
+  return Summed(WriteStatusLines(statuses, screen.out()), statuses.size(), screen.out());
 }
 
 }  // namespace px3::fleet

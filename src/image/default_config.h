@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "image/eeprom_image.h"
-#include "image/radio_config.h"
 
 namespace px3 {
 
@@ -24,11 +23,10 @@ struct DefaultConfigLoad {
 };
 
 // Reads PROGDEF.PX3 of `directory`, whatever the letter case of its name,
-// into the image and decodes it. Only a regular file is opened (a FIFO or a
-// device is refused like a missing file). A file that opens but cannot be
-// read, or is not a complete configuration, stops the program with the
-// input/output exit, naming the file and the reason.
-DefaultConfigLoad LoadDefaultConfig(const std::filesystem::path& directory, EepromImage& image,
-                                    RadioConfig& config);
+// into the image (config/configuration.h decodes it). Only a regular file is
+// opened (a FIFO or a device is refused like a missing file). A file that
+// opens but cannot be read, or is not a complete configuration, stops the
+// program with the input/output exit, naming the file and the reason.
+DefaultConfigLoad ReadDefaultConfig(const std::filesystem::path& directory, EepromImage& image);
 
 }  // namespace px3

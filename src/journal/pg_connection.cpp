@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include "journal/pg_library.h"
+
 #include <array>
 #include <utility>
 
@@ -50,6 +52,8 @@ long long PgResult::Changed() const {
 }
 
 PgConnection::PgConnection(const std::string& conninfo) {
+  if (const std::string& problem = PostgresLibraryProblem(); !problem.empty())
+    throw PgError(problem, true);
   // The keywords before the connection string: its own values win.
   const std::array<const char*, 4> keywords = {"connect_timeout", "application_name", "dbname",
                                                nullptr};

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "journal/pg_connection.h"
+#include "journal/pg_library.h"
 
 namespace px3::journal {
 namespace {
@@ -107,6 +108,8 @@ ServerConnection ConnectToServer(const std::string& conninfo, JournalAccess acce
   if (!IsConnectionString(conninfo))
     throw JournalError(where,
                        "chaîne de connexion incorrecte (postgresql://... ou host=... dbname=...)");
+  if (const std::string& problem = PostgresLibraryProblem(); !problem.empty())
+    throw JournalError(where, problem);
   if (HoldsPassword(conninfo))
     throw JournalError(where,
                        "mot de passe refusé dans la chaîne de connexion : mettez-le dans "

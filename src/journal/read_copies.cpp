@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "image/config_file.h"
+#include "platform/files/new_file.h"
 #include "platform/text/error_text.h"
 
 namespace px3 {
@@ -28,18 +29,17 @@ ReadCopy KeepReadCopy(const std::filesystem::path& folder, const EepromImage& im
   std::filesystem::create_directories(folder, error);
   if (error) return {.reason = SystemErrorText(error.value())};
   if (!std::filesystem::is_directory(folder, error)) return {.reason = "ce n'est pas un dossier"};
-  // Two reads within one second get two names: a copy is never replaced.
+  // Two reads within one second get two names, also in two processes
+  // sharing the folder: each name is taken by creating its file
+  // exclusively, so a copy is never replaced and no name is refused for
+  // being taken meanwhile (a dangling link counts as taken too).
+  const std::string text = FormatConfigText(image);
   constexpr int kNamesPerSecond = 1000;
   for (int n = 1; n <= kNamesPerSecond; ++n) {
     const std::filesystem::path path = folder / ReadCopyName(when, n);
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-    if (status.type() != std::filesystem::file_type::not_found) {
-      if (status.type() == std::filesystem::file_type::none)  // cannot tell
-        return {.reason = SystemErrorText(error.value())};
-      continue;  // taken, even by a dangling link
-    }
-    const FileWriteResult written = WriteConfigFile(path, image);
-    if (!written.ok()) return {.reason = written.reason};
+    const NewFileResult made = CreateNewFile(path, text);
+    if (made.status == NewFileResult::kAlreadyThere) continue;
+    if (made.status != NewFileResult::kCreated) return {.reason = made.reason};
     return {.path = path};
   }
   return {.reason = "trop de copies dans la même seconde"};

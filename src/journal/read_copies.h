@@ -28,8 +28,10 @@ struct ReadCopy {
 };
 
 // Writes `image` as a new file of `folder` (made when missing) named for
-// `when`, atomically. Returns the file written, or why the folder or the
-// file could not be written.
+// `when`: the name is taken by creating the file exclusively, so px3
+// processes sharing the folder never refuse or replace each other's copies.
+// Returns the file written, or why the folder or the file could not be
+// written.
 ReadCopy KeepReadCopy(const std::filesystem::path& folder, const EepromImage& image,
                       const std::tm& when);
 

@@ -1,5 +1,7 @@
 #pragma once
-// SHA-256 from the distribution's libcrypto (OpenSSL), as lower-case hex.
+// SHA-256 from the distribution's libcrypto (OpenSSL), as lower-case hex;
+// the library is loaded at the first digest. Throws std::runtime_error
+// (French) when it cannot be.
 #include <string>
 #include <string_view>
 

@@ -7,6 +7,7 @@
 #include "image/byte_ops.h"
 #include "link/programmed_bytes.h"
 #include "link/srecord_format.h"
+#include "platform/time/timer_slack.h"
 
 namespace px3 {
 
@@ -235,6 +236,10 @@ void SRecordLink::ReportProgress(std::size_t bytesDone) {
 }
 
 bool SRecordLink::ProgramRadio() {
+  // Every wait of an exchange ends as close to its moment as the kernel
+  // can: the line pauses, the fixed waits and the reply windows, not only
+  // the pauses between bytes; 50 us of default slack on each adds up.
+  const FineTimerSlack exactWaits;
   recordsSent_ = 0;
   const SilenceWatch watch(*this);
   // What an earlier, abandoned exchange left on the line is not the answer.
@@ -265,6 +270,7 @@ bool SRecordLink::ProgramRadio() {
 }
 
 ReadResult SRecordLink::ReadRadio(EepromImage& target) {
+  const FineTimerSlack exactWaits;  // as for a programming
   received_ = ReceivedBytes{};
   readEnded_ = false;
   lastRead_ = {.end = ReadEnd::kNoAnswer};
@@ -300,6 +306,7 @@ bool SRecordLink::TakePositiveReply() {
 }
 
 bool SRecordLink::IdentifyRadio() {
+  const FineTimerSlack exactWaits;  // as for a programming
   linkAborted_ = false;
   port_.ResetRing(port_.receiveRing());
   const Clock::Ms start = clock_.Now();
@@ -324,6 +331,7 @@ bool SRecordLink::IdentifyRadio() {
 }
 
 bool SRecordLink::RequestFactoryProgramming() {
+  const FineTimerSlack exactWaits;  // as for a programming
   // What an earlier, abandoned exchange left on the line is not the answer.
   port_.ResetRing(port_.receiveRing());
   SendCommandLine(kCommandType, kFactoryText);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "help/help_viewer.h"
-#include "image/codec_derived.h"
 #include "platform/text/cp437.h"
 #include "radio/channel_help_topics.h"
 #include "config/channel_texts.h"
@@ -69,10 +68,9 @@ bool ChannelArea::ChannelPresent(int channel) const {
 
 bool ChannelArea::ChannelPresenceAction(int item, Point at, Window& panel) {
   const bool present = item == 1;
-  Current().present = present;
   // The display's channel symbol and channelDigits follow at once, so they are
   // right whichever way the question is left.
-  SetChannelSymbol(config_, HighestPresentChannel(config_.channelPlan));
+  SetChannelPresence(config_, currentChannel_, present);
   ShowPresenceList(panel);
   if (!present) return true;
   OpenChannelWindow(channelWindow_, kChannelArea);

@@ -8,6 +8,7 @@
 #include "platform/text/cp437.h"
 #include "radio/display_help.h"
 #include "config/display_symbols.h"
+#include "config/selcall_options.h"
 #include "dialogs/number_dialogs.h"
 #include "tui/menu.h"
 
@@ -79,7 +80,7 @@ void DisplayArea::ShowDisplay(Window& panel) {
   console_.GoToXY(kLayoutColumn, 1);
   console_.Write(LayoutText(display, display.standardDisplay, kDisplayCells));
   console_.GoToXY(kLayoutColumn, 3);
-  if (TelephoneModeUsed())
+  if (TelephoneModeUsed(config_))
     console_.Write(LayoutText(display, display.telephoneDisplay, kDisplayCells));
   else
     console_.Write(" PAS D'AFFICHAGE");
@@ -89,10 +90,6 @@ void DisplayArea::ShowDisplay(Window& panel) {
   console_.GoToXY(2, 5);
   console_.Write("╠════════════════════╣"_cp);
   panel.MakeCurrent();
-}
-
-bool DisplayArea::TelephoneModeUsed() const {
-  return config_.selcall.decodeTelephoneMode || config_.selcall.telephoneModeCall;
 }
 
 void DisplayArea::ShowConstruction(Window& window, std::string_view title) {
@@ -191,7 +188,7 @@ void DisplayArea::BuildStandardDisplay(Point at, Window& panel) {
 }
 
 void DisplayArea::BuildTelephoneDisplay(Point at, Window& panel) {
-  if (!TelephoneModeUsed()) {
+  if (!TelephoneModeUsed(config_)) {
     ShowDisplayError(console_, at, refusal::kNoTelephoneMode);
     return;
   }

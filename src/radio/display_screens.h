@@ -35,7 +35,6 @@ class DisplayArea : public DisplayScreens {
   void SetChannelSymbol(int highestChannel) override;
 
  private:
-  bool TelephoneModeUsed() const;
   void ShowConstruction(Window& window, std::string_view title);
   // The standard list's item action; `at` is the item.
   bool StandardChoice(int item, Point at, Window& window);

@@ -8,6 +8,7 @@
 #include "config/abbreviated_numbers.h"
 #include "selcall/selcall_option_help.h"
 #include "config/selcall_option_texts.h"
+#include "config/selcall_options.h"
 #include "config/sequence_ops.h"
 
 namespace px3 {
@@ -118,15 +119,10 @@ bool SelectiveCallArea::SelectiveCallOptionAction(int item, Point at, Window& pa
       break;
     case kTransferAllowed: {
       const int choice = AskYesNo(console_, x + 25, y + 2);
-      ApplyYesNo(choice, o.transferAllowed);
+      if (choice == kChoseYes || choice == kChoseNo)
+        SetTransferAllowed(config_, choice == kChoseYes);
       ShowSelectiveCallOptions(panel);
       if (choice == kChoseYes) AskTransfer(at);
-      if (choice == kChoseNo) {
-        // No transfer: a transfer sequence of five fixed tones "0".
-        VariableToneSequence& transfer = RegularSequence(config_.toneSequences, kTransferSequence);
-        SetVariableTones({}, transfer);
-        SetTones("00000", transfer);
-      }
       break;
     }
     case kRingDurations:
@@ -159,18 +155,11 @@ void SelectiveCallArea::AskTransfer(Point at) {
 }
 
 bool SelectiveCallArea::FleetsChoice(int choice, Point yes, Window& panel) {
-  SelectiveCallOptions& o = config_.selcall;
-  if (choice == kChoseYes) {
-    o.fleetsInNetwork = true;
-    ShowSelectiveCallOptions(panel);
-    RunFleets(yes);
-    return false;
-  }
-  // No fleets: the fleet sequence loses its tones.
-  o.fleetsInNetwork = false;
-  SetTones("", RegularSequence(config_.toneSequences, kFleetSequence));
+  SetFleetsInNetwork(config_, choice == kChoseYes);
   ShowSelectiveCallOptions(panel);
-  return true;
+  if (choice != kChoseYes) return true;
+  RunFleets(yes);
+  return false;
 }
 
 void SelectiveCallArea::RunFleets(Point yes) {

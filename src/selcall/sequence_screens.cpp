@@ -122,22 +122,12 @@ void SequenceArea::ChooseStandard(int number, Point at, Window& panel) {
   EndCommonStandard();
 }
 
-void SequenceArea::SetTonesOf(int number, const std::string& tones) {
-  if (IsRegular(number)) {
-    VariableToneSequence& sequence = RegularSequence(config_.toneSequences, number);
-    SetTones(tones, sequence);
-    UpdateVariableCounts(config_, number, GetVariableTones(sequence), ToneCount(sequence));
-  } else if (ToneSequence* sequence = SequenceByNumber(config_.toneSequences, number)) {
-    SetTones(tones, *sequence);
-  }
-}
-
 void SequenceArea::EnterTones(int number, Window& panel) {
   if (SequenceByNumber(config_.toneSequences, number) == nullptr) return;
   std::string tones;
   AskToneSequence(console_, editor_, kSequenceDialogAt.X, kSequenceDialogAt.Y, tones);
   if (tones.empty()) return;
-  SetTonesOf(number, tones);
+  SetSequenceTones(config_, number, tones);
   Redraw(number, panel);
 }
 
@@ -162,14 +152,13 @@ void SequenceArea::EnterVariableTones(int number, Window& panel) {
   ToneFlags flags{};
   AskToneFlags(console_, kSequenceDialogAt.X, kSequenceDialogAt.Y, question, ToneCount(sequence),
                flags);
-  UpdateVariableCounts(config_, number, flags, ToneCount(sequence));
-  SetVariableTones(flags, sequence);
+  SetSequenceVariableTones(config_, number, flags);
   Redraw(number, panel);
 }
 
 void SequenceArea::DeleteTones(int number, Window& panel) {
   if (SequenceByNumber(config_.toneSequences, number) == nullptr) return;
-  SetTonesOf(number, "");
+  SetSequenceTones(config_, number, "");
   Redraw(number, panel);
 }
 

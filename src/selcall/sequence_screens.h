@@ -57,7 +57,6 @@ class SequenceArea : public SequenceScreens {
   void DeleteTones(int number, Window& panel);
 
   bool Edit(SequenceEdit edit, int number, Point at, Window& panel);
-  void SetTonesOf(int number, const std::string& tones);
   void EndCommonStandard();
   void Redraw(int number, Window& panel);
 

@@ -13,6 +13,7 @@
 #include "radio/panel_lines.h"
 #include "selcall/sequence_help.h"
 #include "config/sequence_ops.h"
+#include "config/simplified_programming.h"
 #include "selcall/train_editor.h"
 #include "selcall/train_help.h"
 #include "selcall/train_view.h"
@@ -62,25 +63,6 @@ std::uint8_t Units(std::uint8_t preset) { return preset % 10; }
 
 }  // namespace
 
-std::uint8_t DefaultToneDuration(std::uint8_t standard) {
-  constexpr std::array<std::uint8_t, 5> kDurations = {10, 7, 7, 7, 4};
-  return standard < kDurations.size() ? kDurations[standard] : kDurations[0];
-}
-
-void ApplyStandardToAll(ToneSequences& sequences, std::uint8_t standard) {
-  for (ToneSequence& s : sequences.sequences) SetStandard(standard, s);
-  for (ToneSequence& s : sequences.specialSequences) SetStandard(standard, s);
-}
-
-void ApplyDurationToAll(ToneSequences& sequences, std::uint8_t duration) {
-  ToneFlags all;
-  all.fill(true);
-  std::array<std::uint8_t, kToneCount> values;
-  values.fill(duration);
-  for (ToneSequence& s : sequences.sequences) SetDurations(all, values, s);
-  for (ToneSequence& s : sequences.specialSequences) SetDurations(all, values, s);
-}
-
 void ToneStandardArea::ShowStandard(Window& panel) {
   const ProgrammingMode& mode = config_.programmingMode;
   std::string standard = mode.commonStandard == kMixedStandards
@@ -102,26 +84,20 @@ void ToneStandardArea::ChooseStandard(Point at, Window& panel) {
     window.Prompt("Modification du standard O/N? ");
     standardChoicePending_ = WaitYesNo(console_);
   }
-  if (standardChoicePending_) ChooseCommonStandard(x + 25, y + 2, wasMixed, panel);
+  if (standardChoicePending_) ChooseCommonStandard(x + 25, y + 2, panel);
   // Mixed standards and none chosen: simplified programming cannot go on.
   if (wasMixed && standardChoicePending_) return;
   window.Prompt("Modification de la durée des tons O/N? "_cp);
   if (WaitYesNo(console_)) AskCommonDuration(at, panel);
 }
 
-bool ToneStandardArea::ChooseCommonStandard(int x, int y, bool wasMixed, Window& panel) {
-  ProgrammingMode& mode = config_.programmingMode;
+bool ToneStandardArea::ChooseCommonStandard(int x, int y, Window& panel) {
   OptionMenu list(console_);
   list.Init(
       x, y, StandardListItems(),
       [&](int item) {
-        mode.commonStandard = static_cast<std::uint8_t>(item - 1);
-        if (wasMixed) {
-          mode.commonToneDuration = DefaultToneDuration(mode.commonStandard);
-          ApplyDurationToAll(config_.toneSequences, mode.commonToneDuration);
-        }
+        px3::ChooseCommonStandard(config_, static_cast<std::uint8_t>(item - 1));
         standardChoicePending_ = false;
-        ApplyStandardToAll(config_.toneSequences, mode.commonStandard);
         ShowStandard(panel);
         return true;
       },
@@ -142,15 +118,11 @@ void ToneStandardArea::AskCommonDuration(Point at, Window& panel) {
   while (!value)
     value = window.AskInRange(editor_, "Nouvelle durée : "_cp, 3, kShortestDuration,
                               kLongestDuration, "* 10 ms");
-  ProgrammingMode& mode = config_.programmingMode;
-  mode.commonToneDuration = static_cast<std::uint8_t>(*value);
-  ApplyDurationToAll(config_.toneSequences, mode.commonToneDuration);
+  SetCommonToneDuration(config_, static_cast<std::uint8_t>(*value));
   ShowStandard(panel);
 }
 
-void ToneStandardArea::WriteStateEmissionPattern() {
-  for (const PatternTrain& p : StateEmissionPattern()) Train(config_, p.train) = p.entries;
-}
+void ToneStandardArea::WriteStateEmissionPattern() { ApplyStateEmissionPattern(config_); }
 
 void ToneStandardArea::ShowSimplifiedTrains(Window& panel) {
   panel.MakeCurrent();
@@ -204,27 +176,22 @@ void ToneStandardArea::StandardCall(Point at, Window& panel) {
 
 void ToneStandardArea::ApplyStandardCallPattern(std::uint8_t pattern, Point at, Window& panel) {
   const auto [x, y] = at;
-  std::uint8_t& preset = config_.programmingMode.standardCallPreset;
-  const bool relay = preset >= kRelayFirst;
+  const bool relay = config_.programmingMode.standardCallPreset >= kRelayFirst;
   const InterSequenceItems items = InterSequenceItemTexts(config_.trains);
-  SequenceTrain& call = Train(config_, kStandardCallTrain);
-  SequenceTrain& decoding = Train(config_, kStandardDecodingTrain);
 
   // Esc keeps the relay inter-sequence train 1 has now, if it begins with
   // the relay sequence; otherwise there is none to keep.
-  std::uint8_t relayInter =
-      call.sequence[0] == kRelaySequence && call.inter[0] <= 5 ? call.inter[0] : 0;
+  std::uint8_t relayInter = RelayInterSequence(Train(config_, kStandardCallTrain));
   if (relay) {
     const QuestionWindow question(console_, x - 5, x + 36, y + 2,
                                   "Modification de l'interséquence du relais"_cp);
     ChooseInterSequence(console_, x - 5, y + 4, false, relayInter, items);
   }
+  // The preset is set with the trains, so that the display shows the
+  // pattern at once.
   const auto write = [&](std::uint8_t inter) {
-    const auto p = static_cast<StandardCallPattern>(pattern);
-    call = StandardCallTrain(p, false, relay, relayInter, inter);
-    decoding = StandardCallTrain(p, true, relay, relayInter, inter);
-    // Set with the trains, so that the display shows the pattern at once.
-    preset = static_cast<std::uint8_t>((relay ? kRelayFirst : 0) + pattern);
+    px3::ApplyStandardCallPattern(config_, static_cast<StandardCallPattern>(pattern), relay,
+                                  relayInter, inter);
   };
   write(0);
   if (pattern == kCallThenSignature || pattern == kSignatureThenCall) {
@@ -268,8 +235,7 @@ void ToneStandardArea::Telephone(Point at, Window& panel) {
       at.X + 2, at.Y + 2, Texts({"IT4 VORNE", "Autre"}),
       [&](int item) {
         if (item == 1) {
-          for (const PatternTrain& p : TelephonePattern()) Train(config_, p.train) = p.entries;
-          config_.programmingMode.telephonePreset = true;
+          ApplyTelephonePattern(config_);
         } else {
           const auto [x, y] = list.ItemPosition();
           HintLine hint(console_);

@@ -11,13 +11,6 @@
 
 namespace px3 {
 
-// The durations a standard brings when it is chosen over mixed standards.
-std::uint8_t DefaultToneDuration(std::uint8_t standard);
-
-// Applies a standard, or one duration to every tone, to all twelve sequences.
-void ApplyStandardToAll(ToneSequences& sequences, std::uint8_t standard);
-void ApplyDurationToAll(ToneSequences& sequences, std::uint8_t duration);
-
 class ToneStandardArea : public ToneStandardScreens {
  public:
   ToneStandardArea(Console& console, EditorState& editor, RadioConfig& config)
@@ -35,7 +28,7 @@ class ToneStandardArea : public ToneStandardScreens {
 
  private:
   // The standard list at (x, y): true when a standard was chosen.
-  bool ChooseCommonStandard(int x, int y, bool wasMixed, Window& panel);
+  bool ChooseCommonStandard(int x, int y, Window& panel);
   void AskCommonDuration(Point at, Window& panel);
   void StandardCall(Point at, Window& panel);
   void ApplyStandardCallPattern(std::uint8_t pattern, Point at, Window& panel);

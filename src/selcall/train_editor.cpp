@@ -8,30 +8,12 @@
 #include "image/codec_programming_mode.h"
 #include "platform/text/cp437.h"
 #include "config/sequence_ops.h"
+#include "config/simplified_programming.h"
+#include "config/train_ops.h"
 #include "selcall/train_view.h"
 
 namespace px3 {
 namespace {
-
-constexpr std::uint8_t kHighestInterSequence = 5;
-
-int TonesOf(const RadioConfig& config, std::uint8_t number) {
-  const ToneSequence* sequence = SequenceByNumber(config.toneSequences, number);
-  return sequence == nullptr ? 0 : ToneCount(*sequence);
-}
-
-// Editing a train of a simplified pattern in advanced programming ends the
-// pattern.
-void ForgetPattern(ProgrammingMode& mode, int train) {
-  switch (train) {
-    case kStandardCallTrain:
-    case kStandardDecodingTrain: mode.standardCallPreset = 0; break;
-    case kTelephoneDecodingTrain:
-    case kTelephoneCallTrain:
-    case kInterfaceAckTrain: mode.telephonePreset = false; break;
-    default: break;
-  }
-}
 
 // Steps 4 and 5 of the editor on a compact train: the number of entries kept.
 int ChooseEntries(Console& console, const RadioConfig& config, SequenceTrain& train,
@@ -45,7 +27,7 @@ int ChooseEntries(Console& console, const RadioConfig& config, SequenceTrain& tr
     window.Prompt(std::string("                Mod. séq. "_cp) + std::to_string(i));
     std::uint8_t kind = train.sequence[e];
     if (!ChooseSequenceKind(console, x - 1, y - 2, isNew, kind)) break;
-    total += TonesOf(config, kind);
+    total += ToneCountOf(config.toneSequences, kind);
     if (total > kMostTonesInTrain) break;
     train.sequence[e] = kind;
     kept = i;
@@ -61,21 +43,6 @@ int ChooseEntries(Console& console, const RadioConfig& config, SequenceTrain& tr
 }
 
 }  // namespace
-
-bool CompactTrain(SequenceTrain& train) {
-  SequenceTrain compact;
-  compact.count = train.count;
-  int used = 0;
-  for (int e = 0; e < kTrainEntries; ++e) {
-    if (train.sequence[e] == kEmptyEntry) continue;
-    compact.sequence[used] = train.sequence[e];
-    compact.inter[used] = train.inter[e];
-    ++used;
-  }
-  const bool moved = compact.sequence != train.sequence || compact.inter != train.inter;
-  train = compact;
-  return moved;
-}
 
 void EditTrain(Console& console, RadioConfig& config, int train, TrainEditMode mode, Point at,
                Window& panel) {

@@ -10,16 +10,9 @@
 
 namespace px3 {
 
-inline constexpr int kMostTonesInTrain = 20;
-
 // In advanced programming an edited train loses the simplified pattern it
 // belonged to; simplified programming edits its trains without that.
 enum class TrainEditMode { kAdvanced, kSimplified };
-
-// Moves the used entries of a train first, in their order, and empties the
-// others; count is left as it is (it already counts the used entries). True
-// when anything moved.
-bool CompactTrain(SequenceTrain& train);
 
 // Edits train t (1..10). `at` is the highlighted menu entry the questions and
 // lists are placed against; `panel` is the trains' window, which shows the

@@ -8,6 +8,7 @@
 #include "platform/text/cp437.h"
 #include "radio/panel_lines.h"
 #include "selcall/train_editor.h"
+#include "config/train_ops.h"
 #include "selcall/train_help.h"
 #include "config/train_texts.h"
 #include "selcall/train_view.h"
@@ -71,11 +72,12 @@ bool TrainArea::TempoAction(int item, Point at, Window& panel) {
   TrainSettings& t = config_.trains;
   const std::string_view label = "Nouvelle durée de la tempo."_cp;
   switch (item) {
-    case kCallBackTempoItem:
-      AskNumberWithUnit(console_, editor_, at.X, at.Y, label, false, "18", "200", 18, 200,
-                        t.callBackTempo);
-      t.interSequenceDurations[4] = t.callBackTempo;
+    case kCallBackTempoItem: {
+      std::uint8_t tempo = t.callBackTempo;
+      AskNumberWithUnit(console_, editor_, at.X, at.Y, label, false, "18", "200", 18, 200, tempo);
+      SetCallBackTempo(t, tempo);
       break;
+    }
     case kStateToInterfaceItem:
       AskNumberWithUnit(console_, editor_, at.X, at.Y, label, true, "1", "255", 1, 255,
                         t.stateToInterfaceTempo);

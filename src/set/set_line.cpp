@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "platform/files/name_case.h"
+#include "platform/serial/serial_ports.h"
+#include "platform/text/cp437.h"
 #include "sim/fault_setting.h"
 #include "sim/port_setting.h"
 #include "sim/simulated_radio.h"
@@ -59,6 +61,17 @@ std::string DeviceProblemText(const std::string& message, const char* setting) {
   return message + kChooseWithSetting;
 }
 
+std::string LineProblem(const OpenedLine& line) {
+  if (line.device) return {};
+  if (!line.settingProblem.empty()) return line.settingProblem;
+  std::string text = TrimmedUtf8(line.alert);
+  if (line.outcome == SerialOpenResult::kBusy)
+    if (const auto holder = SerialPortHolder(line.name))
+      text += " (processus " + std::to_string(*holder) + ")";
+  if (line.outcome == SerialOpenResult::kFailed && !line.why.empty()) text += " (" + line.why + ")";
+  return text;
+}
+
 std::string SimulatedStoreProblem(sim::SimulatedRadio* simulated) {
   if (!simulated) return {};
   const std::string problem = simulated->storeProblem();
@@ -86,7 +99,7 @@ OpenedLine OpenSetLine(const char* setting, Clock& clock, const SimulatedSetting
   if (!line.device) line.problem = DeviceProblemText(opened.message, setting);
   line.reason = std::move(opened.reason);
   line.outcome = opened.outcome;
-  line.alert = std::move(opened.message);
+  line.alert = Cp437Text(opened.message);
   line.why = std::move(opened.why);
   return line;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/serial/posix_serial_device.h"
+#include "platform/text/cp437.h"
 #include "platform/serial/serial_device.h"
 #include "platform/time/clock.h"
 
@@ -38,10 +39,10 @@ struct OpenedLine {
   std::string problem;                   // then the alert text (CP437), naming the device
   std::string reason;                    // and the device and the reason (French, UTF-8)
   // The same in parts, for a message of the command line: what went wrong,
-  // the alert text without the advice on PX3_SERIAL (CP437), and the
+  // the alert text without the advice on PX3_SERIAL, and the
   // system's reason alone (French, UTF-8).
   SerialOpenResult::Outcome outcome = SerialOpenResult::kOpened;
-  std::string alert;
+  Cp437Text alert;
   std::string why;
   // A setting of the simulated sets that is not understood: nothing is
   // opened and px3 does not start (French, UTF-8).
@@ -69,6 +70,13 @@ std::string SimulatedStoreProblem(sim::SimulatedRadio* simulated);
 // The alert about a device that could not be opened: its `message`, and
 // when PX3_SERIAL did not name the device, that PX3_SERIAL chooses it.
 std::string DeviceProblemText(const std::string& message, const char* setting);
+
+// Why the line could not be opened, said once (French, UTF-8): the alert
+// without its margin ("port série absent : /dev/ttyUSB0"), with what it
+// does not say already: the process that holds a busy port, the system's
+// reason for one that cannot be used ("ce n'est pas un terminal"); or the
+// setting of the simulated sets not understood. Empty when it is open.
+std::string LineProblem(const OpenedLine& line);
 
 // `setting` is the name given (--port, PX3_SERIAL), or null. A simulated
 // set runs on its own timer threads against `clock`, which must outlive the

@@ -3,6 +3,7 @@
 #include "shell/config_tree.h"
 
 #include "help/help_topics.h"
+#include "image/codec_derived.h"
 #include "shell/config_tree_items.h"
 
 namespace px3 {
@@ -135,15 +136,8 @@ bool ConfigTree::ChannelMenuAction(int item) {
       },
       console_.palette().menuColours);
   // However the question was left, the display follows the channel plan.
-  screens_.display.SetChannelSymbol(HighestPresentChannel());
+  screens_.display.SetChannelSymbol(HighestPresentChannel(config_.channelPlan));
   return false;
-}
-
-int ConfigTree::HighestPresentChannel() const {
-  const auto& channels = config_.channelPlan.channels;
-  for (int channel = kChannelCount; channel >= 1; --channel)
-    if (channels[static_cast<std::size_t>(channel - 1)].present) return channel;
-  return 0;
 }
 
 bool ConfigTree::DisplayMenuAction(int item) {

@@ -76,7 +76,6 @@ class ConfigTree {
   // position and the panel of panelDepth.
   ItemAction Leaf(int menuDepth, int panelDepth, LeafAction action);
   void RedrawPanel(int depth, const PanelFill& fill);
-  int HighestPresentChannel() const;
 
   bool MiscMenuAction(int item);
   bool ChannelMenuAction(int item);

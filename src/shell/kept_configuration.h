@@ -2,31 +2,21 @@
 // Whether the configuration on screen would be lost by quitting: it is
 // compared, encoded, with the one last loaded, saved, read from the set or
 // programmed into it, so no editing screen has to mark its changes.
-#include "image/codec.h"
+#include "config/configuration.h"
 #include "image/eeprom_image.h"
-#include "image/radio_config.h"
 
 namespace px3 {
 
 class KeptConfiguration {
  public:
-  KeptConfiguration(const EepromImage& image, const RadioConfig& config)
-      : image_(image), config_(config) {}
+  explicit KeptConfiguration(const Configuration& configuration) : configuration_(configuration) {}
 
   // The configuration as it is now is kept somewhere.
-  void Keep() { kept_ = Encoded(); }
-  bool Changed() const { return Encoded() != kept_; }
+  void Keep() { kept_ = configuration_.Encoded(); }
+  bool Changed() const { return configuration_.Encoded() != kept_; }
 
  private:
-  // What saving would write: the image with the configuration encoded in.
-  EepromImage Encoded() const {
-    EepromImage encoded = image_;
-    EncodeImage(config_, encoded);
-    return encoded;
-  }
-
-  const EepromImage& image_;
-  const RadioConfig& config_;
+  const Configuration& configuration_;
   EepromImage kept_{};
 };
 

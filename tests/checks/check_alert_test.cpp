@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "check_configs.h"
+#include "tests/config/check_configs.h"
 #include "platform/terminal/keys.h"
 #include "ui_fixture.h"
 

@@ -170,7 +170,7 @@ TEST(CupsPrintTest, TheDefaultPrinterGetsTheWholePrintout) {
 
   EepromImage image{};
   RadioConfig config;
-  ASSERT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  ASSERT_EQ(ReadDefaultConfig(DataDir(), image), DefaultConfigStatus::kLoaded);
   DecodeImage(image, config);
   const std::string printout = PrintoutText(image, config.display, "PROGDEF.PX3", "123456");
   std::string why;

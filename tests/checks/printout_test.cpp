@@ -18,7 +18,7 @@ namespace {
 class PrintoutTest : public UiFixture {
  protected:
   PrintoutTest() {
-    EXPECT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+    EXPECT_EQ(ReadDefaultConfig(DataDir(), image), DefaultConfigStatus::kLoaded);
     DecodeImage(image, config);
   }
   PrintOutcome Print() {

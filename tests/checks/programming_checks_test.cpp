@@ -39,7 +39,7 @@ void ExpectAllChecksPass(const EepromImage& image, const RadioConfig& config) {
 TEST(FactoryChecksTest, TheShippedFactoryConfigurationPassesEveryCheck) {
   EepromImage image{};
   RadioConfig config;
-  ASSERT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  ASSERT_EQ(ReadDefaultConfig(DataDir(), image), DefaultConfigStatus::kLoaded);
   DecodeImage(image, config);
   ExpectAllChecksPass(image, config);
 }
@@ -50,12 +50,11 @@ class ProgrammingChecksTest : public SimSetFixture {
     console.SetScreenMode(console.currentMode());
     EXPECT_TRUE(ReadConfigFile(DataDir() / "PROGDEF.PX3", factory).ok());
     WriteConfigFile(files.factory, factory);
-    image = factory;
-    DecodeImage(image, config);
+    configuration = Configuration(factory);
     Radio();
     menu = std::make_unique<EepromMenu>(
         console,
-        EepromMenuContext{image, config, statusFileName, [] {},
+        EepromMenuContext{configuration, statusFileName, [] {},
                           [this] { return RunConsistencyChecks(console, config); }},
         &Conversation());
   }
@@ -64,7 +63,8 @@ class ProgrammingChecksTest : public SimSetFixture {
     return terminal.Text();
   }
 
-  RadioConfig config;
+  Configuration configuration;
+  RadioConfig& config = configuration.config();
   std::string statusFileName = "PROGDEF.PX3";
   std::unique_ptr<EepromMenu> menu;
 };
@@ -72,15 +72,15 @@ class ProgrammingChecksTest : public SimSetFixture {
 TEST_F(ProgrammingChecksTest, TheFactoryConfigurationReadBackAfterProgDefautPassesEveryCheck) {
   config = RadioConfig{};
   menu->EepromMenuAction(4, kItem);
-  ASSERT_EQ(image, factory);
-  ExpectAllChecksPass(image, config);
+  ASSERT_EQ(configuration.heldImage(), factory);
+  ExpectAllChecksPass(configuration.heldImage(), config);
 }
 
 TEST_F(ProgrammingChecksTest, AFailedCheckSendsNothingAndTheFixedConfigurationIsProgrammed) {
   const EepromImage held = radio->eeprom();
   config.functionalities.preferredChannel = 9;  // no channel 9 in the factory plan
   config.typeAndCode.accessCode = "24681357";
-  const EepromImage imageBefore = image;
+  const EepromImage imageBefore = configuration.heldImage();
   const std::string before = Screen();
   std::string alert;
   terminal.OnKeyWait([&] {
@@ -94,7 +94,7 @@ TEST_F(ProgrammingChecksTest, AFailedCheckSendsNothingAndTheFixedConfigurationIs
   EXPECT_EQ(alert.find("Echec dans la liaison"), std::string::npos);
   EXPECT_TRUE(LinesFromPc().empty());
   EXPECT_EQ(radio->eeprom(), held);
-  EXPECT_EQ(image, imageBefore);  // nothing encoded either
+  EXPECT_EQ(configuration.heldImage(), imageBefore);  // nothing encoded either
   EXPECT_EQ(Screen(), before);
 
   config.functionalities.preferredChannel = 1;
@@ -102,7 +102,8 @@ TEST_F(ProgrammingChecksTest, AFailedCheckSendsNothingAndTheFixedConfigurationIs
   ASSERT_FALSE(LinesFromPc().empty());
   EXPECT_NE(LinesFromPc().front().find("PROG"), std::string::npos);
   const EepromImage programmed = radio->eeprom();
-  EXPECT_TRUE(std::equal(image.begin() + 8, image.begin() + 16, programmed.begin() + 8));
+  const EepromImage& sent = configuration.heldImage();
+  EXPECT_TRUE(std::equal(sent.begin() + 8, sent.begin() + 16, programmed.begin() + 8));
   EXPECT_EQ(std::string(programmed.begin() + 8, programmed.begin() + 16), "24681357");
 }
 

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "cli/arguments.h"
-#include "cli/init_command.h"
+#include "cli/commands/init.h"
 #include "platform/text/printable_text.h"
 #include "cli/progress_line.h"
 #include "cli/shipped_data.h"

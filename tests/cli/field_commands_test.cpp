@@ -1,12 +1,12 @@
 // The commands of the named fields on real files: export, import, get, set,
 // channels, and diff by keys.
-#include "cli/field_commands.h"
+#include "cli/commands/field_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "cli/file_commands.h"
+#include "cli/commands/file_commands.h"
 #include "image/config_file.h"
 #include "scratch_dir.h"
 

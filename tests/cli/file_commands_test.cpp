@@ -1,4 +1,4 @@
-#include "cli/file_commands.h"
+#include "cli/commands/file_commands.h"
 
 #include <gtest/gtest.h>
 

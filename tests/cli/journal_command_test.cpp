@@ -1,4 +1,4 @@
-#include "cli/journal_command.h"
+#include "cli/commands/journal.h"
 
 #include <gtest/gtest.h>
 

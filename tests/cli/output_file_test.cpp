@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-#include "cli/ports_command.h"
+#include "cli/commands/ports.h"
 #include "platform/files/regular_file.h"
 #include "scratch_dir.h"
 #include "unprivileged.h"

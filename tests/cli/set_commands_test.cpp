@@ -1,4 +1,4 @@
-#include "cli/set_commands.h"
+#include "cli/commands/set_commands.h"
 
 #include <gtest/gtest.h>
 

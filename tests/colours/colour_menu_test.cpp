@@ -7,7 +7,7 @@
 
 #include "colours/colour_file.h"
 #include "scratch_dir.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "ui_fixture.h"
 
 namespace px3 {

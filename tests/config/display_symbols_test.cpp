@@ -73,6 +73,35 @@ TEST(DisplaySymbols, ChannelSymbolFollowsTheHighestPresentChannel) {
   }
 }
 
+// Whichever way a channel's presence changes, the channel symbol and the
+// digits follow the highest channel present afterwards.
+TEST(DisplaySymbols, ChannelPresenceSetsTheChannelSymbol) {
+  struct Case {
+    std::vector<int> before;  // channels present first
+    int channel;
+    bool present;
+    bool mandatory;
+    std::uint8_t digits;
+  };
+  const Case cases[] = {
+      {{}, 3, true, true, 1},     {{3}, 12, true, true, 2},  {{3, 12}, 12, false, true, 1},
+      {{3}, 3, false, false, 0},  {{18}, 2, true, true, 2},  {{9}, 10, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    RadioConfig config;
+    for (ChannelRecord& channel : config.channelPlan.channels) channel.present = false;
+    for (int n : c.before)
+      config.channelPlan.channels[static_cast<std::size_t>(n - 1)].present = true;
+    SetChannelPresence(config, c.channel, c.present);
+    const std::string what = std::to_string(c.channel) + (c.present ? " present" : " absent");
+    EXPECT_EQ(config.channelPlan.channels[static_cast<std::size_t>(c.channel - 1)].present,
+              c.present)
+        << what;
+    EXPECT_EQ(SymbolOf(config.display, kSymbolChannel).mandatory, c.mandatory) << what;
+    EXPECT_EQ(config.channelPlan.channelDigits, c.digits) << what;
+  }
+}
+
 TEST(DisplaySymbols, ItemTextsEndWithTheSymbolsCharacter) {
   const DisplayConfig display;
   for (int k = 2; k <= kDisplaySymbolCount; ++k) {

@@ -1,7 +1,7 @@
 # make install's layout, into a scratch DESTDIR: the program, the shipped
 # data beside it that px3 init copies, a manual page that names the data
-# folder of its own prefix and passes mandoc's lint, and make uninstall
-# taking away what the install wrote. make install and make run themselves
+# folder of its own prefix and passes mandoc's lint, the bash completion,
+# and make uninstall taking away what the install wrote. make install and make run themselves
 # install no package meant for the tests.
 # Run as: bash install_test.sh PATH_TO_px3 DATA_DIR
 set -u
@@ -39,6 +39,10 @@ cmp -s "$root/share/px3/px3aide.hlp" "$data/px3aide.hlp" || fail "share/px3/px3a
 [ -f "$manual" ] || fail "no share/man/man1/px3.1.gz"
 [ -f "$root/share/doc/px3/copyright" ] || fail "no share/doc/px3/copyright"
 zcat "$manual" | grep -qx '\.I /usr/local/share/px3/' || fail "the manual does not name /usr/local/share/px3"
+completion="$root/share/bash-completion/completions/px3"
+[ -f "$completion" ] || fail "no share/bash-completion/completions/px3"
+got=$(bash -c 'source "$1"; COMP_WORDS=(px3 ver); COMP_CWORD=1; _px3; echo "${COMPREPLY[*]}"' _ "$completion")
+[ "$got" = verify ] || fail "the installed completion completes px3 ver to '$got'"
 
 # The installed program finds its own data, not the source tree's.
 mkdir "$dest/atelier"

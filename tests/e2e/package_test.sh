@@ -22,12 +22,17 @@ deb=$(ls "$scratch"/out/*.deb 2>/dev/null | head -n 1)
 
 listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c"
 for path in ./usr/bin/px3 ./usr/share/px3/PROGDEF.PX3 ./usr/share/px3/px3aide.hlp \
-  ./usr/share/man/man1/px3.1.gz ./usr/share/doc/px3/copyright ./usr/share/doc/px3/changelog.gz; do
+  ./usr/share/man/man1/px3.1.gz ./usr/share/doc/px3/copyright ./usr/share/doc/px3/changelog.gz \
+  ./usr/share/bash-completion/completions/px3; do
   grep -q " $path\$" <<<"$listing" || fail "the package lacks $path: $listing"
 done
 case $listing in *tests*|*bench*|*_tests*) fail "the package holds test files: $listing" ;; esac
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in *libncursesw6*) ;; *) fail "the dependencies do not name ncurses: $depends" ;; esac
+# Loaded at run time, so named by hand: libcrypto always, libpq recommended.
+case $depends in *libssl3*) ;; *) fail "the dependencies do not name libcrypto's package: $depends" ;; esac
+recommends=$(dpkg-deb -f "$deb" Recommends)
+case $recommends in *libpq5*) ;; *) fail "libpq5 is not recommended: $recommends" ;; esac
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"

@@ -27,8 +27,7 @@ class EepromMenuTest : public SimSetFixture {
     console.SetScreenMode(console.currentMode());
     EXPECT_TRUE(ReadConfigFile(DataDir() / "PROGDEF.PX3", factory).ok());
     WriteConfigFile(files.factory, factory);
-    image = factory;
-    DecodeImage(image, config);
+    configuration.Load(factory);
     Radio();
   }
 
@@ -36,7 +35,7 @@ class EepromMenuTest : public SimSetFixture {
     if (!menu)
       menu = std::make_unique<EepromMenu>(
           console,
-          EepromMenuContext{image, config, statusFileName, [this] { ++statusShown; },
+          EepromMenuContext{configuration, statusFileName, [this] { ++statusShown; },
                             [this] { return checksPass; }, [this] { ++configurationKept; },
                             [this](const EepromImage& read) {
                               if (copyFails) return set::CopyKept{.problem = "lecteur non prêt"};
@@ -64,7 +63,15 @@ class EepromMenuTest : public SimSetFixture {
     return terminal.Text();
   }
 
-  RadioConfig config;
+  // A byte of the image as held, as a file could bring it.
+  void SetHeldByte(std::size_t index, std::uint8_t value) {
+    EepromImage held = configuration.heldImage();
+    held[index] = value;
+    configuration = Configuration(held, config);
+  }
+
+  Configuration configuration;
+  RadioConfig& config = configuration.config();
   std::string statusFileName = "PROGDEF.PX3";
   int statusShown = 0;
   bool checksPass = true;
@@ -121,7 +128,7 @@ TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhyAndNamesTheDevice) {
       std::string("  port série interdit : /dev/ttyUSB0, il faut être du groupe dialout"_cp),
   };
   for (const std::string& problem : problems) {
-    EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
+    EepromMenu noDevice(console, {configuration, statusFileName, [] {}, [] { return true; }}, nullptr,
                         problem);
     alert.clear();
     CaptureAt(clock.Now() + kLate, alert);
@@ -136,7 +143,7 @@ TEST_F(EepromMenuTest, WithoutADeviceTheConnectionSaysWhyAndNamesTheDevice) {
   const std::string tooLong =
       std::string("  port série interdit : /dev/ttyS0, il faut être du groupe root"_cp) +
       " (PX3_SERIAL choisit le port)";
-  EepromMenu noDevice(console, {image, config, statusFileName, [] {}, [] { return true; }}, nullptr,
+  EepromMenu noDevice(console, {configuration, statusFileName, [] {}, [] { return true; }}, nullptr,
                       tooLong);
   alert.clear();
   CaptureAt(clock.Now() + kLate, alert);
@@ -158,7 +165,7 @@ TEST_F(EepromMenuTest, ProgrammingSendsTheEditedConfiguration) {
 
   EepromImage expected = factory;
   EncodeImage(config, expected);
-  EXPECT_EQ(image, expected);
+  EXPECT_EQ(configuration.heldImage(), expected);
   EXPECT_TRUE(std::equal(expected.begin() + 8, expected.begin() + 16, radio->eeprom().begin() + 8));
   EXPECT_NE(expected, factory);
 }
@@ -172,15 +179,14 @@ TEST_F(EepromMenuTest, FailedChecksSendNothing) {
 TEST_F(EepromMenuTest, AReadReplacesTheConfigurationAndClearsTheFileName) {
   config.typeAndCode.accessCode = "87654321";
   Menu().EepromMenuAction(1, kItem);  // the radio now holds the edited code
-  DecodeImage(factory, config);
-  image = factory;
+  configuration.TakeRead(factory);
   std::string during;
   CaptureAt(clock.Now() + 500, during);
   Menu().EepromMenuAction(2, kItem);
   EXPECT_TRUE(Shows(during, " lecture en cours"));
   EXPECT_TRUE(Shows(during, "Esc : abandon de la lecture"));
   EXPECT_EQ(config.typeAndCode.accessCode, "87654321");
-  EXPECT_EQ(image, radio->eeprom());
+  EXPECT_EQ(configuration.heldImage(), radio->eeprom());
   EXPECT_EQ(statusFileName, "");
   EXPECT_EQ(statusShown, 1);
 }
@@ -208,13 +214,12 @@ TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
   // The radio holds another access code (in its first records) than the PC.
   config.typeAndCode.accessCode = "87654321";
   Menu().EepromMenuAction(1, kItem);
-  image = factory;
-  DecodeImage(image, config);
+  configuration.TakeRead(factory);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     radio->ClearFaults();
     if (c.fault) radio->AddFault(*c.fault);
-    const EepromImage before = image;
+    const EepromImage before = configuration.heldImage();
     const std::string code = config.typeAndCode.accessCode;
     if (!c.fault) terminal.TypeAt(clock.Now() + 300, key::Esc);
     alert.clear();
@@ -223,7 +228,7 @@ TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
     Menu().EepromMenuAction(2, kItem);
     EXPECT_TRUE(Shows(alert, "erreur"));
     EXPECT_TRUE(Shows(alert, c.alertText));
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(configuration.heldImage(), before);
     EXPECT_EQ(config.typeAndCode.accessCode, code);
     EXPECT_EQ(statusFileName, "PROGDEF.PX3");
     EXPECT_EQ(statusShown, 0);
@@ -234,7 +239,7 @@ TEST_F(EepromMenuTest, AFailedOrAbandonedReadChangesNothing) {
 TEST_F(EepromMenuTest, AFactoryProgrammingWhoseReadFallsShortKeepsNothing) {
   config.typeAndCode.accessCode = "11112222";
   Menu().EepromMenuAction(1, kItem);
-  const EepromImage before = image;
+  const EepromImage before = configuration.heldImage();
   const int kept = configurationKept;
   for (sim::FaultKind kind : {sim::FaultKind::kSkippedRecord, sim::FaultKind::kEarlyEnd}) {
     SCOPED_TRACE(static_cast<int>(kind));
@@ -245,7 +250,7 @@ TEST_F(EepromMenuTest, AFactoryProgrammingWhoseReadFallsShortKeepsNothing) {
     terminal.TypeAt(clock.Now() + kLate + 1, key::Enter);
     Menu().EepromMenuAction(4, kItem);
     EXPECT_TRUE(Shows(alert, EepromMenu::kFailed));
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(configuration.heldImage(), before);
     EXPECT_EQ(config.typeAndCode.accessCode, "11112222");
     EXPECT_EQ(statusFileName, "PROGDEF.PX3");
     EXPECT_TRUE(copies.empty());
@@ -267,16 +272,16 @@ TEST_F(EepromMenuTest, VerificationAfterProgrammingSucceedsForTwoSeconds) {
   EXPECT_TRUE(Shows(success, "  vérification réussie"));
   EXPECT_FALSE(Shows(Screen(), "réussie"));
   EXPECT_GE(clock.Now() - start, 4000);
-  EXPECT_EQ(image, radio->eeprom());  // verification changes no image
+  EXPECT_EQ(configuration.heldImage(), radio->eeprom());  // verification changes no image
 }
 
 TEST_F(EepromMenuTest, AVerificationSucceedsOnlyOnBytesThisReadBrought) {
   Menu().EepromMenuAction(1, kItem);
   Menu().EepromMenuAction(3, kItem);  // succeeds: the verify buffer now holds the image
-  const std::uint8_t kept = image[20];
-  image[20] = static_cast<std::uint8_t>(~kept);
+  const std::uint8_t kept = configuration.heldImage()[20];
+  SetHeldByte(20, static_cast<std::uint8_t>(~kept));
   Menu().EepromMenuAction(1, kItem);  // the set now holds another byte 20
-  image[20] = kept;
+  SetHeldByte(20, kept);
   // The next read leaves out its second record (indexes 16 to 31): bytes
   // missing are different, not a failure of the link.
   radio->AddFault({sim::FaultKind::kSkippedRecord, sim::LineKind::kReadRecord, 2});
@@ -302,7 +307,7 @@ TEST_F(EepromMenuTest, FactoryProgrammingBringsBackTheFactoryConfiguration) {
   Menu().EepromMenuAction(4, kItem);
   EXPECT_TRUE(Shows(during, " programmation en cours"));
   EXPECT_TRUE(Shows(during, "Veuillez patienter"));
-  EXPECT_EQ(image, factory);
+  EXPECT_EQ(configuration.heldImage(), factory);
   EXPECT_EQ(statusFileName, "");
   RadioConfig expected;
   DecodeImage(factory, expected);
@@ -311,11 +316,11 @@ TEST_F(EepromMenuTest, FactoryProgrammingBringsBackTheFactoryConfiguration) {
 
 TEST_F(EepromMenuTest, AFactoryRequestWithoutAnswerFails) {
   radio->AddFault({sim::FaultKind::kNoAnswer, sim::LineKind::kFactory});
-  const EepromImage before = image;
+  const EepromImage before = configuration.heldImage();
   ExpectAlert();
   Menu().EepromMenuAction(4, kItem);
   EXPECT_TRUE(Shows(alert, EepromMenu::kFailed));
-  EXPECT_EQ(image, before);
+  EXPECT_EQ(configuration.heldImage(), before);
 }
 
 TEST_F(EepromMenuTest, EachItemShowsItsProgressWindowBeforeTheExchangeStarts) {
@@ -489,7 +494,7 @@ TEST_F(EepromMenuTest, ProgDefautRestoresNothingWhenWhatTheSetHeldCannotBeKept) 
   config.typeAndCode.accessCode = "13572468";
   Menu().EepromMenuAction(1, kItem);
   const EepromImage held = radio->eeprom();
-  const EepromImage imageBefore = image;
+  const EepromImage imageBefore = configuration.heldImage();
   struct Case {
     const char* what;
     std::optional<sim::Fault> fault;
@@ -516,7 +521,7 @@ TEST_F(EepromMenuTest, ProgDefautRestoresNothingWhenWhatTheSetHeldCannotBeKept) 
     const std::vector<std::string> lines = LinesFromPc();
     EXPECT_EQ(std::count(lines.begin() + static_cast<long>(linesBefore), lines.end(), "S0PROGDEF"), 0);
     EXPECT_EQ(radio->eeprom(), held);
-    EXPECT_EQ(image, imageBefore);
+    EXPECT_EQ(configuration.heldImage(), imageBefore);
     EXPECT_EQ(statusFileName, "PROGDEF.PX3");
   }
 }

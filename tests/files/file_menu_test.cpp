@@ -47,9 +47,10 @@ class FileMenuTest : public testing::UiFixture {
 
   // Runs the pull-down on the keys typed so far, which close it with Esc.
   void RunFileMenu() {
-    FileMenu fileMenu(console, editor, image, config, files, status, [this] {
-      if (onPrint) onPrint();
-    });
+    FileMenu fileMenu(console, editor, configuration, files, status,
+                      [this](const EepromImage& printed) {
+                        if (onPrint) onPrint(printed);
+                      });
     PullDownMenu menu(console);
     menu.Init(
         26, 3, {"Chargement", "Sauvegarde", "Impression"},
@@ -75,16 +76,18 @@ class FileMenuTest : public testing::UiFixture {
   }
 
   void LoadFactoryConfig() {
-    ASSERT_EQ(LoadDefaultConfig(testing::DataDir(), image, config), DefaultConfigStatus::kLoaded);
+    EepromImage image{};
+    ASSERT_EQ(ReadDefaultConfig(testing::DataDir(), image), DefaultConfigStatus::kLoaded);
+    configuration.Load(image);
   }
 
   testing::ScratchDir dir;
-  EepromImage image{};
-  RadioConfig config;
+  Configuration configuration;
+  RadioConfig& config = configuration.config();
   EditorState editor;
   FileState files;
   StatusField status{console};
-  std::function<void()> onPrint;
+  std::function<void(const EepromImage& printed)> onPrint;
   std::vector<std::string> watched;
 };
 
@@ -129,7 +132,7 @@ TEST_F(FileMenuTest, EscInTheNameFieldSavesNothing) {
   EXPECT_EQ(StatusText(), " PROGDEF.PX3  ");
   EepromImage encoded{};
   EncodeImage(config, encoded);
-  EXPECT_EQ(image, encoded) << "the image is encoded before the name is asked for";
+  EXPECT_EQ(configuration.heldImage(), encoded) << "the image is encoded before the name is asked for";
 }
 
 TEST_F(FileMenuTest, NameWindowShowsTheDirectoryCutToFit) {
@@ -170,7 +173,7 @@ TEST_F(FileMenuTest, AnExistingFileIsReplacedOnlyAfterO) {
   terminal.TypeText("ABC\ro");
   terminal.Type(Esc);
   RunFileMenu();
-  EXPECT_EQ(dir.ReadFile("ABC.PX3"), FormatConfigText(image));
+  EXPECT_EQ(dir.ReadFile("ABC.PX3"), FormatConfigText(configuration.heldImage()));
   EXPECT_EQ(StatusText(), " ABC.PX3      ");
 }
 
@@ -191,7 +194,7 @@ TEST_F(FileMenuTest, ANameThatDiffersOnlyInLetterCaseReplacesTheExistingFile) {
   terminal.TypeText("LOW\rO");
   terminal.Type(Esc);
   RunFileMenu();
-  EXPECT_EQ(dir.ReadFile("low.px3"), FormatConfigText(image));
+  EXPECT_EQ(dir.ReadFile("low.px3"), FormatConfigText(configuration.heldImage()));
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"low.px3"});
@@ -231,7 +234,7 @@ TEST_F(FileMenuTest, LoadDecodesThePickedFileAndASaveGivesItBack) {
   EXPECT_THAT(hints, Contains(::testing::HasSubstr("Esc: annulation")));  // the file list ran
   EXPECT_EQ(config.typeAndCode.radioType, kZA160);
   EXPECT_EQ(config.typeAndCode.accessCode, "40718253");
-  EXPECT_EQ(FormatConfigText(image), dir.ReadFile("CONF1.PX3"));
+  EXPECT_EQ(FormatConfigText(configuration.heldImage()), dir.ReadFile("CONF1.PX3"));
   EXPECT_EQ(StatusText(), " CONF1.PX3    ");
   EXPECT_EQ(files.fileName, "CONF1.PX3");
 
@@ -249,7 +252,7 @@ TEST_F(FileMenuTest, LoadDecodesThePickedFileAndASaveGivesItBack) {
 TEST_F(FileMenuTest, AFileOfTypeFourIsJudgedAsWhenLoadedAtStart) {
   LoadFactoryConfig();
   ASSERT_EQ(config.typeAndCode.bandLowMHz, 136);
-  EepromImage typeFour = image;
+  EepromImage typeFour = configuration.heldImage();
   typeFour[kRadioTypeIndex] = 4;
   ASSERT_TRUE(WriteConfigFile(dir.path() / "TYPE4.PX3", typeFour).ok());
   terminal.Type({Key::Plain('C'), Enter, Esc});
@@ -264,7 +267,7 @@ TEST_F(FileMenuTest, AFileOfTypeFourIsJudgedAsWhenLoadedAtStart) {
 
 TEST_F(FileMenuTest, AFileThatIsNotAConfigurationIsRefused) {
   LoadFactoryConfig();
-  const EepromImage before = image;
+  const EepromImage before = configuration.heldImage();
   std::string short509, word;
   for (int i = 0; i < 509; ++i) short509 += "1\r\n";
   for (int i = 0; i < 510; ++i) word += i == 2 ? "abc\r\n" : "1\r\n";
@@ -278,7 +281,7 @@ TEST_F(FileMenuTest, AFileThatIsNotAConfigurationIsRefused) {
     terminal.Type({Key::Plain('C'), Enter, Key::Plain(' '), Esc});
     RunFileMenu();
     EXPECT_THAT(alert, Contains("║  fichier illisible ║"));
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(configuration.heldImage(), before);
     EXPECT_EQ(config.typeAndCode.radioType, kZA160);
     EXPECT_EQ(StatusText(), " PROGDEF.PX3  ");
   }
@@ -289,7 +292,7 @@ TEST_F(FileMenuTest, AFileThatIsNotAConfigurationIsRefused) {
 // /dev/zero would be read without end. Both get the alert at once.
 TEST_F(FileMenuTest, AFifoOrADeviceInPlaceOfAListedFileIsRefused) {
   LoadFactoryConfig();
-  const EepromImage before = image;
+  const EepromImage before = configuration.heldImage();
   for (const std::string what : {"FIFO", "/dev/zero"}) {
     SCOPED_TRACE(what);
     fs::remove("BAD.PX3");
@@ -310,7 +313,7 @@ TEST_F(FileMenuTest, AFifoOrADeviceInPlaceOfAListedFileIsRefused) {
     terminal.Type({Key::Plain('C'), Enter, Key::Plain(' '), Esc});
     RunFileMenu();
     EXPECT_THAT(alert, Contains("║  fichier illisible ║"));
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(configuration.heldImage(), before);
     EXPECT_EQ(StatusText(), " PROGDEF.PX3  ");
   }
 }
@@ -445,9 +448,9 @@ TEST_F(FileMenuTest, PrintingEncodesTheImageUnderItsHint) {
   EncodeImage(config, encoded);
   std::string hintWhilePrinting;
   EepromImage imageWhilePrinting{};
-  onPrint = [&] {
+  onPrint = [&](const EepromImage& printed) {
     hintWhilePrinting = Row(25);
-    imageWhilePrinting = image;
+    imageWhilePrinting = printed;
   };
   terminal.Type({Key::Plain('I'), Esc});
   RunFileMenu();

@@ -3,6 +3,9 @@
 
 #include "fleet/local_queue.h"
 #include "fleet/fleet_status.h"
+#include "fleet/status_report.h"
+
+#include <sstream>
 
 namespace px3::fleet {
 namespace {
@@ -57,6 +60,35 @@ TEST(FleetStatus, TheLatestProgrammingOrVerificationOfEachSerial) {
   EXPECT_EQ(statuses[1].reason, "abandonné");
   EXPECT_EQ(statuses[2].state, SetState::kRetry);
   EXPECT_EQ(statuses[3].state, SetState::kRemaining);
+}
+
+// Names of benches and ports come from other machines: a clear-screen, a
+// window title or a line end of theirs never reaches the terminal.
+TEST(FleetStatus, LinesShowNoControlCharacterOfABenchOrPort) {
+  SharedFleetStatus shared{.registered = true, .sets = {}};
+  shared.sets.push_back({.serial = "100001", .state = SetState::kProgrammed,
+                         .bench = "banc\x1b[2J", .port = "sim:1\n", .when = "2026-01-05T10:00:00Z"});
+  shared.sets.push_back({.serial = "100002", .state = SetState::kRetry, .bench = "\x1b]0;x\x07",
+                         .port = "sim:2", .reason = "\x9b" "31m"});
+  std::ostringstream sharedOut;
+  EXPECT_EQ(WriteSharedStatusLines(shared, sharedOut), (QueueCounts{.programmed = 1, .retry = 1}));
+
+  std::vector<SetStatus> local(1);
+  local[0].serial = "100003";
+  local[0].state = SetState::kRetry;
+  local[0].device = "sim:3\x1b[H";
+  local[0].reason = "abandonné\r";
+  std::ostringstream localOut;
+  WriteStatusLines(local, localOut);
+
+  for (const std::string& text : {sharedOut.str(), localOut.str()}) {
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << text;
+    }
+  }
+  EXPECT_NE(sharedOut.str().find(" sur banc?[2J sim:1?\n"), std::string::npos) << sharedOut.str();
+  EXPECT_EQ(localOut.str(), "100003  à reprendre (sim:3?[H : abandonné?)\n");
 }
 
 }  // namespace

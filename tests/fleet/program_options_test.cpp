@@ -35,5 +35,25 @@ TEST(ProgramOptions, APortGivenTwiceUnderAnyNameIsRefused) {
   }
 }
 
+// The bench's name is kept on the server and shown on every bench: one that
+// would not show as itself is refused before anything starts; it matters
+// only on a shared fleet.
+TEST(ProgramOptions, ABenchNameThatWouldNotShowAsItselfIsRefusedOnASharedFleet) {
+  const std::string server = "host=atelier dbname=px3";
+  const std::pair<std::string, std::string> shared[] = {
+      {"", ""},
+      {"atelier-2", ""},
+      {"banc\x1b[2J", "PX3_BENCH : caractère de contrôle dans le nom du banc"},
+      {std::string(65, 'b'), "PX3_BENCH : nom de banc trop long (64 octets au plus)"},
+  };
+  for (const auto& [bench, problem] : shared) {
+    const ProgramOptions options{.folder = "lot", .ports = {"sim:1"}, .journalServer = server,
+                                 .bench = bench};
+    EXPECT_EQ(options.BenchProblem(), problem) << bench;
+  }
+  const ProgramOptions alone{.folder = "lot", .ports = {"sim:1"}, .bench = "banc\nfaux"};
+  EXPECT_EQ(alone.BenchProblem(), "");
+}
+
 }  // namespace
 }  // namespace px3::fleet

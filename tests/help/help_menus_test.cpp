@@ -7,7 +7,7 @@
 #include "help/help_viewer.h"
 #include "platform/text/cp437.h"
 #include "scratch_dir.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "ui_fixture.h"
 
 namespace px3 {

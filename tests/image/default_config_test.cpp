@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "image/codec.h"
 #include "image/config_file.h"
 #include "platform/process/stop.h"
 #include "scratch_dir.h"
@@ -25,9 +26,10 @@ TEST(DefaultConfig, LoadsAndDecodes) {
   dir.WriteFile("PROGDEF.PX3", FormatConfigText(stored));
 
   EepromImage image = Filled(0xFF);
-  RadioConfig config;
-  EXPECT_EQ(LoadDefaultConfig(dir.path(), image, config), DefaultConfigStatus::kLoaded);
+  EXPECT_EQ(ReadDefaultConfig(dir.path(), image), DefaultConfigStatus::kLoaded);
   EXPECT_EQ(image, stored);
+  RadioConfig config;
+  DecodeImage(image, config);
   EXPECT_EQ(config.typeAndCode.radioType, kVU80);
   EXPECT_EQ(config.typeAndCode.bandLowMHz, 68);
 }
@@ -51,8 +53,7 @@ TEST(DefaultConfig, AMissingOrOddFileFailsTheStartWithTheReason) {
     ScratchDir dir;
     c.make(dir);
     EepromImage image = Filled(0x42);
-    RadioConfig config;
-    const DefaultConfigLoad load = LoadDefaultConfig(dir.path(), image, config);
+    const DefaultConfigLoad load = ReadDefaultConfig(dir.path(), image);
     EXPECT_EQ(load.status, DefaultConfigStatus::kStartupFailed) << c.what;
     EXPECT_EQ(load.reason, c.reason) << c.what;
     EXPECT_EQ(load.path, dir.path() / "PROGDEF.PX3") << c.what;
@@ -66,8 +67,7 @@ TEST(DefaultConfig, IsFoundWhateverTheLetterCaseOfItsName) {
     EepromImage stored = Filled(7);
     dir.WriteFile(name, FormatConfigText(stored));
     EepromImage image = Filled(0xFF);
-    RadioConfig config;
-    const DefaultConfigLoad load = LoadDefaultConfig(dir.path(), image, config);
+    const DefaultConfigLoad load = ReadDefaultConfig(dir.path(), image);
     EXPECT_EQ(load.status, DefaultConfigStatus::kLoaded) << name;
     EXPECT_EQ(load.path, dir.path() / name);
     EXPECT_EQ(image, stored) << name;
@@ -89,9 +89,8 @@ TEST(DefaultConfig, AnUnreadableOrIncompleteFileStopsWithTheFileAndTheReason) {
     ScratchDir dir;
     c.make(dir);
     EepromImage image = Filled(0x42);
-    RadioConfig config;
     try {
-      LoadDefaultConfig(dir.path(), image, config);
+      ReadDefaultConfig(dir.path(), image);
       ADD_FAILURE() << c.what << ": no stop";
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.exitCode(), kExitIoError) << c.what;

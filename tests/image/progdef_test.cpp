@@ -17,7 +17,8 @@ using testing::DataDir;
 TEST(FactoryConfig, LoadsAsAZA160WithItsCode) {
   EepromImage image{};
   RadioConfig config;
-  ASSERT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  ASSERT_EQ(ReadDefaultConfig(DataDir(), image), DefaultConfigStatus::kLoaded);
+  DecodeImage(image, config);
   EXPECT_EQ(config.typeAndCode.radioType, kZA160);
   EXPECT_EQ(config.typeAndCode.accessCode, "40718253");
   EXPECT_EQ(config.typeAndCode.bandLowMHz, 136);
@@ -36,7 +37,8 @@ TEST(FactoryConfig, LoadsAsAZA160WithItsCode) {
 TEST(FactoryConfig, PresentChannelsAreInTheBandAndOnTheGrid) {
   EepromImage image{};
   RadioConfig config;
-  ASSERT_EQ(LoadDefaultConfig(DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  ASSERT_EQ(ReadDefaultConfig(DataDir(), image), DefaultConfigStatus::kLoaded);
+  DecodeImage(image, config);
   auto word = [&](std::size_t i) { return static_cast<unsigned>(image[i] << 8 | image[i + 1]); };
   int present = 0;
   for (int n = 1; n <= kChannelCount; ++n) {
@@ -58,7 +60,8 @@ TEST(FactoryConfig, PresentChannelsAreInTheBandAndOnTheGrid) {
 TEST(FactoryConfig, ItsProgrammingModeIsRecognisedAndSurvivesASaveAndALoad) {
   EepromImage image{};
   RadioConfig config;
-  ASSERT_EQ(LoadDefaultConfig(testing::DataDir(), image, config), DefaultConfigStatus::kLoaded);
+  ASSERT_EQ(ReadDefaultConfig(testing::DataDir(), image), DefaultConfigStatus::kLoaded);
+  DecodeImage(image, config);
   const ProgrammingMode& mode = config.programmingMode;
   EXPECT_EQ(mode.commonStandard, kCcir);
   EXPECT_EQ(mode.commonToneDuration, 10);

@@ -3,7 +3,13 @@
 #include "journal/read_copies.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "child_process.h"
 #include "image/config_file.h"
 #include "scratch_dir.h"
 #include "test_images.h"
@@ -52,6 +58,48 @@ TEST(ReadCopies, EachReadIsANewFileAndNoneIsReplaced) {
   EXPECT_EQ(read, PatternImage(1));
   ASSERT_TRUE(ReadConfigFile(second.path, read).ok());
   EXPECT_EQ(read, PatternImage(2));
+}
+
+// Benches sharing one backups folder read their sets in the same second:
+// each process gets a name of its own, and every copy holds its own read.
+TEST(ReadCopies, EightProcessesReadingInTheSameSecondKeepEightCopies) {
+  constexpr int kProcesses = 8;
+  constexpr int kRounds = 10;  // the race shows in a few rounds at most
+  ScratchDir dir;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const std::filesystem::path folder = dir.path() / std::to_string(round);
+    const std::tm when = At(2026, 12, 22, 7, 5, 9);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<std::unique_ptr<Child>> children;
+    for (int p = 0; p < kProcesses; ++p)
+      children.push_back(std::make_unique<Child>(
+          [&, p]() -> std::string {
+            const ReadCopy kept = KeepReadCopy(folder, PatternImage(static_cast<std::uint8_t>(p + 1)), when);
+            return kept ? kept.path.string() : "refusé : " + kept.reason;
+          },
+          ChildOptions{.startFd = start[0], .startWriteFd = start[1]}));
+    ::close(start[0]);
+    ::close(start[1]);  // all start
+    std::set<std::string> names;
+    for (auto& child : children) {
+      const std::optional<std::string> name = child->Wait();
+      ASSERT_TRUE(name);
+      EXPECT_EQ(name->rfind(folder.string(), 0), 0u) << *name;
+      names.insert(*name);
+    }
+    EXPECT_EQ(names.size(), std::size_t{kProcesses});
+    // Each copy is one process's read, whole; none was written over.
+    std::set<int> patterns;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      EepromImage read{};
+      ASSERT_TRUE(ReadConfigFile(entry.path(), read).ok()) << entry.path();
+      for (int p = 0; p < kProcesses; ++p)
+        if (read == PatternImage(static_cast<std::uint8_t>(p + 1))) patterns.insert(p);
+    }
+    EXPECT_EQ(patterns.size(), std::size_t{kProcesses});
+  }
 }
 
 TEST(ReadCopies, AFolderThatCannotBeMadeKeepsNothingAndSaysWhy) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/text/cp437.h"
 #include "sim/set_series.h"
 #include "sim/simulated_radio.h"
@@ -25,6 +27,31 @@ TEST(SetLine, AMissingDeviceGivesItsAlertText) {
   EXPECT_EQ(chosen.device, nullptr);
   EXPECT_EQ(chosen.problem, "  port série absent : /dev/px3-absent"_cp);
   EXPECT_NE(chosen.reason.find("/dev/px3-absent"), std::string::npos);
+}
+
+// One message a port that cannot be opened, saying what is wrong once:
+// the system's reason only where the alert does not say it.
+TEST(SetLine, APortThatCannotBeOpenedIsSaidOnce) {
+  ScratchDir scratch;
+  scratch.WriteFile("fichier", "x");
+  std::filesystem::create_directories(scratch.path() / "dossier");
+  SteadyClock clock;
+  const std::string missing = (scratch.path() / "ttyS77").string();
+  const std::string file = (scratch.path() / "fichier").string();
+  const std::string folder = (scratch.path() / "dossier").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "port série absent : " + missing},
+      {file, "port série inutilisable : " + file + " (ce n'est pas un terminal)"},
+      {folder, "port série inutilisable : " + folder + " (c'est un dossier)"},
+  };
+  for (const auto& [port, said] : cases) {
+    const set::OpenedLine line = set::OpenSetLine(port.c_str(), clock);
+    EXPECT_EQ(line.device, nullptr) << port;
+    EXPECT_EQ(set::LineProblem(line), said);
+  }
+  const set::OpenedLine wrong = set::OpenSetLine("sim:2", clock, {.ports = "2:grille"});
+  EXPECT_EQ(set::LineProblem(wrong), wrong.settingProblem);
+  EXPECT_EQ(set::LineProblem(set::OpenSetLine("sim", clock)), "");
 }
 
 TEST(SetLine, ADeviceTriedByDefaultIsToldToBeChosenWithTheSetting) {

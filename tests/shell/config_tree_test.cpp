@@ -10,7 +10,7 @@
 
 #include "platform/text/cp437.h"
 #include "scratch_dir.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "ui_fixture.h"
 
 namespace px3 {

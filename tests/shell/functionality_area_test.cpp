@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "scratch_dir.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "ui_fixture.h"
 
 namespace px3 {

@@ -13,7 +13,7 @@
 #include "platform/process/stop.h"
 #include "scratch_dir.h"
 #include "shell/journal_alert.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "sim/simulated_radio.h"
 #include "ui_fixture.h"
 #include "virtual_scheduler.h"

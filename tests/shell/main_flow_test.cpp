@@ -4,7 +4,7 @@
 #include "platform/text/cp437.h"
 #include "scratch_dir.h"
 #include "set/serial_line.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "sim/simulated_radio.h"
 #include "ui_fixture.h"
 #include "virtual_scheduler.h"

@@ -11,7 +11,7 @@
 #include "image/config_file.h"
 #include "platform/process/stop.h"
 #include "scratch_dir.h"
-#include "shell/main_menu.h"
+#include "shell/application.h"
 #include "sim/simulated_radio.h"
 #include "ui_fixture.h"
 #include "virtual_scheduler.h"

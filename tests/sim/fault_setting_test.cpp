@@ -47,6 +47,9 @@ TEST(FaultSetting, AnEntryNotUnderstoodIsNamedAndNothingIsKept) {
       {"early-end=1", "early-end=1"},
       {"late=x", "late=x"},
       {"late=-5", "late=-5"},
+      {"late=-0", "late=-0"},            // digits alone, no sign
+      {"cts-sending=2/-0", "cts-sending=2/-0"},
+      {"silent#-0", "silent#-0"},
       {"cts-sending=2", "cts-sending=2"},  // no duration
       {"silent@radio", "silent@radio"},  // unknown line
       {"silent#0", "silent#0"},

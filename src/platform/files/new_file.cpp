@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/process/signal_watch.h"
 #include "platform/text/error_text.h"
 
 namespace px3 {
@@ -20,6 +21,8 @@ NewFileResult CreateNewFile(const std::filesystem::path& path, std::string_view 
     }
     return result;
   }
+  // Until it is whole, a signal that ends the program takes the file with it.
+  RemovedOnFatalSignal mark(path);
   std::size_t done = 0;
   bool ok = true;
   while (ok && done < bytes.size()) {
@@ -36,6 +39,7 @@ NewFileResult CreateNewFile(const std::filesystem::path& path, std::string_view 
     ::unlink(path.c_str());
     return result;
   }
+  mark.Release();
   result.status = NewFileResult::kCreated;
   return result;
 }

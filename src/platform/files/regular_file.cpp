@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <istream>
+#include <iterator>
 #include <utility>
 
 namespace px3 {
@@ -79,6 +81,50 @@ int ReadChunks(const FileDescriptor& file, const std::function<bool(std::string_
     if (n < 0) return errno;
     if (n == 0 || !take({buffer, static_cast<std::size_t>(n)})) return 0;
   }
+}
+
+namespace {
+
+// "plus de 4 Mo": what a text that grew past its limit is said to hold.
+std::string MoreThan(std::size_t maxBytes) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  if (maxBytes % kMegabyte == 0) return "plus de " + std::to_string(maxBytes / kMegabyte) + " Mo";
+  return "plus de " + std::to_string(maxBytes) + " octets";
+}
+
+}  // namespace
+
+WholeFile ReadWholeRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  WholeFile read;
+  OpenedFile opened = OpenRegularFileForReading(path, maxBytes);
+  if (!opened.ok()) {
+    read.reason = opened.Reason();
+    return read;
+  }
+  std::string bytes;
+  const int error = ReadChunks(opened.file, [&](std::string_view chunk) {
+    bytes.append(chunk);
+    return bytes.size() <= maxBytes;
+  });
+  if (error != 0) {
+    read.reason = SystemErrorText(error);
+  } else if (bytes.size() > maxBytes) {
+    read.reason = MoreThan(maxBytes);
+  } else {
+    read.bytes = std::move(bytes);
+  }
+  return read;
+}
+
+WholeFile ReadWholeStream(std::istream& in, std::size_t maxBytes) {
+  WholeFile read;
+  std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  if (bytes.size() > maxBytes) {
+    read.reason = MoreThan(maxBytes);
+  } else {
+    read.bytes = std::move(bytes);
+  }
+  return read;
 }
 
 bool RegularFileReader::Fill() {

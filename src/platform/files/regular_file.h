@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +70,25 @@ OpenedFile OpenRegularFileForReading(const std::filesystem::path& path,
 // `take` until it returns false. 0, or the system's error number when a
 // read failed.
 int ReadChunks(const FileDescriptor& file, const std::function<bool(std::string_view)>& take);
+
+// A text px3 reads whole (a TOML configuration, a channel plan, a fleet's
+// template or table): far larger than any of them, small enough to hold.
+inline constexpr std::size_t kMaxWholeTextBytes = 4 * 1024 * 1024;
+
+// What a whole read gave: the bytes, or why there are none (French).
+struct WholeFile {
+  std::optional<std::string> bytes;
+  std::string reason;  // when there are no bytes
+};
+
+// The regular file `path` read whole, refused when it holds more than
+// `maxBytes` (checked at the open and again as it is read, since it may
+// grow meanwhile).
+WholeFile ReadWholeRegularFile(const std::filesystem::path& path,
+                               std::size_t maxBytes = kMaxWholeTextBytes);
+
+// The same of a stream already open (the standard input).
+WholeFile ReadWholeStream(std::istream& in, std::size_t maxBytes = kMaxWholeTextBytes);
 
 // A regular file read line by line with bounded memory.
 class RegularFileReader {

@@ -4,6 +4,7 @@
 // the same settings and nothing below main looks at the environment.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace px3 {
 
@@ -25,5 +26,12 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 
 // Every setting from `lookup`; an unset variable reads as empty.
 Settings ReadSettings(const EnvironmentLookup& lookup);
+
+// Why `name` (PX3_BENCH) cannot name a bench, in French; empty when it can.
+// It is kept on the server and shown on every bench, so it must be text
+// that shows as itself: 1 to 64 bytes of UTF-8, no control character (C0,
+// DEL, C1), no blank at either end.
+inline constexpr std::size_t kBenchNameMaxBytes = 64;
+std::string BenchNameProblem(std::string_view name);
 
 }  // namespace px3

@@ -69,13 +69,7 @@ std::optional<long> UucpLockHolder(const SerialPortRoots& roots, const std::stri
     const fs::path lock = folder / ("LCK.." + name);
     std::error_code ec;
     if (!fs::is_regular_file(lock, ec)) continue;
-    const std::string text = ReadSmallFile(lock);
-    std::optional<long> pid = WholeNumber(text);
-    if (!pid && text.size() == sizeof(int)) {
-      int binary = 0;
-      std::copy(text.begin(), text.end(), reinterpret_cast<char*>(&binary));
-      pid = binary;
-    }
+    const std::optional<long> pid = LockFileHolder(ReadSmallFile(lock));
     if (pid && ProcessAlive(roots, *pid)) return pid;
   }
   return std::nullopt;
@@ -93,6 +87,14 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::optional<long> LockFileHolder(std::string_view text) {
+  if (const std::optional<long> pid = WholeNumber(text)) return pid;
+  if (text.size() != sizeof(int)) return std::nullopt;
+  int binary = 0;
+  std::copy(text.begin(), text.end(), reinterpret_cast<char*>(&binary));
+  return binary;
+}
 
 std::optional<long> LockHolderIn(std::string_view procLocks, const fs::path& device) {
   struct stat info {};

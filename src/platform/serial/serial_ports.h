@@ -35,6 +35,11 @@ std::vector<SerialPortFound> FindSerialPorts(const SerialPortRoots& roots = {});
 // text of /proc/locks; nothing when no lock names it.
 std::optional<long> LockHolderIn(std::string_view procLocks, const std::filesystem::path& device);
 
+// The process number the text of a UUCP lock file (LCK..NAME) names: as
+// text, in digits with blanks around (most programs), or as the 4 bytes of
+// a binary int (old ones); nothing for anything else.
+std::optional<long> LockFileHolder(std::string_view text);
+
 // The process holding the serial device `device` (a known process number
 // above 0), by its lock, when one does.
 std::optional<long> SerialPortHolder(const std::filesystem::path& device,

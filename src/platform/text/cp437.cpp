@@ -1,5 +1,7 @@
 #include "platform/text/cp437.h"
 
+#include <algorithm>
+
 namespace px3 {
 
 const std::array<char32_t, 256> kCp437ToUnicode = cp437_detail::kTable;
@@ -27,6 +29,17 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   out.reserve(cp437.size() * 2);
   for (char c : cp437) AppendUtf8(out, kCp437ToUnicode[static_cast<unsigned char>(c)]);
   return out;
+}
+
+std::string TrimmedUtf8(const Cp437Text& text, Trim trim) {
+  // After the conversion: bytes 0 and 255 show as blanks too.
+  std::string utf8 = text.Utf8();
+  if (trim != Trim::kLeading) {
+    const std::size_t end = utf8.find_last_not_of(' ');
+    utf8.erase(end == std::string::npos ? 0 : end + 1);
+  }
+  if (trim != Trim::kTrailing) utf8.erase(0, std::min(utf8.find_first_not_of(' '), utf8.size()));
+  return utf8;
 }
 
 int Cp437FromCodePoint(char32_t cp) { return cp437_detail::FromCodePoint(cp); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace px3 {
 
@@ -40,14 +41,14 @@ struct Utf8Literal {
 };
 
 template <std::size_t N>
-struct Cp437Text {
+struct ConvertedLiteral {
   std::array<char, N> bytes{};
   std::size_t size = 0;
 };
 
 template <std::size_t N>
-consteval Cp437Text<N> Convert(const Utf8Literal<N>& in) {
-  Cp437Text<N> out;
+consteval ConvertedLiteral<N> Convert(const Utf8Literal<N>& in) {
+  ConvertedLiteral<N> out;
   std::size_t i = 0;
   while (i + 1 < N) {  // N counts the terminating NUL
     auto b = static_cast<unsigned char>(in.bytes[i]);
@@ -84,5 +85,27 @@ std::string Utf8ToCp437(std::string_view utf8, char replacement = '?');
 // CP437 byte of a code point typed on the keyboard, or -1.
 int Cp437FromCodePoint(char32_t cp);
 void AppendUtf8(std::string& out, char32_t cp);
+
+// A text in code page 437 as it reaches code that speaks UTF-8 (the command
+// line's messages, a log): its type says its encoding, where a std::string
+// alone would leave it to a comment.
+class Cp437Text {
+ public:
+  Cp437Text() = default;
+  explicit Cp437Text(std::string_view bytes) : bytes_(bytes) {}
+  const std::string& bytes() const { return bytes_; }
+  bool empty() const { return bytes_.empty(); }
+  std::string Utf8() const { return Cp437ToUtf8(bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
+// Which blanks a screen's text loses on its way out: cells are padded with
+// blanks, a message or a line of text is not.
+enum class Trim { kBothEnds, kLeading, kTrailing };
+
+// `text` in UTF-8 without the blanks that padded it to its cells.
+std::string TrimmedUtf8(const Cp437Text& text, Trim trim = Trim::kBothEnds);
 
 }  // namespace px3

@@ -6,9 +6,7 @@ namespace {
 bool IsKept(unsigned char c) { return c == '\n' || c == '\r' || c == '\t'; }
 bool IsControl(unsigned char c) { return (c < 0x20 && !IsKept(c)) || c == 0x7F; }
 
-}  // namespace
-
-std::string PrintableText(std::string_view text) {
+std::string Printable(std::string_view text, bool lineEndsKept) {
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -22,10 +20,17 @@ std::string PrintableText(std::string_view text) {
         continue;
       }
     }
-    shown += IsControl(c) ? '?' : static_cast<char>(c);
+    const bool shownAsIs = !IsControl(c) && (lineEndsKept || !IsKept(c));
+    shown += shownAsIs ? static_cast<char>(c) : '?';
   }
   return shown;
 }
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) { return Printable(text, true); }
+
+std::string PrintableField(std::string_view text) { return Printable(text, false); }
 
 PrintableStream::PrintableStream(std::ostream& target) : std::ostream(nullptr), filter_(target) {
   rdbuf(&filter_);

@@ -12,6 +12,10 @@
 namespace px3 {
 
 std::string PrintableText(std::string_view text);
+// The same for a text shown inside one line (a name or a reason in a
+// listing): its line ends and tabs become '?' too, so it cannot split or
+// shift the listing.
+std::string PrintableField(std::string_view text);
 
 // A stream writing to `target` everything it is given, made printable: the
 // command line's messages on standard error go through one.
