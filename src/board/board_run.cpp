@@ -14,7 +14,7 @@ namespace px3::board {
 
 std::string OptionsProblem(const BoardOptions& options) {
   if (options.journal.empty() && options.folders.empty())
-    return "--journal URL (ou PX3_JOURNAL) ou au moins un --dossier LOT attendu";
+    return "--journal URL (ou PX3_JOURNAL) ou au moins un --dossier DOSSIER attendu";
   if (!options.journal.empty() && !options.folders.empty())
     return "--journal et --dossier ne vont pas ensemble : le serveur connaît ses lots";
   if (options.token.empty() && !options.listen.Loopback())

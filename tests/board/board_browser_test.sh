@@ -5,11 +5,12 @@
 # on another loopback address, and a headless Chromium that watches the
 # page (board_browser.py says what it checks). The screenshots are kept in
 # the build folder: board.png, board-etroit.png.
-# Run as: bash board_browser_test.sh PATH_TO_px3 PATH_TO_px3-board DATA_DIR BUILD_DIR
+# Run as: bash board_browser_test.sh PATH_TO_px3 DATA_DIR BUILD_DIR (px3-board beside px3)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../pg/pg_server.sh"
-program=$(realpath "$1") board=$(realpath "$2") data=$(realpath "$3") build=$(realpath "$4")
+program=$(realpath "$1") data=$(realpath "$2") build=$(realpath "$3")
+board() { "$program" board "$@"; }
 
 for need in /usr/bin/chromium /usr/bin/chromedriver; do
   [ -x "$need" ] || { echo "SKIP: $need is missing (Debian chromium, chromium-driver)"; exit 77; }
@@ -52,13 +53,13 @@ token=$(od -An -tx1 -N24 /dev/urandom | tr -d ' \n')
 printf '%s\n' "$token" >"$dir/jeton"
 
 # Off the default address, never without a token.
-"$board" --journal "$server" --ecoute "127.0.0.2:$guarded" >"$dir/refused" 2>&1 &&
+board --journal "$server" --ecoute "127.0.0.2:$guarded" >"$dir/refused" 2>&1 &&
   fail "a board off the default address started without a token"
 grep -q "le tableau demande un jeton : --jeton-fichier FICHIER" "$dir/refused" || fail "$(cat "$dir/refused")"
 
-"$board" --journal "$server" --ecoute "127.0.0.1:$port" >"$dir/board" 2>&1 &
+"$program" board --journal "$server" --ecoute "127.0.0.1:$port" >"$dir/board" 2>&1 &
 pids+=($!)
-"$board" --journal "$server" --ecoute "127.0.0.2:$guarded" --jeton-fichier "$dir/jeton" \
+"$program" board --journal "$server" --ecoute "127.0.0.2:$guarded" --jeton-fichier "$dir/jeton" \
   >"$dir/guarded" 2>&1 &
 pids+=($!)
 for ((i = 0; i < 100; i++)); do
@@ -83,6 +84,25 @@ export SERVER_START="source '$here/../pg/pg_server.sh'; PG_BIN='$PG_BIN'; pg_res
 export SQL="psql -X -At 'host=$dir/server user=px3admin dbname=atelier' -c \"\$1\""
 /usr/bin/python3 "$here/board_browser.py" || {
   echo "--- board:"; cat "$dir/board"; echo "--- benches:"; tail -n 5 "$dir"/out-*; exit 1; }
+
+# Without a server: the lots of the folders given, from their journals.
+"$program" fleet prepare "$data/PROGDEF.PX3" lot.csv -o seul >/dev/null 2>&1 || fail "prepare seul"
+alone=$(free_port 127.0.0.1)
+"$program" board --dossier seul --ecoute "127.0.0.1:$alone" >"$dir/alone" 2>&1 &
+pids+=($!)
+get() {  # get URL: its body
+  /usr/bin/python3 -c 'import sys, time, urllib.request
+for attempt in range(100):
+    try:
+        print(urllib.request.urlopen(sys.argv[1], timeout=10).read().decode()); break
+    except OSError:
+        time.sleep(0.1)' "$1"
+}
+lots=$(get "http://127.0.0.1:$alone/api/lots")
+grep -q '"nom":"seul","postes":8,"programmes":0,"a_reprendre":0,"restants":8' <<<"$lots" ||
+  fail "the board of a folder: $lots $(cat "$dir/alone")"
+get "http://127.0.0.1:$alone/" | grep -q "l'état des ports n'est pas publié" ||
+  fail "the board of a folder: $(get "http://127.0.0.1:$alone/")"
 
 # Nothing of the server's address in what the boards said.
 grep -q -e "$dir/server" -e "dbname" -e "$password" "$dir/board" "$dir/guarded" &&

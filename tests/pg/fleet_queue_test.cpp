@@ -244,7 +244,8 @@ TEST_F(SharedQueueTest, TheQueuesTablesFollowTheJournalsWhicheverComesFirst) {
   record.id = "d2";
   after.Save(record);
   EXPECT_EQ(after.Find({}).size(), 2u);
-  EXPECT_EQ(Cell("SELECT string_agg(version::text, ',') FROM px3_schema"), "3");
+  EXPECT_EQ(Cell("SELECT string_agg(version::text, ',') FROM px3_schema"),
+            std::to_string(journal::kNewestServerSchemaVersion));
 
   const std::string whole = database_ + "_w";
   journal::PgConnection server(admin_ + " dbname=postgres");
