@@ -10,9 +10,11 @@ run by board_browser_test.sh, which gives what it made in the environment:
   SQL              a command that runs its argument on the server (psql -At)
   SHOT             where to keep the screenshots (a path without extension)
   XSS_BENCH        the name of the bench that tries to run a script
+  SERVER_DIR       the server's socket folder, which no page may show
 
 Prints FAIL: ... and exits 1 at the first fault; PASS at the end.
 """
+import http.client
 import json
 import os
 import subprocess
@@ -108,6 +110,15 @@ new MutationObserver(note).observe(document.getElementById('tableau'),
                                    {childList: true, subtree: true});
 note();
 """
+
+
+def _live_status():
+    host, port = BOARD.split("//")[1].split(":")
+    connection = http.client.HTTPConnection(host, int(port), timeout=10)
+    connection.request("GET", "/evenements")
+    status = connection.getresponse().status
+    connection.close()
+    return status
 
 
 def seen(driver):
@@ -262,6 +273,31 @@ def check(driver):
     report = driver.find_element(By.TAG_NAME, "body").text
     if "240101" not in report and "8 / 8" not in report:
         fail("the lot's report: " + report[:500])
+
+    # The live pages are bounded: the browser's and 7 more, then 503; the
+    # board answers meanwhile.
+    host, port = BOARD.split("//")[1].split(":")
+    watchers = []
+    for _ in range(7):
+        connection = http.client.HTTPConnection(host, int(port), timeout=10)
+        connection.request("GET", "/evenements")
+        response = connection.getresponse()
+        if response.status != 200:
+            fail("live page %d: %d" % (len(watchers) + 2, response.status))
+        watchers.append(connection)
+    if fetch(BOARD + "/evenements")[0] != 503:
+        fail("a ninth live page was taken")
+    if fetch(BOARD + "/api/lots")[0] != 200:
+        fail("the board did not answer with its live pages taken")
+    for connection in watchers:
+        connection.close()
+    until("a live page's place given back", lambda: fetch(BOARD + "/metrics")[0] == 200 and
+          _live_status() == 200, 30)
+
+    # Nothing of the server's address in a page.
+    for path in ("/", "/api/lots", "/api/benches", "/metrics"):
+        if os.environ["SERVER_DIR"] in fetch(BOARD + path)[2]:
+            fail(path + " shows the server's address")
 
     # Off the default address, the token.
     for path in ("/", "/api/lots", "/metrics", "/evenements", "/?jeton=mauvais-jeton-0000000"):

@@ -76,7 +76,7 @@ bench() {  # bench NAME FOLDER
 export -f bench
 export program server dir xss
 export BOARD_URL="http://127.0.0.1:$port" GUARDED_URL="http://127.0.0.2:$guarded" TOKEN=$token
-export XSS_BENCH=$xss SHOT="$build/board"
+export XSS_BENCH=$xss SHOT="$build/board" SERVER_DIR="$dir/server"
 export BENCHES='cd "'"$dir/work"'" && { bench banc1 banc1 </dev/null >/dev/null 2>&1 & echo $! >"$dir/bench1"; bench "$xss" banc2 </dev/null >/dev/null 2>&1 & echo $! >"$dir/bench2"; }'
 export BENCHES_WAIT='for f in "$dir/bench1" "$dir/bench2"; do p=$(cat "$f"); while kill -0 "$p" 2>/dev/null; do sleep 0.2; done; done'
 export SERVER_STOP="source '$here/../pg/pg_server.sh'; PG_BIN='$PG_BIN'; pg_stop '$dir/server'"
