@@ -97,6 +97,17 @@ class WatcherPlace {
   std::atomic<std::size_t>& count_;
 };
 
+// Whether `path` is made only of what the board's own paths use, so that
+// it can go back into a header.
+bool OwnPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  for (char c : path)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+          c == '.' || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
 // An event of the live updates: the body, one "data:" line a line.
 std::string BodyEvent(const std::string& body) {
   std::string event = "retry: 3000\nevent: etat\n";
@@ -175,8 +186,8 @@ struct BoardServer::Impl {
         Secure(res, kPagePolicy);
         res.set_header("Set-Cookie", TokenCookie(rules.token));
         // The address without the token, so that it is not kept in the
-        // history; only the board's own paths.
-        res.set_redirect(req.path.empty() || req.path[0] != '/' ? "/" : req.path, 303);
+        // history: a path of the board's own characters, else the page.
+        res.set_redirect(OwnPath(req.path) ? req.path : "/", 303);
         break;
       case Verdict::kNeedToken:
         Page(res, 401,

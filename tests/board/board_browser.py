@@ -309,6 +309,9 @@ def check(driver):
     if status != 303 or headers.get("Location") != "/" or "HttpOnly" not in cookie \
             or "SameSite=Strict" not in cookie:
         fail("the token in the address: %d %s" % (status, dict(headers)))
+    status, headers, _ = fetch(GUARDED + "/%0d%0aX-Injecte:%201?jeton=" + TOKEN)
+    if status != 303 or headers.get("Location") != "/" or headers.get("X-Injecte"):
+        fail("the token with a path of line ends: %d %s" % (status, dict(headers)))
     if fetch(GUARDED + "/api/lots", {"Authorization": "Bearer " + TOKEN})[0] != 200:
         fail("the token as a bearer")
     if fetch(BOARD + "/", {"Host": "ailleurs.example:80"})[0] != 403:
