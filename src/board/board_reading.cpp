@@ -37,15 +37,33 @@ constexpr std::string_view kRegistered =
     "to_char(f.registered AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')";
 // A record of the set `s` of the fleet `f`: its serial, one of the fleet's
 // files, started (a journal time) since the fleet was registered.
-std::string OfTheLot(std::string_view r) {
+std::string OfTheLot(std::string_view r, bool recordsKnowTheirLot) {
   const std::string p(r);
-  return p + ".serial = s.serial AND lower(regexp_replace(coalesce(" + p +
+  return (recordsKnowTheirLot ? "coalesce(" + p + ".lot, s.fleet) = s.fleet AND " : std::string()) +
+         p + ".serial = s.serial AND lower(regexp_replace(coalesce(" + p +
          ".file, ''), '^.*/', '')) = lower(s.file) AND " + p +
          ".started LIKE '____-__-__T__:__:__Z' AND " + p + ".started >= " +
          std::string(kRegistered);
 }
 
-void ReadLots(PgConnection& db, BoardState& state) {
+// What the journal's records hold besides their first columns: since a
+// later px3, the bench and the lot that wrote them.
+struct RecordColumns {
+  bool benchAndLot = false;
+
+  std::string Bench() const {
+    return benchAndLot ? "coalesce(x.bench, x.host, '')" : "coalesce(x.host, '')";
+  }
+};
+
+RecordColumns ColumnsOf(PgConnection& db) {
+  const PgResult found = db.Execute(
+      "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+      "AND table_name = 'px3_records' AND column_name IN ('bench', 'lot')");
+  return {.benchAndLot = found.Text(0, 0) == "2"};
+}
+
+void ReadLots(PgConnection& db, const RecordColumns& columns, BoardState& state) {
   const PgResult rows = db.Execute(
       "SELECT f.fleet, f.name, count(*), count(*) FILTER (WHERE s.state = 'programmed'), "
       "count(*) FILTER (WHERE s.state = 'retry'), count(*) FILTER (WHERE s.state = 'claimed'), "
@@ -55,7 +73,7 @@ void ReadLots(PgConnection& db, BoardState& state) {
       "LEFT JOIN LATERAL (SELECT count(*) FILTER (WHERE x.operation = 'program') AS tries, "
       "min(x.started) FILTER (WHERE x.operation = 'program') AS first, max(x.ended) AS last "
       "FROM px3_records x WHERE x.operation IN ('program', 'verify') AND " +
-      OfTheLot("x") + ") r ON true GROUP BY f.fleet, f.name, f.registered "
+      OfTheLot("x", columns.benchAndLot) + ") r ON true GROUP BY f.fleet, f.name, f.registered "
       "ORDER BY f.registered DESC, f.fleet");
   for (int i = 0; i < rows.rows(); ++i) {
     LotView lot{.id = rows.Text(i, 0),
@@ -128,13 +146,13 @@ std::string Reason(const std::string& outcome, const std::string& reason) {
 constexpr std::string_view kFailed =
     "x.operation IN ('program', 'verify') AND coalesce(x.outcome, '') NOT IN ('', 'succeeded')";
 
-void ReadFailures(PgConnection& db, BoardState& state) {
+void ReadFailures(PgConnection& db, const RecordColumns& columns, BoardState& state) {
   const std::string from =
       " FROM px3_records x JOIN px3_fleet_sets s ON s.serial = x.serial JOIN px3_fleets f ON "
       "f.fleet = s.fleet WHERE " +
-      std::string(kFailed) + " AND " + OfTheLot("x");
+      std::string(kFailed) + " AND " + OfTheLot("x", columns.benchAndLot);
   const PgResult last = db.Execute(
-      "SELECT x.started, f.fleet, f.name, x.serial, coalesce(x.host, ''), "
+      "SELECT x.started, f.fleet, f.name, x.serial, " + columns.Bench() + ", "
       "coalesce(x.device, ''), x.operation, x.outcome, coalesce(x.reason, '')" +
       from + " ORDER BY x.started DESC, x.uid LIMIT " + std::to_string(kFailuresShown));
   for (int i = 0; i < last.rows(); ++i)
@@ -147,7 +165,7 @@ void ReadFailures(PgConnection& db, BoardState& state) {
                               .operation = OperationWord(last.Text(i, 6)),
                               .reason = Reason(last.Text(i, 7), last.Text(i, 8))});
   const PgResult counts = db.Execute(
-      "SELECT f.fleet, coalesce(x.host, ''), coalesce(x.device, ''), x.outcome, "
+      "SELECT f.fleet, " + columns.Bench() + ", coalesce(x.device, ''), x.outcome, "
       "coalesce(x.reason, ''), count(*)" +
       from + " GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5 LIMIT 5000");
   for (int i = 0; i < counts.rows(); ++i)
@@ -185,8 +203,9 @@ BoardState ReadBoardState(PgConnection& db) {
     schemaVersion = IntOf(version, 0, 0);
   }
   if (schemaVersion >= kFleetsVersion) {
-    ReadLots(db, state);
-    ReadFailures(db, state);
+    const RecordColumns columns = ColumnsOf(db);
+    ReadLots(db, columns, state);
+    ReadFailures(db, columns, state);
     ReadProgrammed(db, state);
   }
   if (schemaVersion >= kLiveVersion) ReadRuns(db, state);

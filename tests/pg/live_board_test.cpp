@@ -179,6 +179,19 @@ TEST_F(LiveBoardTest, LotsAndFailuresFromTheQueueAndTheJournal) {
   EXPECT_EQ(state.programmed[0].bench, "banc1");
   EXPECT_EQ(state.programmed[0].count, 2);
   EXPECT_TRUE(state.runs.empty());
+
+  // Records that name their bench and their lot: the bench is said, and a
+  // record of the same serial and file in another lot is not this one's.
+  admin.Run("ALTER TABLE px3_records ADD COLUMN bench TEXT, ADD COLUMN lot TEXT");
+  admin.Execute("UPDATE px3_records SET bench = 'banc <2>', lot = $1 WHERE uid = '6'",
+                {fleet_.Id()});
+  admin.Execute("UPDATE px3_records SET lot = 'un autre lot' WHERE uid = '7'");
+  const BoardState named = Read();
+  ASSERT_EQ(named.failures.size(), 2u);
+  EXPECT_EQ(named.failures[0].reason, "échec : câble");
+  EXPECT_EQ(named.failures[0].bench, "banc <2>");
+  EXPECT_EQ(named.failures[1].bench, "poste-a");
+  EXPECT_EQ(named.lots[0].last, *journal::ParseIsoUtc(later + "6Z"));
 }
 
 // A database without px3's tables yet: an empty board, not a failure.
