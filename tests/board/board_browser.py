@@ -121,6 +121,17 @@ def _live_status():
     return status
 
 
+def lot_id(driver):
+    return driver.find_element(By.CSS_SELECTOR, "article.lot").get_attribute("data-lot")
+
+
+def bench_text(driver, name):
+    for bench in driver.find_elements(By.CSS_SELECTOR, "article.banc"):
+        if bench.get_attribute("data-banc") == name:
+            return bench.text
+    return ""
+
+
 def seen(driver):
     return driver.execute_script("return window.__seen;")
 
@@ -225,6 +236,14 @@ def check(driver):
         fail("/metrics %s, the queue %s:\n%s" % (by_bench, journal_by_bench, metrics))
     if "px3_journal_up 1" not in metrics:
         fail("/metrics: " + metrics)
+
+    # A run whose heartbeat stopped.
+    sql("INSERT INTO px3_board_runs (holder, bench, lot, heartbeat, heartbeat_seconds) VALUES "
+        "('essai', 'banc muet', '%s', now() - interval '2 minutes', 5); "
+        "SELECT pg_notify('px3_board', 'essai')" % lot_id(driver))
+    until("a silent bench", lambda: "sans nouvelles depuis" in bench_text(driver, "banc muet"), 30)
+    sql("DELETE FROM px3_board_runs WHERE holder = 'essai'; SELECT pg_notify('px3_board', 'x')")
+    until("the silent bench gone", lambda: "banc muet" not in page_text(driver), 30)
 
     # A failure another bench sent to the journal: listed with its reason
     # as text, counted by the metrics, and the set no longer a first pass.
