@@ -10,6 +10,7 @@
 #include "board/board_run.h"
 #include "platform/process/settings.h"
 #include "platform/text/printable_text.h"
+#include "platform/text/wrapped_text.h"
 
 int main(int argc, char** argv) {
   const px3::Settings settings =
@@ -18,8 +19,8 @@ int main(int argc, char** argv) {
   px3::PrintableStream err(std::cerr);
   const px3::board::BoardArguments parsed = px3::board::ParseBoardArguments(args, settings);
   if (!parsed.options) {
-    err << "px3 board : " << parsed.problem << "\n      (px3 board --help en donne l'usage)"
-        << std::endl;
+    err << px3::Wrapped("px3 board : " + parsed.problem, px3::kTextColumns, 6)
+        << "      (px3 board --help en donne l'usage)" << std::endl;
     return 2;
   }
   px3::PrintableStream out(std::cout);

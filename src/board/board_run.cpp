@@ -8,6 +8,7 @@
 #include "board/local_source.h"
 #include "board/server_source.h"
 #include "platform/process/signal_watch.h"
+#include "platform/text/wrapped_text.h"
 #include "platform/time/real_clock.h"
 
 namespace px3::board {
@@ -18,14 +19,21 @@ std::string OptionsProblem(const BoardOptions& options) {
   if (!options.journal.empty() && !options.folders.empty())
     return "--journal et --dossier ne vont pas ensemble : le serveur connaît ses lots";
   if (options.token.empty() && !options.listen.Loopback())
-    return "hors de 127.0.0.1, le tableau demande un jeton : --jeton-fichier FICHIER";
+    return "hors de 127.0.0.1, un jeton est exigé : --jeton-fichier FICHIER";
   return {};
 }
 
+namespace {
+
+void Tell(std::ostream& stream, const std::string& text) {
+  stream << Wrapped("px3 board : " + text, kTextColumns, 6) << std::flush;
+}
+
+}  // namespace
+
 int RunBoard(const BoardOptions& options, std::ostream& out, std::ostream& err) {
-  constexpr std::string_view kSaid = "px3 board : ";
   if (const std::string problem = OptionsProblem(options); !problem.empty()) {
-    err << kSaid << problem << std::endl;
+    Tell(err, problem);
     return 2;
   }
   // The signals are watched before anything is opened.
@@ -42,22 +50,19 @@ int RunBoard(const BoardOptions& options, std::ostream& out, std::ostream& err) 
                        return LotSummaryPage(feed.Current()->state, id);
                      });
   if (const std::string problem = server.Bind(options.listen); !problem.empty()) {
-    err << kSaid << problem << std::endl;
+    Tell(err, problem);
     return 2;
   }
   const std::string host =
       options.listen.host.find(':') != std::string::npos ? "[" + options.listen.host + "]"
                                                           : options.listen.host;
-  out << kSaid << "tableau sur http://" << host << ":" << options.listen.port << "/"
-      << (options.token.empty() ? "" : " (jeton demandé : /?jeton=…)") << " ; "
-      << (options.journal.empty() ? "lots des dossiers donnés" : "journal partagé")
-      << " ; Ctrl-C l'arrête" << std::endl;
-  {
-    const std::shared_ptr<const Snapshot> first = feed.Current();
-    if (!first->state.reachable)
-      err << kSaid << "journal partagé injoignable : " << first->state.problem
-          << " ; le tableau le dit et reprend seul à son retour" << std::endl;
-  }
+  Tell(out, "tableau sur http://" + host + ":" + std::to_string(options.listen.port) + "/" +
+                (options.token.empty() ? "" : " (jeton demandé : /?jeton=…)") + " ; " +
+                (options.journal.empty() ? "lots des dossiers donnés" : "journal partagé") +
+                " ; Ctrl-C l'arrête");
+  if (const std::shared_ptr<const Snapshot> first = feed.Current(); !first->state.reachable)
+    Tell(err, "journal partagé injoignable : " + first->state.problem +
+                  " ; le tableau le dit et reprend seul à son retour");
   std::thread serving([&] { server.Serve(); });
   clock.WaitUntil(Clock::kForever, [&] {
     const bool interrupted = signals.TakeInterrupt();
@@ -66,7 +71,7 @@ int RunBoard(const BoardOptions& options, std::ostream& out, std::ostream& err) 
   feed.Stop();
   server.Stop();
   serving.join();
-  out << kSaid << "arrêté" << std::endl;
+  Tell(out, "arrêté");
   return 0;
 }
 

@@ -55,7 +55,7 @@ printf '%s\n' "$token" >"$dir/jeton"
 # Off the default address, never without a token.
 board --journal "$server" --ecoute "127.0.0.2:$guarded" >"$dir/refused" 2>&1 &&
   fail "a board off the default address started without a token"
-grep -q "le tableau demande un jeton : --jeton-fichier FICHIER" "$dir/refused" || fail "$(cat "$dir/refused")"
+grep -q "hors de 127.0.0.1, un jeton est exigé : --jeton-fichier FICHIER" "$dir/refused" || fail "$(cat "$dir/refused")"
 
 "$program" board --journal "$server" --ecoute "127.0.0.1:$port" >"$dir/board" 2>&1 &
 pids+=($!)
