@@ -8,7 +8,8 @@ WERROR := $(if $(CI),ON,OFF)
 PROGRAM_PACKAGES := cmake make g++ libncurses-dev libsqlite3-dev libssl-dev \
   libtomlplusplus-dev libcsv-dev libpq-dev libcpp-httplib-dev
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-filters poppler-utils \
-  man-db mandoc python3 dpkg-dev lintian postgresql chromium chromium-driver python3-selenium
+  man-db mandoc python3 python3-jsonschema dpkg-dev lintian postgresql chromium chromium-driver \
+  python3-selenium
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 
 DEMO_DIR ?= $(BUILD_DIR)/demo

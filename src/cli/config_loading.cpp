@@ -27,7 +27,12 @@ bool ReadConfigArgument(const std::filesystem::path& file, EepromImage& image,
     read.status = ConfigReadResult::kCannotOpen;
     read.reason = "pas d'entrée standard";
   }
-  if (read.ok()) return true;
+  if (read.ok()) {
+    // The screens read such a file silently; a script is told.
+    if (read.linesBeyond)
+      Say(streams.err, {.where = InputName(file), .reason = std::string(kLinesBeyondText)});
+    return true;
+  }
   Say(streams.err, {.what = "fichier illisible", .where = InputName(file), .reason = read.Describe()});
   return false;
 }

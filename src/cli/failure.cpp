@@ -12,7 +12,8 @@ std::string FailureText(const Failure& failure) {
   if (!failure.command.empty()) text += " " + std::string(failure.command);
   text += " : ";
   std::string head = failure.what;
-  if (!failure.where.empty()) head += (head.empty() ? "" : " ") + failure.where;
+  // A name (a file, a key) stays on its line whatever it holds.
+  if (!failure.where.empty()) head += (head.empty() ? "" : " ") + PrintableField(failure.where);
   if (!failure.reason.empty()) head += (head.empty() ? "" : " : ") + failure.reason;
   if (!failure.consequence.empty()) head += (head.empty() ? "" : " ; ") + failure.consequence;
   const std::string line = PrintableText(text + head);

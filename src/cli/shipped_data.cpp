@@ -1,5 +1,10 @@
 #include "cli/shipped_data.h"
 
+#include <stdexcept>
+
+#include "journal/sha256.h"
+#include "platform/files/regular_file.h"
+
 #include "cli/failure.h"
 #include "image/config_file.h"
 
@@ -42,6 +47,18 @@ std::optional<EepromImage> ShippedFactoryImage(CommandStreams streams) {
   Say(streams.err, {.what = "configuration d'usine livrée introuvable (PROGDEF.PX3)",
                     .consequence = "réinstallez px3"});
   return std::nullopt;
+}
+
+std::string ShippedFactorySha256() {
+  const auto data = ShippedDataDirectory(RunningProgramPath());
+  if (!data) return {};
+  const WholeFile file = ReadWholeRegularFile(*data / "PROGDEF.PX3", 64 * 1024);
+  if (!file.bytes) return {};
+  try {
+    return journal::Sha256Hex(*file.bytes);
+  } catch (const std::runtime_error&) {
+    return {};  // no libcrypto: the text says no hash
+  }
 }
 
 }  // namespace px3::cli

@@ -4,6 +4,7 @@
 // for a program run from its build folder.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "cli/command_streams.h"
 #include "image/eeprom_image.h"
@@ -20,5 +21,9 @@ std::filesystem::path RunningProgramPath();
 // The factory configuration px3 ships (PROGDEF.PX3 of its data folder);
 // nothing, said, when it cannot be read.
 std::optional<EepromImage> ShippedFactoryImage(CommandStreams streams);
+
+// The SHA-256 of that file's bytes (what sha256sum says of it); empty when
+// it cannot be read or hashed.
+std::string ShippedFactorySha256();
 
 }  // namespace px3::cli

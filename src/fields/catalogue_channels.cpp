@@ -45,7 +45,8 @@ Field AccessCodeField() {
         if (!IsAccessCodeEntry(text)) return "8 chiffres attendus";
         c.typeAndCode.accessCode = text;
         return {};
-      });
+      },
+      SchemaOfPattern("^[0-9]{8}$"));
 }
 
 Field TypeField() {
@@ -78,8 +79,21 @@ bool Fits(Words w, const TypeAndCode& type) {
   return w.tenHz <= kLastFiveDecimals && InBand(w.hundredKHz / 10u, type) && OnGrid(w.tenHz, type);
 }
 
-// "156,52500", "156.525": MHz with up to five decimals (zeros past them).
-std::string ReadFrequency(std::string text, const TypeAndCode& type, bool raw, Words& w) {
+// "156,52500", "156.525": MHz with up to five decimals (zeros past them),
+// as the screens take it: digits and one decimal separator, nothing else.
+std::string ReadFrequency(std::string_view given, const TypeAndCode& type, bool raw, Words& w) {
+  // A blank after the separator is no zero.
+  const std::string_view text0 = TrimmedBlanks(given);
+  const std::size_t separator = given.find_first_of(",.");
+  if (text0.find_first_of(" \t") != std::string_view::npos ||
+      (separator != std::string_view::npos &&
+       given.find_first_of(" \t", separator) != std::string_view::npos))
+    return "blanc dans le nombre : des chiffres et une virgule (ou un point), sans blanc";
+  if (text0.empty() || text0.find_first_not_of("0123456789,.") != std::string_view::npos)
+    return "fréquence en MHz attendue (par exemple 156,52500)";
+  if (text0.back() == ',' || text0.back() == '.')
+    return "chiffres attendus après « " + std::string(1, text0.back()) + " »";
+  std::string text(text0);
   std::replace(text.begin(), text.end(), ',', '.');
   const std::size_t point = text.find('.');
   std::string whole = text.substr(0, point);
@@ -120,17 +134,17 @@ Field FrequencyField(int n, bool transmit) {
         const Words w{transmit ? c.txHundredKHz : c.rxHundredKHz,
                       RemainderWord(transmit ? c.txRemainder : c.rxRemainder,
                                     transmit ? c.txTenHzWord : c.rxTenHzWord)};
-        if (w.hundredKHz == kNoFrequency) {
-          if (w.tenHz == 0) return FieldValue::Text("");
-          return FieldValue::List({FieldValue::Number(w.hundredKHz), FieldValue::Number(w.tenHz)})
-              .Raw();
-        }
+        // Without its 100 kHz word a group holds no frequency (a channel
+        // that only receives), whatever its lower word: that word belongs to
+        // no field then.
+        if (w.hundredKHz == kNoFrequency) return FieldValue::Text("");
         if (Fits(w, config.typeAndCode)) return FieldValue::Text(FrequencyText(w));
         if (w.tenHz <= kLastFiveDecimals) return FieldValue::Text(FrequencyText(w)).Raw();
         return FieldValue::List({FieldValue::Number(w.hundredKHz), FieldValue::Number(w.tenHz)})
             .Raw();
       },
       [=](RadioConfig& config, const FieldValue& v) -> std::string {
+        ChannelRecord& c = Channel(config, n);
         Words w{kNoFrequency, 0};
         if (v.kind == FieldValue::kList) {
           if (!v.raw || v.items.size() != 2) return "fréquence en MHz attendue";
@@ -138,16 +152,20 @@ Field FrequencyField(int n, bool transmit) {
           const auto low = NumberOf(v.items[1], 0xFFFF);
           if (!high || !low) return "deux mots de 0 à 65535 attendus";
           w = {static_cast<std::uint16_t>(*high), static_cast<std::uint16_t>(*low)};
-        } else if (!v.text.empty()) {
-          if (auto problem = ReadFrequency(v.text, config.typeAndCode, v.raw, w); !problem.empty())
-            return problem;
+        } else if (TrimmedBlanks(v.text).empty()) {
+          // No frequency: the lower word stays as it was, for no field shows it.
+          (transmit ? c.txHundredKHz : c.rxHundredKHz) = kNoFrequency;
+          return {};
+        } else if (auto problem = ReadFrequency(v.text, config.typeAndCode, v.raw, w);
+                   !problem.empty()) {
+          return problem;
         }
-        ChannelRecord& c = Channel(config, n);
         (transmit ? c.txHundredKHz : c.rxHundredKHz) = w.hundredKHz;
         (transmit ? c.txRemainder : c.rxRemainder) = static_cast<std::uint16_t>(w.tenHz / 10);
         (transmit ? c.txTenHzWord : c.rxTenHzWord) = w.tenHz;
         return {};
-      });
+      },
+      SchemaOfPattern("^([0-9]+([,.][0-9]+)?)?$"));
 }
 
 // A CTCSS number, or "non" when none is used.
@@ -178,18 +196,25 @@ Field CtcssField(int n, bool transmit) {
         (transmit ? c.txToneOn : c.rxToneOn) = true;
         (transmit ? c.txToneNumber : c.rxToneNumber) = static_cast<std::uint8_t>(*number);
         return {};
-      });
+      },
+      SchemaOfEither(SchemaOfNames({"non"}), SchemaOfNumber(0, kHighestTone)));
 }
 
 void AddChannel(std::vector<Field>& fields, int n) {
   const std::string key = "canal." + TwoDigits(n) + ".";
   const std::size_t flags = ChannelFlagsIndex(n);
   const auto record = [n](RadioConfig& c) -> ChannelRecord& { return Channel(c, n); };
-  fields.push_back(YesNoField(
+  Field presence = YesNoField(
       {key + "present", "Présence du canal n°" + std::to_string(n),
        Joined({Bytes(ChannelTxFrequencyIndex(n), 4), Bytes(ChannelRxFrequencyIndex(n), 4)})},
       [record](RadioConfig& c) -> bool& { return record(c).present; },
-      [n](RadioConfig& c, bool present) { SetChannelPresence(c, n, present); }));
+      [n](RadioConfig& c, bool present) { SetChannelPresence(c, n, present); });
+  // A channel is read back present when it has a frequency.
+  presence.whyNotKept = [key](const RadioConfig&) {
+    return "un canal présent a une fréquence au moins : donnez aussi " + key + "emission ou " +
+           key + "reception";
+  };
+  fields.push_back(std::move(presence));
   fields.push_back(FrequencyField(n, true));
   fields.push_back(FrequencyField(n, false));
   fields.push_back(CtcssField(n, true));

@@ -1,13 +1,11 @@
-// "Fonctionnalités" with its scanning and secrets screens, and "Affichage".
+// "Fonctionnalités" with its scanning and secrets screens.
 #include <algorithm>
 
 #include "fields/catalogue_parts.h"
 #include "fields/field_kinds.h"
-#include "image/codec_display.h"
 #include "image/codec_functionalities.h"
 #include "image/codec_selcall_options.h"
 #include "platform/text/cp437.h"
-#include "config/display_symbols.h"
 #include "config/functionality_texts.h"
 
 namespace px3::fields {
@@ -106,128 +104,12 @@ void AddSecretsScreen(std::vector<Field>& f) {
                    &F::decodingRequiredForCom));
 }
 
-// The symbol of a character shown in a layout, 0 for none.
-std::uint8_t SymbolOfCharacter(char32_t c, const DisplayConfig& display) {
-  for (int k = 1; k <= kDisplaySymbolCount; ++k)
-    if (kCp437ToUnicode[static_cast<unsigned char>(SymbolOf(display, k).character)] == c)
-      return static_cast<std::uint8_t>(k);
-  return 0;
-}
-
-// The symbols a construction may place: the standard one builds with 1..9,
-// the telephone one keeps those of the standard layout but the call code and
-// adds 10 and 11.
-bool Allowed(std::uint8_t symbol, bool standard) {
-  if (standard) return symbol >= 1 && symbol <= kSymbolHorn;
-  return symbol >= 1 && symbol != kSymbolCallCode;
-}
-
-// Each symbol but the space on one run of cells, as a construction lays them.
-bool AsConstructed(const DisplayLayout& cells, bool standard) {
-  for (int k = 1; k <= kDisplaySymbolCount; ++k) {
-    const auto symbol = static_cast<std::uint8_t>(k);
-    const auto first = std::find(cells.begin(), cells.end(), symbol);
-    if (first == cells.end()) continue;
-    if (!Allowed(symbol, standard)) return false;
-    if (symbol == kSymbolSpace) continue;
-    const auto last = std::find(cells.rbegin(), cells.rend(), symbol).base();
-    if (std::any_of(first, last, [symbol](std::uint8_t s) { return s != symbol; })) return false;
-  }
-  return true;
-}
-
-std::vector<char32_t> CodePoints(std::string_view utf8) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
-    char32_t cp = len == 1 ? b : len == 2 ? b & 0x1Fu : len == 3 ? b & 0x0Fu : b & 0x07u;
-    for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
-
-Field LayoutField(bool standard) {
-  FieldBasics basics{standard ? "affichage.standard" : "affichage.telephone",
-                 standard ? "Affichage standard" : "Aff. mode Tél.",
-                 standard ? Bytes(kDisplayStartIndex, 4) : Bytes(kDisplayStartIndex + 4)};
-  const auto layout = [standard](RadioConfig& c) -> DisplayLayout& {
-    return standard ? c.display.standardDisplay : c.display.telephoneDisplay;
-  };
-  return MakeField(
-      std::move(basics),
-      standard ? "16 cases parmi  ↑CHARM↓K, chaque symbole d'un seul tenant"
-               : "16 cases parmi  ↑CHRM↓KIa, chaque symbole d'un seul tenant",
-      [=](const RadioConfig& c) {
-        const DisplayLayout& cells = Read(Access<DisplayLayout>(layout), c);
-        const FieldValue text =
-            FieldValue::Text(Cp437ToUtf8(LayoutText(c.display, cells, kDisplayCells)));
-        return AsConstructed(cells, standard) ? text : text.Raw();
-      },
-      [=](RadioConfig& c, const FieldValue& v) -> std::string {
-        std::string text;
-        if (auto problem = ExpectedText(v, text); !problem.empty()) return problem;
-        const std::vector<char32_t> points = CodePoints(text);
-        if (points.size() > kDisplayCells) return "16 cases au plus";
-        DisplayLayout cells = DisplayConfig::FilledLayout();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-          cells[i] = SymbolOfCharacter(points[i], c.display);
-          if (cells[i] == 0) return "case " + std::to_string(i + 1) + " : symbole inconnu";
-        }
-        if (!v.raw && !AsConstructed(cells, standard))
-          return "symbole interdit dans cet affichage, ou en plusieurs morceaux";
-        layout(c) = cells;
-        return {};
-      });
-}
-
-// The length of a symbol the variable tones of a sequence give; for "A"
-// and "R" also the abbreviated numbers' count of call or relay digits.
-Field SymbolLengthField(const std::string& key, const std::string& label, int symbol,
-                        std::size_t index) {
-  return NumberField({key, label, Bytes(index)},
-                     [symbol](RadioConfig& c) -> std::uint8_t& {
-                       return SymbolOf(c.display, symbol).length;
-                     },
-                     {0, 5, 1, ""}, [symbol](RadioConfig& c, std::uint8_t length) {
-                       SymbolOf(c.display, symbol).length = length;
-                       SymbolOf(c.display, symbol).mandatory = length != 0;
-                       for (AbbreviatedNumber& a : c.selcall.abbreviatedNumbers) {
-                         if (symbol == kSymbolCallCode) a.callVariableCount = length;
-                         if (symbol == kSymbolRelayCode) a.relayVariableCount = length;
-                       }
-                     });
-}
-
 }  // namespace
 
 void AddFunctionalities(std::vector<Field>& fields) {
   AddMainScreen(fields);
   AddScanningScreen(fields);
   AddSecretsScreen(fields);
-}
-
-void AddDisplay(std::vector<Field>& fields) {
-  fields.push_back(LayoutField(true));
-  fields.push_back(LayoutField(false));
-  fields.push_back(NumberField({"affichage.nombre_de_c", "Nombre de C",
-                                Bytes(kDisplayLengthIndex)},
-                               [](RadioConfig& c) -> std::uint8_t& {
-                                 return SymbolOf(c.display, kSymbolChannel).length;
-                               },
-                               {0, 2, 1, ""}));
-  fields.push_back(SymbolLengthField("affichage.longueur_code_appel",
-                                     "Longueur du code appel (A)", kSymbolCallCode,
-                                     kDisplayLengthIndex + 1));
-  fields.push_back(SymbolLengthField("affichage.longueur_code_relais",
-                                     "Longueur du code relais (R)", kSymbolRelayCode,
-                                     kDisplayLengthIndex + 2));
-  fields.push_back(SymbolLengthField("affichage.longueur_numero_abonne",
-                                     "Longueur du numéro abonné (a)", kSymbolSubscriber,
-                                     kDisplayLengthIndex + 3));
 }
 
 }  // namespace px3::fields

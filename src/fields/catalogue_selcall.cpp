@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::string_view kToneDigits = "0123456789ABCDE";
 constexpr std::string_view kDecimalDigits = "0123456789";
+constexpr std::string_view kNoFleets =
+    "les flottes ne sont pas en service (option.flottes_dans_le_reseau = \"oui\" d'abord)";
 
 using OptionFlag = bool SelectiveCallOptions::*;
 
@@ -104,23 +106,34 @@ Field TonesField(int number) {
         text = Upper(text);
         if (text.size() > kToneCount) return "au plus 5 tons";
         if (!IsToneText(text, v.raw)) return "tons de 0 à 9 et de A à E attendus";
+        if (number == kFleetSequence && !v.raw && !text.empty() && !c.selcall.fleetsInNetwork)
+          return std::string(kNoFleets);
         // A raw text keeps its fillers where they stand.
         SetSequenceTones(c, number, text);
         return {};
-      });
+      },
+      SchemaOfPattern("^[0-9A-Ea-e]{0,5}$"));
   if (number <= kRegularSequenceCount) f.mayReach = LayoutBits(number);
   return f;
 }
 
 Field StandardField(int number) {
   Choice choice{StandardListItems(), 0, 0, 15};
-  return ChoiceField({"sequence." + SequenceKey(number) + ".standard",
+  Field f = ChoiceField({"sequence." + SequenceKey(number) + ".standard",
                       "Séquence " + SequenceLabel(number) + " : standard",
                       Bits(SequenceRecord(number), 0xF0)},
                      [number](RadioConfig& c) -> std::uint8_t& {
                        return SequenceByNumber(c.toneSequences, number)->standard;
                      },
                      choice);
+  if (number != kFleetSequence) return f;
+  // Without fleets the byte of the standard holds 0xFF.
+  const auto set = f.set;
+  f.set = [set](RadioConfig& c, const FieldValue& v) -> std::string {
+    if (!v.raw && !c.selcall.fleetsInNetwork) return std::string(kNoFleets);
+    return set(c, v);
+  };
+  return f;
 }
 
 Field DurationsField(int number) {
@@ -156,7 +169,8 @@ Field DurationsField(int number) {
         }
         SetDurations(change, values, *SequenceByNumber(c.toneSequences, number));
         return {};
-      });
+      },
+      SchemaOfList(SchemaOfNumber(10, 2000, 10), kToneCount, 1));
 }
 
 Field VariablesField(int number) {
@@ -187,13 +201,16 @@ Field VariablesField(int number) {
           const auto t = NumberOf(item, 5);
           if (!t || *t < 1) return "positions de 1 à 5 attendues";
           if (!v.raw && *t > s.toneCount)
-            return "le ton " + std::to_string(*t) + " n'existe pas : la séquence a " +
-                   std::to_string(s.toneCount) + " tons";
+            return "le ton " + std::to_string(*t) + " n'existe pas : la séquence " +
+                   (s.toneCount == 0   ? std::string("n'a aucun ton")
+                    : s.toneCount == 1 ? std::string("a 1 ton")
+                                       : "a " + std::to_string(s.toneCount) + " tons");
           flags[static_cast<std::size_t>(*t - 1)] = true;
         }
         SetSequenceVariableTones(c, number, flags);
         return {};
-      });
+      },
+      SchemaOfList(SchemaOfNumber(1, kToneCount), kToneCount));
   f.mayReach = LayoutBits(number);
   return f;
 }
@@ -225,7 +242,9 @@ bool AsEdited(const RadioConfig& c, const SequenceTrain& train) {
       if (train.sequence[i] != kEmptyEntry || train.inter[i] != kEmptyEntry) return false;
       continue;
     }
-    if (SequenceByNumber(c.toneSequences, train.sequence[i]) == nullptr) return false;
+    if (SequenceByNumber(c.toneSequences, train.sequence[i]) == nullptr ||
+        train.sequence[i] == kFleetSequence)
+      return false;
     if (train.inter[i] > kHighestInterSequence || (e + 1 == train.count && train.inter[i] != 0))
       return false;
     weight += ToneCountOf(c.toneSequences, train.sequence[i]) + (train.inter[i] != 0 ? 1 : 0);
@@ -239,6 +258,8 @@ std::string ReadEntry(const FieldValue& item, std::uint8_t& sequence, std::uint8
   const std::size_t plus = text.find('+');
   const auto number = SequenceNumberOf(text.substr(0, plus));
   if (!number) return "séquence inconnue « " + item.text + " »";
+  // The train editor does not offer the fleet sequence.
+  if (*number == kFleetSequence) return "la séquence flotte ne se met pas dans une suite";
   sequence = *number;
   inter = 0;
   if (plus != std::string::npos) {
@@ -296,7 +317,10 @@ Field TrainField(int t) {
         if (weight > kMostTonesInTrain) return "plus de 20 tons et interséquences";
         train = edited;
         return {};
-      });
+      },
+      SchemaOfList(SchemaOfPattern("^(identite|etat|relais|appel|interface|abonne|transfert|"
+                                   "speciale_[1-4])([+][1-5])?$"),
+                   kTrainEntries));
 }
 
 Field CallBackField(bool emit) {
@@ -329,6 +353,9 @@ Field CallBackField(bool emit) {
     return set(c, v);
   };
   f.accepted = "une séquence autre que flotte (identite, etat, ..., speciale_4)";
+  std::vector<std::string> names = choice.names;
+  std::erase(names, std::string("(flotte)"));
+  f.schema = SchemaOfNames(names);
   return f;
 }
 
@@ -391,11 +418,16 @@ void AddOptions(std::vector<Field>& f) {
                      5, &O::pttSuiteInCom));
   // "NON" empties the fleet sequence (tones and flags); without fleets its
   // first byte is 0xFF.
-  f.push_back(YesNoField({k + "flottes_dans_le_reseau", "Flotte dans le réseau",
+  Field fleetsField = YesNoField({k + "flottes_dans_le_reseau", "Flotte dans le réseau",
                           Joined({Bytes(SequenceRecord(kFleetSequence), 3),
                                   FlagBits(kFleetSequence)})},
                          [](RadioConfig& c) -> bool& { return c.selcall.fleetsInNetwork; },
-                         SetFleetsInNetwork));
+                         SetFleetsInNetwork);
+  // Fleets are read back from the fleet sequence's tones.
+  fleetsField.whyNotKept = [](const RadioConfig&) {
+    return std::string("suit les tons de la séquence flotte : donnez aussi sequence.flotte.tons");
+  };
+  f.push_back(std::move(fleetsField));
   for (int n = 0; n < kFleetCount; ++n) {
     const std::size_t index = n < 8 ? kFleetByte20 : kFeatureByte1F;
     const int bit = n < 8 ? 7 - n : (n == 8 ? 7 : 6);
@@ -407,10 +439,17 @@ void AddOptions(std::vector<Field>& f) {
   }
   f.push_back(Option(k + "appel_de_flotte", "Appel de flotte", kFeatureByte1F, 5, &O::fleetCall));
   // "non" makes the transfer sequence 00000 without variable tone.
-  f.push_back(YesNoField({k + "transfert_autorise", "Transfert autorisé",
+  Field transfer = YesNoField({k + "transfert_autorise", "Transfert autorisé",
                           Joined({ToneBits(kTransferSequence), FlagBits(kTransferSequence)})},
                          [](RadioConfig& c) -> bool& { return c.selcall.transferAllowed; },
-                         SetTransferAllowed));
+                         SetTransferAllowed);
+  // The transfer is read back from the transfer sequence's variable tones.
+  transfer.whyNotKept = [](const RadioConfig&) {
+    return std::string(
+        "suit les tons variables de la séquence de transfert (sequence.transfert.variables) : "
+        "« oui » en demande un, « non » n'en admet aucun");
+  };
+  f.push_back(std::move(transfer));
   f.push_back(NumberField({k + "canal_transfert", "Canal HF pour le transfert",
                            Bytes(kTransferChannelIndex)},
                           OptionByteOf(&O::transferChannel), {1, 18, 1, ""}));
@@ -437,7 +476,8 @@ void AddOptions(std::vector<Field>& f) {
         if (text.size() != 1 || !IsToneText(text, v.raw)) return "un ton de 0 à 9 ou de A à E attendu";
         c.selcall.groupTone = text[0];
         return {};
-      }));
+      },
+      SchemaOfPattern("^[0-9A-Ea-e]$")));
 }
 
 void AddCallMemory(std::vector<Field>& f) {
@@ -468,6 +508,14 @@ std::vector<ReachedBits> NibbleBits(std::size_t record, int first, int count) {
     bits.push_back({record + static_cast<std::size_t>(n / 2),
                     static_cast<std::uint8_t>(n % 2 == 0 ? 0xF0 : 0x0F)});
   return bits;
+}
+
+// "3 chiffres attendus (...)": as many digits as the sequence has variable tones.
+std::string DigitsExpected(std::size_t variable, std::string_view sequence) {
+  const std::string named = "de la séquence " + std::string(sequence);
+  if (variable == 0) return "aucun chiffre : la séquence " + std::string(sequence) + " n'a pas de ton variable";
+  if (variable == 1) return "1 chiffre attendu (le ton variable " + named + ")";
+  return std::to_string(variable) + " chiffres attendus (les tons variables " + named + ")";
 }
 
 // The relay or call digits of a number: the digits typed, each on the next
@@ -514,15 +562,15 @@ Field DigitsField(int n, bool relay) {
                            [&](char d) { return allowed.find(d) != std::string_view::npos; }))
             return relay ? "chiffres de 0 à 9 attendus" : "tons de 0 à 9 et de A à E attendus";
           if (!text.empty() && text.size() != variable)
-            return std::to_string(variable) + " chiffres attendus (les tons variables de la séquence " +
-                   (relay ? "relais)" : "appel)");
+            return DigitsExpected(variable, relay ? "relais" : "appel");
           digits(c) = PlaceDigits(text, flags);
         }
         AbbreviatedNumber& a = c.selcall.abbreviatedNumbers[static_cast<std::size_t>(n - 1)];
         (relay ? a.relayDigitCount : a.callDigitCount) =
             static_cast<std::uint8_t>(DigitsShown(digits(c)).size());
         return {};
-      });
+      },
+      SchemaOfPattern(relay ? "^[0-9]{0,5}$" : "^[0-9A-Ea-e]{0,5}$"));
 }
 
 void AddAbbreviatedNumbers(std::vector<Field>& f) {

@@ -1,10 +1,13 @@
 #include "fields/channel_plan_csv.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "fields/catalogue_parts.h"
 #include "fields/field_catalogue.h"
+#include "fields/given_values.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::fields {
 namespace {
@@ -29,6 +32,13 @@ std::string ChannelPlanCsv(const RadioConfig& config) {
 }
 
 std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfig& config) {
+  Configuration configuration(EepromImage{}, config);
+  const auto problem = ApplyChannelPlanCsv(bytes, configuration);
+  config = configuration.config();
+  return problem;
+}
+
+std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, Configuration& configuration) {
   CsvReading reading = ReadCsvTable(bytes);
   if (auto* problem = std::get_if<CsvProblem>(&reading)) return *problem;
   const CsvTable& table = std::get<CsvTable>(reading);
@@ -39,48 +49,67 @@ std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfi
   std::set<std::string> seen;
   for (std::size_t i = 0; i < table.header.size(); ++i) {
     const std::string name = Folded(table.header[i]);
-    const int column = static_cast<int>(i) + 1;
-    if (!seen.insert(name).second) return CsvProblem{1, column, name, "colonne en double"};
+    const int column = table.ColumnNumber(i);
+    if (!seen.insert(name).second) return CsvProblem{1, column, PrintableField(name), "colonne en double"};
     if (name == kNumberColumn) {
       numberColumn = i;
     } else if (FindField("canal.01." + name) == nullptr) {
-      return CsvProblem{1, column, table.header[i], "colonne inconnue"};
+      return CsvProblem{1, column, PrintableField(table.header[i]), "colonne inconnue"};
     }
     names.push_back(name);
   }
   if (!numberColumn) return CsvProblem{1, 0, {}, "colonne « canal » attendue dans l'en-tête"};
+  const auto has = [&](std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
 
-  RadioConfig changed = config;
+  Configuration changed = configuration;
   for (int n = 1; n <= kChannelCount; ++n) {
     const Field* present = FindField("canal." + TwoDigits(n) + ".present");
-    present->set(changed, FieldValue::Text("non"));
+    present->set(changed.config(), FieldValue::Text("non"));
   }
+  std::vector<GivenValue> given;
+  std::map<std::string, std::size_t> columnOf;  // key -> column index, for messages
   std::set<long long> channels;
   for (const CsvRow& row : table.rows) {
-    const int numberAt = static_cast<int>(*numberColumn) + 1;
+    const int numberAt = table.ColumnNumber(*numberColumn);
     const auto n = WholeNumber(row.cells[*numberColumn], kChannelCount);
     if (!n || *n < 1)
       return CsvProblem{row.line, numberAt, std::string(kNumberColumn), "numéro de canal de 1 à 18 attendu"};
     if (!channels.insert(*n).second)
       return CsvProblem{row.line, numberAt, std::string(kNumberColumn), "canal déjà donné plus haut"};
-    // The fields in the catalogue's order, presence first.
+    const std::string channel = "canal." + TwoDigits(static_cast<int>(*n)) + ".";
     bool presenceGiven = false;
-    for (const Field* f : ChannelFields(static_cast<int>(*n))) {
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] != f->name || row.cells[i].empty()) continue;
-        presenceGiven = presenceGiven || f->name == "present";
-        const auto value = ParsePlainText(row.cells[i]);
-        const std::string problem = value ? f->set(changed, *value) : "valeur mal formée";
-        if (!problem.empty())
-          return CsvProblem{row.line, static_cast<int>(i) + 1, table.header[i], problem};
-      }
+    bool frequencyGiven = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i == *numberColumn) continue;
+      const bool frequency = names[i] == "emission" || names[i] == "reception";
+      if (row.cells[i].empty() && !frequency) continue;
+      const auto value = ParsePlainText(row.cells[i]);
+      if (!value)
+        return CsvProblem{row.line, table.ColumnNumber(i), PrintableField(table.header[i]), "valeur mal formée"};
+      presenceGiven = presenceGiven || names[i] == "present";
+      frequencyGiven = frequencyGiven || (frequency && !row.cells[i].empty());
+      given.push_back({channel + names[i], *value, row.line, table.ColumnNumber(i)});
+      columnOf[channel + names[i]] = i;
     }
-    // A row that does not say otherwise makes its channel present.
-    if (!presenceGiven)
-      FindField("canal." + TwoDigits(static_cast<int>(*n)) + ".present")
-          ->set(changed, FieldValue::Text("oui"));
+    // A row that says nothing of its frequencies keeps those the channel
+    // had, and is present when it has one.
+    if (!presenceGiven && !frequencyGiven) {
+      const ChannelRecord& c = changed.config().channelPlan.channels[static_cast<std::size_t>(*n - 1)];
+      if ((!has("emission") && c.txHundredKHz != kNoFrequency) ||
+          (!has("reception") && c.rxHundredKHz != kNoFrequency))
+        given.push_back({channel + "present", FieldValue::Text("oui"), row.line, 0, true});
+    }
   }
-  config = changed;
+  const std::vector<ValueProblem> problems = ApplyGivenValues(given, changed);
+  if (!problems.empty()) {
+    const ValueProblem& p = problems.front();
+    const auto at = columnOf.find(p.key);
+    return CsvProblem{p.line, p.column, at == columnOf.end() ? std::string() : PrintableField(table.header[at->second]),
+                      p.reason};
+  }
+  configuration = changed;
   return std::nullopt;
 }
 

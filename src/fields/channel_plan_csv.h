@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fields/csv_table.h"
-#include "image/radio_config.h"
+#include "config/configuration.h"
 
 namespace px3::fields {
 
@@ -16,9 +16,14 @@ namespace px3::fields {
 std::string ChannelPlanCsv(const RadioConfig& config);
 
 // Replaces the channel plan from a table: each row sets the fields of its
-// channel that its cells give (an empty cell leaves the field as it is),
-// with the screens' checks; a channel without a row becomes absent. The
-// configuration changes only when the whole table is taken.
+// channel that its cells give, with the screens' checks and as px3 set
+// would, each value stored as given; an empty frequency cell is no
+// frequency (a channel that only receives), any other empty cell leaves its
+// field as it is. A row makes its channel present when it has a frequency,
+// unless its "present" cell says otherwise; a channel without a row becomes
+// absent. The configuration changes only when the whole table is taken.
+std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, Configuration& configuration);
+// The same on a configuration alone, as over an image holding nothing else.
 std::optional<CsvProblem> ApplyChannelPlanCsv(std::string_view bytes, RadioConfig& config);
 
 }  // namespace px3::fields

@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -106,19 +107,59 @@ std::string AsUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// A spreadsheet's "Unicode text": UTF-16, with its byte order mark, or NUL
+// bytes between the letters.
+bool IsUtf16(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return true;
+  const std::string_view start = bytes.substr(0, 64);
+  return start.size() >= 4 && std::count(start.begin(), start.end(), '\0') * 4 >= static_cast<long>(start.size());
+}
+
+// Tabs between the header's cells, and neither ";" nor ",".
+bool IsTabSeparated(std::string_view text) {
+  const std::string_view header = text.substr(0, text.find('\n'));
+  return header.find('\t') != std::string_view::npos &&
+         header.find_first_of(";,") == std::string_view::npos;
+}
+
+std::string ColumnsText(std::size_t n) {
+  return n == 1 ? "1 colonne" : std::to_string(n) + " colonnes";
+}
+
+bool AllEmpty(const std::vector<std::string>& cells) {
+  return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return Trimmed(c).empty(); });
+}
+
+}  // namespace
+
 CsvReading ReadCsvTable(std::string_view bytes) {
+  if (IsUtf16(bytes))
+    return CsvProblem{1, 0, {}, "fichier en UTF-16 : enregistrez-le en CSV (Windows-1252 ou UTF-8)"};
   const std::string text = AsUtf8(bytes);
+  if (IsTabSeparated(text))
+    return CsvProblem{1, 0, {},
+                      "cellules séparées par des tabulations : enregistrez le tableau en CSV "
+                      "(« ; » entre les cellules)"};
   const char separator = SeparatorOf(text);
   std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
   if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0)
     return CsvProblem{1, 0, {}, "mémoire insuffisante"};
   csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
 
-  // Fed one byte at a time, so that each row knows the line it starts on.
+  // Fed one byte at a time, so that each row knows the line it starts on,
+  // and a quote left open the line it was opened on.
   Collector collector;
   int line = 1;
+  int quoteLine = 0;
+  bool quoted = false;
   for (char c : text) {
     if (collector.rowLine == 0 && c != '\n' && c != '\r') collector.rowLine = line;
+    if (c == '"') {
+      quoted = !quoted;
+      if (quoted) quoteLine = line;
+    }
     if (csv_parse(parser.get(), &c, 1, Collector::Cell, Collector::RowEnd, &collector) != 1)
       return CsvProblem{line, static_cast<int>(collector.cells.size()) + 1, {},
                         "guillemet mal placé (une cellule entre guillemets finit par un "
@@ -126,24 +167,35 @@ CsvReading ReadCsvTable(std::string_view bytes) {
     if (c == '\n') ++line;
   }
   if (csv_fini(parser.get(), Collector::Cell, Collector::RowEnd, &collector) != 0)
-    return CsvProblem{line, static_cast<int>(collector.cells.size()) + 1, {},
+    return CsvProblem{quoted ? quoteLine : line, static_cast<int>(collector.cells.size()) + 1, {},
                       "guillemet ouvert jamais fermé"};
 
   CsvTable table;
   table.separator = separator;
   if (collector.rows.empty()) return CsvProblem{1, 0, {}, "ligne d'en-tête attendue"};
-  for (const std::string& name : collector.rows.front().cells) table.header.push_back(Trimmed(name));
-  const std::size_t columns = table.header.size();
+  // The columns named in the header; the others hold notes.
+  const std::vector<std::string>& names = collector.rows.front().cells;
+  std::vector<std::size_t> kept;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    if (Trimmed(names[c]).empty()) continue;
+    kept.push_back(c);
+    table.header.push_back(Trimmed(names[c]));
+    table.columnNumbers.push_back(static_cast<int>(c) + 1);
+  }
+  if (kept.empty()) return CsvProblem{1, 0, {}, "ligne d'en-tête attendue (les noms des colonnes)"};
+  const std::size_t columns = names.size();
   for (std::size_t r = 1; r < collector.rows.size(); ++r) {
     CsvRow& row = collector.rows[r];
     // Spreadsheets may end a row with empty cells past the last column.
     while (row.cells.size() > columns && Trimmed(row.cells.back()).empty()) row.cells.pop_back();
     if (row.cells.size() > columns)
       return CsvProblem{row.line, static_cast<int>(columns) + 1, {},
-                        "cellule de trop : l'en-tête a " + std::to_string(columns) + " colonnes"};
+                        "cellule de trop : l'en-tête a " + ColumnsText(columns)};
     row.cells.resize(columns);
-    for (std::string& cell : row.cells) cell = Trimmed(cell);
-    table.rows.push_back(std::move(row));
+    std::vector<std::string> cells;
+    for (std::size_t c : kept) cells.push_back(Trimmed(row.cells[c]));
+    if (AllEmpty(cells)) continue;
+    table.rows.push_back({row.line, std::move(cells)});
   }
   return table;
 }

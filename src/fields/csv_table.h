@@ -3,7 +3,10 @@
 // then one line per row. The reader takes what French spreadsheets write:
 // ";" or "," between cells (the one the header uses), UTF-8 with or without
 // a byte order mark or Windows-1252, quoted cells (with separators, quotes
-// doubled or line breaks inside), CR LF or LF line ends, blank lines.
+// doubled or line breaks inside), CR LF or LF line ends, blank lines. Rows
+// whose cells are all empty, and columns whose header cell is empty (a note
+// typed beside the table), are left out. A file saved as UTF-16 or with tabs
+// between its cells is refused with the way to save it.
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,6 +32,9 @@ struct CsvTable {
   char separator = ';';
   std::vector<std::string> header;  // UTF-8, blanks around removed
   std::vector<CsvRow> rows;
+  // The spreadsheet's number (from 1) of each column of `header`.
+  std::vector<int> columnNumbers;
+  int ColumnNumber(std::size_t column) const { return columnNumbers[column]; }
 };
 
 using CsvReading = std::variant<CsvTable, CsvProblem>;

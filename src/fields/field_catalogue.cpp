@@ -28,6 +28,17 @@ const Field* FindField(std::string_view key) {
   return nullptr;
 }
 
+std::vector<const Field*> FieldsReaching(std::size_t index, std::uint8_t bits) {
+  std::vector<const Field*> found;
+  for (const Field& f : Catalogue())
+    for (const ReachedBits& r : f.reaches)
+      if (r.index == index && (r.mask & bits) != 0) {
+        found.push_back(&f);
+        break;
+      }
+  return found;
+}
+
 std::vector<const Field*> FieldsUnder(std::string_view prefix) {
   std::vector<const Field*> found;
   for (const Field& f : Catalogue()) {

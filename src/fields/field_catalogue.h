@@ -28,6 +28,9 @@ struct Field {
   std::string name;     // the key after it: "emission"
   std::string label;    // UTF-8, as the screens show it
   std::string accepted; // UTF-8: the values the screens accept ("1 à 18", "oui ou non")
+  // The values the screens accept as a JSON Schema of the TOML value (a raw
+  // value aside): {"type": "string", "enum": ["oui", "non"]}.
+  std::string schema = "{}";
   // The value of the configuration, raw when the screens could not give it.
   std::function<FieldValue(const RadioConfig&)> get;
   // Sets the field as the screens do (with their side effects on other
@@ -41,6 +44,18 @@ struct Field {
   // display layouts rebuilt when a symbol's length follows new variable
   // tones), depending on the rest of the configuration.
   std::vector<ReachedBits> mayReach;
+  // Why a value this field took would not be read back as given once the
+  // configuration is saved and loaded (French, the configuration as the
+  // command left it): what the value follows, and what to give with it.
+  // Empty for a field whose values always read back.
+  std::function<std::string(const RadioConfig&)> whyNotKept;
+  // Whether the value `given`, set in `edited`, is taken as a save writes it
+  // though `loaded` (that save loaded again) reads it otherwise: a layout
+  // whose symbols overlap, as only an image holds one, loses in a save the
+  // places of the symbols it hides, as on the screens; and the telephone
+  // layout is read back over the standard one.
+  std::function<bool(const FieldValue& given, const RadioConfig& edited, const RadioConfig& loaded)>
+      takenAsSaved;
 };
 
 // Every field, in the order of the menu tree: "Divers", "Canaux",
@@ -53,6 +68,10 @@ const std::vector<Field>& Catalogue();
 
 // The field of a key, or nullptr.
 const Field* FindField(std::string_view key);
+
+// The fields that reach some of `bits` of byte `index`, in the catalogue's
+// order.
+std::vector<const Field*> FieldsReaching(std::size_t index, std::uint8_t bits);
 
 // The fields whose key is `prefix` or starts with `prefix` followed by a dot.
 std::vector<const Field*> FieldsUnder(std::string_view prefix);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+
 namespace px3::fields {
 namespace {
 
@@ -20,9 +21,36 @@ std::string NamesList(const std::vector<std::string>& names) {
 
 }  // namespace
 
+std::string SchemaOfNames(const std::vector<std::string>& names) {
+  std::string out = "{\"type\": \"string\", \"enum\": [";
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : ", ") + QuotedText(names[i]);
+  return out + "]}";
+}
+
+std::string SchemaOfPattern(std::string_view pattern) {
+  return "{\"type\": \"string\", \"pattern\": " + QuotedText(pattern) + "}";
+}
+
+std::string SchemaOfNumber(int low, int high, int step) {
+  std::string out = "{\"type\": \"integer\", \"minimum\": " + std::to_string(low) +
+                    ", \"maximum\": " + std::to_string(high);
+  if (step != 1) out += ", \"multipleOf\": " + std::to_string(step);
+  return out + "}";
+}
+
+std::string SchemaOfList(const std::string& items, int most, int least) {
+  return "{\"type\": \"array\", \"items\": " + items + ", \"minItems\": " + std::to_string(least) +
+         ", \"maxItems\": " + std::to_string(most) + "}";
+}
+
+std::string SchemaOfEither(const std::string& a, const std::string& b) {
+  return "{\"anyOf\": [" + a + ", " + b + "]}";
+}
+
 Field MakeField(FieldBasics basics, std::string accepted, std::function<FieldValue(const RadioConfig&)> get,
-           std::function<std::string(RadioConfig&, const FieldValue&)> set) {
+           std::function<std::string(RadioConfig&, const FieldValue&)> set, std::string schema) {
   Field f;
+  f.schema = std::move(schema);
   f.key = basics.key;
   const std::size_t dot = basics.key.rfind('.');
   f.section = dot == std::string::npos ? std::string() : basics.key.substr(0, dot);
@@ -81,7 +109,8 @@ Field YesNoField(FieldBasics basics, Access<bool> access, std::function<void(Rad
         else
           access(c) = folded == "oui";
         return {};
-      });
+      },
+      SchemaOfNames({"oui", "non"}));
 }
 
 Field TwoNamesField(FieldBasics basics, Access<bool> access, std::string falseName,
@@ -100,7 +129,8 @@ Field TwoNamesField(FieldBasics basics, Access<bool> access, std::string falseNa
         else
           return accepted + " attendu";
         return {};
-      });
+      },
+      SchemaOfNames({falseName, trueName}));
 }
 
 Field ChoiceField(FieldBasics basics, Access<std::uint8_t> access, Choice choice,
@@ -135,7 +165,8 @@ Field ChoiceField(FieldBasics basics, Access<std::uint8_t> access, Choice choice
         else
           access(c) = byte;
         return {};
-      });
+      },
+      SchemaOfNames(choice.names));
 }
 
 namespace {
@@ -143,6 +174,9 @@ namespace {
 // The byte a shown number stands for, or why it stands for none.
 std::string StoredNumber(const FieldValue& v, const NumberLimits& limits, std::uint8_t& stored) {
   const std::optional<int> shown = NumberOf(v, 1'000'000);
+  if (!shown && v.kind != FieldValue::kList &&
+      TrimmedBlanks(v.text).find_first_of(" \t") != std::string_view::npos)
+    return "blanc dans le nombre : des chiffres seulement";
   if (!shown) return "nombre attendu";
   if (*shown % limits.factor != 0)
     return "multiple de " + std::to_string(limits.factor) + " " + limits.unit + " attendu";
@@ -180,7 +214,8 @@ Field NumberField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits 
         else
           access(c) = stored;
         return {};
-      });
+      },
+      SchemaOfNumber(limits.low * limits.factor, limits.high * limits.factor, limits.factor));
 }
 
 Field NumberOrNoneField(FieldBasics basics, Access<std::uint8_t> access, NumberLimits limits,
@@ -205,7 +240,8 @@ Field NumberOrNoneField(FieldBasics basics, Access<std::uint8_t> access, NumberL
         if (stored == noneValue) return OutOfLimits(limits.low, limits.high, limits.unit);
         access(c) = stored;
         return {};
-      });
+      },
+      SchemaOfEither(SchemaOfNames({noneText}), SchemaOfNumber(limits.low, limits.high)));
 }
 
 }  // namespace px3::fields

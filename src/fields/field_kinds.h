@@ -4,6 +4,7 @@
 // catalogue's files build their fields with these.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,21 @@ struct FieldBasics {
   std::vector<ReachedBits> reaches;
 };
 
-// A field of its own kind: `accepted` says what the set accepts (UTF-8).
+// A field of its own kind: `accepted` says what the set accepts (UTF-8),
+// `schema` the same as a JSON Schema.
 Field MakeField(FieldBasics basics, std::string accepted,
                 std::function<FieldValue(const RadioConfig&)> get,
-                std::function<std::string(RadioConfig&, const FieldValue&)> set);
+                std::function<std::string(RadioConfig&, const FieldValue&)> set,
+                std::string schema = "{}");
+
+// JSON Schemas of the values: one of a few texts; a text matching a
+// regular expression; a whole number from low to high, by `step`; a list of
+// such items.
+std::string SchemaOfNames(const std::vector<std::string>& names);
+std::string SchemaOfPattern(std::string_view pattern);
+std::string SchemaOfNumber(int low, int high, int step = 1);
+std::string SchemaOfList(const std::string& items, int most, int least = 0);
+std::string SchemaOfEither(const std::string& a, const std::string& b);
 
 // Bits [first, first + count) of consecutive whole bytes.
 std::vector<ReachedBits> Bytes(std::size_t first, std::size_t count = 1);

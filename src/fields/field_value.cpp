@@ -8,7 +8,32 @@
 namespace px3::fields {
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string Written(const FieldValue& value, bool quoteText) {
+  std::string inner;
+  switch (value.kind) {
+    case FieldValue::kText: inner = quoteText ? QuotedText(value.text) : value.text; break;
+    case FieldValue::kNumber: inner = value.text; break;
+    case FieldValue::kList: {
+      inner = "[";
+      for (std::size_t i = 0; i < value.items.size(); ++i) {
+        FieldValue item = value.items[i];
+        item.raw = false;
+        inner += (i == 0 ? "" : ", ") + Written(item, true);
+      }
+      inner += "]";
+      break;
+    }
+  }
+  if (!value.raw) return inner;
+  if (value.kind == FieldValue::kText) inner = QuotedText(value.text);
+  return "{ brut = " + inner + " }";
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string QuotedText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -26,43 +51,18 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string Written(const FieldValue& value, bool quoteText) {
-  std::string inner;
-  switch (value.kind) {
-    case FieldValue::kText: inner = quoteText ? Quoted(value.text) : value.text; break;
-    case FieldValue::kNumber: inner = value.text; break;
-    case FieldValue::kList: {
-      inner = "[";
-      for (std::size_t i = 0; i < value.items.size(); ++i) {
-        FieldValue item = value.items[i];
-        item.raw = false;
-        inner += (i == 0 ? "" : ", ") + Written(item, true);
-      }
-      inner += "]";
-      break;
-    }
-  }
-  if (!value.raw) return inner;
-  if (value.kind == FieldValue::kText) inner = Quoted(value.text);
-  return "{ brut = " + inner + " }";
-}
-
-bool Blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view text) {
+std::string_view TrimmedBlanks(std::string_view text) {
   while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
   return text;
 }
-
-}  // namespace
 
 std::string TomlText(const FieldValue& value) { return Written(value, true); }
 
 std::string PlainText(const FieldValue& value) { return Written(value, false); }
 
 std::optional<FieldValue> ParsePlainText(std::string_view text) {
-  const std::string_view trimmed = Trimmed(text);
+  const std::string_view trimmed = TrimmedBlanks(text);
   const bool tomlLooking = !trimmed.empty() && (trimmed.front() == '[' || trimmed.front() == '{' ||
                                                 trimmed.front() == '"' || trimmed.front() == '\'');
   if (!tomlLooking) return FieldValue::Text(trimmed);
@@ -78,7 +78,7 @@ std::optional<FieldValue> ParsePlainText(std::string_view text) {
 }
 
 std::optional<long long> WholeNumber(std::string_view text, long long max) {
-  const std::string_view digits = Trimmed(text);
+  const std::string_view digits = TrimmedBlanks(text);
   if (digits.empty()) return std::nullopt;
   long long value = 0;
   for (char c : digits) {
@@ -90,7 +90,7 @@ std::optional<long long> WholeNumber(std::string_view text, long long max) {
 }
 
 std::string Folded(std::string_view text) {
-  std::string out(Trimmed(text));
+  std::string out(TrimmedBlanks(text));
   std::transform(out.begin(), out.end(), out.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return out;

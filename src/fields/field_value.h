@@ -29,6 +29,10 @@ struct FieldValue {
   friend bool operator==(const FieldValue&, const FieldValue&) = default;
 };
 
+// A text between double quotes, its quotes, backslashes and control
+// characters escaped as TOML and JSON both read them.
+std::string QuotedText(std::string_view text);
+
 // The value as the export writes it after "key = ": a TOML string, integer,
 // array, or { brut = ... } for a raw value.
 std::string TomlText(const FieldValue& value);
@@ -45,6 +49,9 @@ std::optional<FieldValue> ParsePlainText(std::string_view text);
 // A whole number from decimal digits (blanks around allowed); nothing for
 // anything else or a number beyond `max`.
 std::optional<long long> WholeNumber(std::string_view text, long long max);
+
+// The text without the blanks (spaces, tabs) around it.
+std::string_view TrimmedBlanks(std::string_view text);
 
 // The text without blanks around it, in lower case (ASCII letters only).
 std::string Folded(std::string_view text);

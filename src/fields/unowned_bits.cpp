@@ -1,6 +1,7 @@
 #include "fields/unowned_bits.h"
 
 #include "config/configuration.h"
+#include "image/image_map.h"
 
 namespace px3::fields {
 
@@ -13,6 +14,14 @@ EepromImage UnownedMask(const RadioConfig& config) {
   const EepromImage ones = Configuration(filled, config).Encoded();
   EepromImage mask{};
   for (std::size_t i = 0; i < kImageSize; ++i) mask[i] = static_cast<std::uint8_t>(zeros[i] ^ ones[i]);
+  // The lower word of a present channel's frequency without its 100 kHz
+  // word is written back as it was read, and no value shows it.
+  for (int n = 1; n <= kChannelCount; ++n) {
+    const ChannelRecord& c = config.channelPlan.channels[static_cast<std::size_t>(n - 1)];
+    if (!c.present) continue;
+    if (c.txHundredKHz == kNoFrequency) mask[ChannelTxFrequencyIndex(n) + 2] = mask[ChannelTxFrequencyIndex(n) + 3] = 0xFF;
+    if (c.rxHundredKHz == kNoFrequency) mask[ChannelRxFrequencyIndex(n) + 2] = mask[ChannelRxFrequencyIndex(n) + 3] = 0xFF;
+  }
   return mask;
 }
 

@@ -5,12 +5,20 @@
 
 #include <toml++/toml.h>
 
+#include "fields/toml_text.h"
 #include "image/config_file.h"
 #include "journal/journal.h"
 #include "journal/sha256.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 
 namespace px3::fleet {
+namespace {
+
+// A plan of a very large fleet (some 150 bytes a set), small enough to hold.
+constexpr std::size_t kMaxPlanBytes = 64 * 1024 * 1024;
+
+}  // namespace
 
 const FleetSet* Fleet::Find(std::string_view serial) const {
   for (const FleetSet& set : sets)
@@ -62,16 +70,20 @@ FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<Pre
 
 FleetReading ReadFleet(const std::filesystem::path& folder) {
   const std::filesystem::path planPath = folder / kPlanFileName;
-  toml::table plan;
-  try {
-    plan = toml::parse_file(planPath.string());
-  } catch (const toml::parse_error& e) {
+  const WholeFile planText = ReadWholeRegularFile(planPath, kMaxPlanBytes);
+  if (!planText.bytes) {
     std::error_code error;
     if (!std::filesystem::exists(planPath, error))
       return {std::nullopt, folder.string() + " n'est pas un lot préparé (pas de " +
                                 std::string(kPlanFileName) + ")"};
-    return {std::nullopt, planPath.string() + " illisible : " + std::string(e.description())};
+    return {std::nullopt, planPath.string() + " illisible : " + planText.reason};
   }
+  // Read as an imported text is, nesting bounded and refusals in French.
+  fields::TomlReading parsed = fields::ReadTomlText(*planText.bytes);
+  if (const auto* problem = std::get_if<fields::TomlProblem>(&parsed))
+    return {std::nullopt, planPath.string() + " illisible : ligne " + std::to_string(problem->line) +
+                              " : " + problem->reason};
+  const toml::table& plan = std::get<toml::table>(parsed);
   Fleet fleet;
   fleet.folder = folder;
   fleet.templateFile = plan["modele"].value_or(std::string{});

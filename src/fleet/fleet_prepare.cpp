@@ -10,7 +10,9 @@
 #include "fields/field_catalogue.h"
 #include "fields/field_value.h"
 #include "config/configuration.h"
+#include "fields/given_values.h"
 #include "platform/text/cp437.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::fleet {
 namespace {
@@ -41,8 +43,8 @@ Columns ReadHeader(const fields::CsvTable& table, std::vector<RowProblem>& probl
   columns.fields.resize(table.header.size(), nullptr);
   std::map<std::string, int, std::less<>> seen;
   for (std::size_t c = 0; c < table.header.size(); ++c) {
-    const std::string& name = table.header[c];
-    const int column = static_cast<int>(c) + 1;
+    const std::string name = PrintableField(table.header[c]);
+    const int column = table.ColumnNumber(c);
     const auto [at, fresh] = seen.emplace(name, column);
     if (!fresh) {
       problems.push_back({1, column, name,
@@ -60,6 +62,13 @@ Columns ReadHeader(const fields::CsvTable& table, std::vector<RowProblem>& probl
   if (columns.serial < 0)
     problems.push_back({1, 0, {}, "colonne « serie » manquante (le numéro de série de chaque poste)"});
   return columns;
+}
+
+// The header's name of the spreadsheet's column `number` (from 1).
+std::string HeaderAt(const fields::CsvTable& table, int number) {
+  for (std::size_t c = 0; c < table.header.size(); ++c)
+    if (table.ColumnNumber(c) == number) return PrintableField(table.header[c]);
+  return {};
 }
 
 }  // namespace
@@ -99,7 +108,7 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
   const fields::Field* identity = fields::FindField(kIdentityKey);
   const int identityColumn = [&] {
     for (std::size_t c = 0; c < columns.fields.size(); ++c)
-      if (columns.fields[c] == identity) return static_cast<int>(c) + 1;
+      if (columns.fields[c] == identity) return csv.ColumnNumber(c);
     return 0;
   }();
   std::map<std::string, int, std::less<>> serialLines, identityLines;
@@ -107,31 +116,33 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
   for (const fields::CsvRow& row : csv.rows) {
     const std::size_t before = result.problems.size();
     const auto problem = [&](int c, std::string text) {
-      result.problems.push_back(
-          {row.line, c, c > 0 ? csv.header[static_cast<std::size_t>(c - 1)] : std::string{},
-           std::move(text)});
+      result.problems.push_back({row.line, c, HeaderAt(csv, c), std::move(text)});
     };
     const std::string serial = Trimmed(row.cells[static_cast<std::size_t>(columns.serial)]);
+    const int serialColumn = csv.ColumnNumber(static_cast<std::size_t>(columns.serial));
     if (!IsSerialNumber(serial)) {
-      problem(columns.serial + 1, "numéro de série de 6 chiffres attendu, pas « " + serial + " »");
+      problem(serialColumn,
+              "numéro de série de 6 chiffres attendu, pas « " + PrintableField(serial) + " »");
     } else if (const auto [at, fresh] = serialLines.emplace(serial, row.line); !fresh) {
-      problem(columns.serial + 1,
+      problem(serialColumn,
               "numéro de série " + serial + " déjà donné ligne " + std::to_string(at->second));
     }
+    // The row's values, each stored as given, as px3 set stores them.
     const std::size_t beforeFields = result.problems.size();
-    Configuration edited = base;
-    RadioConfig& config = edited.config();
+    std::vector<fields::GivenValue> given;
     for (std::size_t c = 0; c < columns.fields.size(); ++c) {
       const fields::Field* field = columns.fields[c];
       if (field == nullptr || row.cells[c].empty()) continue;
-      const int column = static_cast<int>(c) + 1;
-      const auto value = fields::ParsePlainText(row.cells[c]);
-      if (!value) {
+      const int column = csv.ColumnNumber(c);
+      if (const auto value = fields::ParsePlainText(row.cells[c]))
+        given.push_back({field->key, *value, row.line, column});
+      else
         problem(column, "valeur mal formée");
-      } else if (std::string refused = field->set(config, *value); !refused.empty()) {
-        problem(column, std::move(refused));
-      }
     }
+    Configuration edited = base;
+    const std::vector<fields::ValueProblem> refused =
+        fields::ApplyGivenValues(given, edited, {.allProblems = true});
+    for (const fields::ValueProblem& p : refused) problem(p.column, p.reason);
     if (result.problems.size() != beforeFields) continue;
     const EepromImage& image = edited.Image();
     // What loading the file will give: the checks look at that.

@@ -32,11 +32,14 @@ NewFleet WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen) {
   const auto templateBytes = ReadBytes(options.templateFile, screen);
   if (!templateBytes) return NewFleet::kNotWritten;
   EepromImage image{};
-  if (const ConfigReadResult read = ReadConfigFile(options.templateFile, image); !read.ok()) {
+  const ConfigReadResult templateRead = ReadConfigFile(options.templateFile, image);
+  if (!templateRead.ok()) {
     screen.Say("px3 : fichier illisible " + options.templateFile.string() + " : " +
-               read.Describe());
+               templateRead.Describe());
     return NewFleet::kNotWritten;
   }
+  if (templateRead.linesBeyond)
+    screen.Say("px3 : " + options.templateFile.string() + " : " + std::string(kLinesBeyondText));
   const auto plan = ReadBytes(options.plan, screen);
   if (!plan) return NewFleet::kNotWritten;
   std::error_code error;

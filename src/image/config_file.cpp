@@ -10,16 +10,24 @@ namespace px3 {
 namespace {
 
 // Takes the text in pieces and fills a scratch image line by line, so that
-// a file is read only as far as its 510th line.
+// a file is read only as far as its 510th line, and then as far as
+// whatever comes next that is not blank (a few kilobytes of blanks at most).
 class ConfigTextParser {
  public:
-  // Returns false once the result is settled (all lines read, or a bad line).
+  // Returns false once the result is settled (all lines read and what
+  // follows seen, or a bad line).
   bool Feed(std::string_view piece) {
     for (char c : piece) {
-      if (settled()) return false;
-      Take(c);
+      if (done()) return false;
+      if (settled()) {
+        LookBeyond(c);
+      } else if (++bytes_ > kMaxConfigTextBytes) {
+        result_.status = ConfigReadResult::kTooLarge;
+      } else {
+        Take(c);
+      }
     }
-    return !settled();
+    return !done();
   }
 
   // Ends the text: a last line without a line end still counts.
@@ -38,6 +46,18 @@ class ConfigTextParser {
 
   bool settled() const {
     return result_.status != ConfigReadResult::kRead || lines_ == static_cast<int>(kImageSize);
+  }
+  bool done() const {
+    return settled() && (result_.status != ConfigReadResult::kRead || result_.linesBeyond ||
+                         blanksBeyond_ >= kBlanksLookedAt);
+  }
+
+  static constexpr std::size_t kBlanksLookedAt = 65536;
+  void LookBeyond(char c) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A')
+      ++blanksBeyond_;
+    else
+      result_.linesBeyond = true;
   }
 
   void Take(char c) {
@@ -90,6 +110,8 @@ class ConfigTextParser {
   int lines_ = 0;
   State state_ = kLineStart;
   unsigned value_ = 0;
+  std::size_t blanksBeyond_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 ConfigReadResult SystemFailure(ConfigReadResult::Status status, int error) {
@@ -108,6 +130,7 @@ std::string ConfigReadResult::Describe() const {
     case kIoError: return "erreur de lecture : " + reason;
     case kTooShort: return "seulement " + std::to_string(line) + " lignes sur 510";
     case kNotANumber: return "la ligne " + std::to_string(line) + " n'est pas un nombre";
+    case kTooLarge: return "plus de 1 Mo sans ses 510 lignes";
   }
   return {};
 }

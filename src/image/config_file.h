@@ -11,6 +11,14 @@
 
 namespace px3 {
 
+// Far more than any configuration text holds before its 510th line ends
+// (some 2 600 bytes): past it a text (an endless line on the standard input)
+// is refused without reading on.
+inline constexpr std::size_t kMaxConfigTextBytes = 1024 * 1024;
+
+// What the command line says of a text read with linesBeyond.
+inline constexpr std::string_view kLinesBeyondText = "lignes au-delà de la 510e ignorées";
+
 struct ConfigReadResult {
   enum Status {
     kRead,
@@ -18,10 +26,14 @@ struct ConfigReadResult {
     kIoError,     // the system failed while reading
     kTooShort,    // fewer than 510 lines
     kNotANumber,  // a line that does not start with a number
+    kTooLarge,    // more than kMaxConfigTextBytes before its 510th line ends
   };
   Status status = kRead;
   int line = 0;        // kTooShort: lines found; kNotANumber: the bad line, from 1
   std::string reason;  // kCannotOpen, kIoError: the system's reason
+  // kRead: the text goes on past its 510th line with more than blanks,
+  // which are ignored (two configurations one after the other, say).
+  bool linesBeyond = false;
   bool ok() const { return status == kRead; }
   // A French description for messages on standard error.
   std::string Describe() const;
@@ -30,7 +42,8 @@ struct ConfigReadResult {
 // Parses the text of a configuration file into `image`. Each of the first
 // 510 lines gives one byte: blanks are skipped, a decimal number is read and
 // its low 8 bits kept, the rest of the line is ignored; whatever follows
-// line 510 is ignored. The image changes only when the whole text is good.
+// line 510 is ignored, though said (linesBeyond). The image changes only
+// when the whole text is good.
 ConfigReadResult ParseConfigText(std::string_view text, EepromImage& image);
 
 // Reads a configuration file into `image`; the image changes only on success.

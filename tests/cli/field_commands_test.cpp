@@ -8,6 +8,7 @@
 
 #include "cli/commands/file_commands.h"
 #include "image/config_file.h"
+#include "platform/text/wrapped_text.h"
 #include "scratch_dir.h"
 
 namespace px3::cli {
@@ -138,6 +139,174 @@ TEST_F(FieldCommandsTest, ChannelsRoundTripThroughASpreadsheetFile) {
             kUnreadable);
   EXPECT_NE(err.str().find("ligne 2, colonne 2 (emission)"), std::string::npos) << err.str();
   EXPECT_FALSE(std::filesystem::exists(scratch.path() / "BAD.PX3"));
+}
+
+}  // namespace
+}  // namespace px3::cli
+
+namespace px3::cli {
+namespace {
+
+// Each line of a message within 80 columns.
+bool Within80(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (TextColumns(std::string_view(text).substr(start, end - start)) > kTextColumns) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+TEST_F(FieldCommandsTest, SetStoresEachValueAsGivenOrWritesNothingAndSaysWhy) {
+  const std::string before = scratch.ReadFile("PROGDEF.PX3");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"canal.05.present=oui"}, "canal.05.present = \"oui\" : serait relu \"non\""},
+      {{"option.transfert_autorise=oui"}, "suit les tons"},
+      {{"sequence.flotte.tons=12345"}, "les flottes ne sont pas en service"},
+      {{"affichage.standard=HK"}, "symbole obligatoire absent : M"},
+      {{"canal.01.emission=150, 5"}, "blanc dans le nombre"},
+      {{"option.appel_general=oui", "option.appel_general=non"}, "clé donnée deux fois"},
+      {{"fonctionnalites.marche_arret=x"}, "attendu"},
+  };
+  for (const auto& [assignments, reason] : cases) {
+    SCOPED_TRACE(assignments.front());
+    EXPECT_EQ(Run([&](CommandStreams s) { return SetCommand("PROGDEF.PX3", assignments, {}, s); }),
+              kUnreadable);
+    EXPECT_NE(err.str().find(reason), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("rien n'est écrit"), std::string::npos) << err.str();
+    EXPECT_TRUE(Within80(err.str())) << err.str();
+    EXPECT_EQ(scratch.ReadFile("PROGDEF.PX3"), before);
+  }
+  // Given in any order, set in the menus' order: the fleets, then their tones.
+  EXPECT_EQ(Run([&](CommandStreams s) {
+              return SetCommand("PROGDEF.PX3",
+                                {"sequence.flotte.tons=12345", "option.flottes_dans_le_reseau=oui"},
+                                "NEW.PX3", s);
+            }),
+            kSuccess)
+      << err.str();
+  EXPECT_EQ(Run([&](CommandStreams s) { return GetCommand("NEW.PX3", {"sequence.flotte.tons"}, s); }),
+            kSuccess);
+  EXPECT_EQ(out.str(), "12345\n");
+}
+
+TEST_F(FieldCommandsTest, ExportReadsStandardInputAndSaysWhereItComesFrom) {
+  ASSERT_EQ(Run([&](CommandStreams s) { return ExportCommand("PROGDEF.PX3", factory, {}, s); }),
+            kSuccess);
+  const std::string fromFile = out.str();
+  std::istringstream in(scratch.ReadFile("PROGDEF.PX3"));
+  ASSERT_EQ(Run([&](CommandStreams s) {
+              return ExportCommand("-", factory, {}, {s.out, s.err, &in}, {"9.9", std::string(64, 'c')});
+            }),
+            kSuccess)
+      << err.str();
+  EXPECT_NE(out.str().find("# Exporté par px3 9.9."), std::string::npos);
+  EXPECT_NE(out.str().find("configuration d'usine : " + std::string(64, 'c')), std::string::npos);
+  EXPECT_EQ(out.str().substr(out.str().find("\n[")), fromFile.substr(fromFile.find("\n[")));
+}
+
+TEST_F(FieldCommandsTest, ImportSaysATextOfAnotherFactoryFile) {
+  ASSERT_EQ(Run([&](CommandStreams s) {
+              return ExportCommand("PROGDEF.PX3", factory, "p.toml", s, {"1", std::string(64, 'a')});
+            }),
+            kSuccess);
+  EXPECT_EQ(Run([&](CommandStreams s) {
+              return ImportCommand("p.toml", factory, "NEW.PX3", s,
+                                   {.factorySha256 = std::string(64, 'b')});
+            }),
+            kSuccess);
+  EXPECT_NE(err.str().find("exporté avec une autre configuration d'usine"), std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("aaaaaaaaaaaa…"), std::string::npos) << err.str();
+  EXPECT_EQ(scratch.ReadFile("NEW.PX3"), scratch.ReadFile("PROGDEF.PX3"));
+  // The same factory file: nothing to say.
+  EXPECT_EQ(Run([&](CommandStreams s) {
+              return ImportCommand("p.toml", factory, "NEW.PX3", s,
+                                   {.factorySha256 = std::string(64, 'a')});
+            }),
+            kSuccess);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(FieldCommandsTest, ImportControlNamesEveryProblemAndWritesNothing) {
+  scratch.WriteFile("p.toml",
+                    "[canal.03]\nemission = \"300\"\nnom = 1\n[option]\nappel_general = \"peut-être\"\n");
+  EXPECT_EQ(Run([&](CommandStreams s) {
+              return ImportCommand("p.toml", factory, {}, s, {.checkOnly = true});
+            }),
+            kUnreadable);
+  EXPECT_EQ(out.str(), "");
+  const std::string said = err.str();
+  const std::size_t second = said.find("ligne 3, clé canal.03.nom : clé inconnue");
+  EXPECT_LT(said.find("ligne 2, clé canal.03.emission"), second) << said;
+  EXPECT_LT(second, said.find("ligne 5, clé option.appel_general")) << said;
+  EXPECT_NE(said.find("3 problèmes ; rien n'est écrit"), std::string::npos) << said;
+  EXPECT_TRUE(Within80(said)) << said;
+
+  scratch.WriteFile("good.toml", "[option]\nappel_general = \"oui\"\n");
+  EXPECT_EQ(Run([&](CommandStreams s) {
+              return ImportCommand("good.toml", factory, {}, s, {.checkOnly = true});
+            }),
+            kSuccess);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "px3 import : good.toml : aucun problème\n");
+}
+
+TEST_F(FieldCommandsTest, ImportOfAnEndlessStandardInputStopsAtItsCap) {
+  std::istringstream in(std::string(5 * 1024 * 1024, '#'));
+  EXPECT_EQ(Run([&](CommandStreams s) { return ImportCommand("-", factory, {}, {s.out, s.err, &in}); }),
+            kUnreadable);
+  EXPECT_NE(err.str().find("plus de 4 Mo"), std::string::npos) << err.str();
+  EXPECT_LT(static_cast<std::size_t>(in.tellg()), 4u * 1024 * 1024 + 70000);
+}
+
+TEST_F(FieldCommandsTest, GetGivesJsonForAScript) {
+  EXPECT_EQ(Run([&](CommandStreams s) {
+              return GetCommand("PROGDEF.PX3", {"canal.01.emission", "sequence.flotte", "canal.01"}, s,
+                                true);
+            }),
+            kSuccess);
+  const std::string json = out.str();
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_NE(json.find("\n  \"canal.01.emission\": \"156,52500\",\n"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"sequence.flotte.standard\": {\"brut\": 15}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"sequence.flotte.durees\": [100, 100, 100, 100, 100]"), std::string::npos);
+  // Each key once, though two prefixes name it.
+  EXPECT_EQ(json.find("canal.01.emission"), json.rfind("canal.01.emission"));
+  EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+}
+
+TEST_F(FieldCommandsTest, DiffByKeysNamesTheDisplaysOwnBytesByItsKey) {
+  // "K" hidden under "A" on two cells: the same layout, two images.
+  EepromImage a = factory, b = factory;
+  a[0x013] = static_cast<std::uint8_t>((a[0x013] & 0xF0) | 3);
+  b[0x013] = static_cast<std::uint8_t>((b[0x013] & 0xF0) | 4);
+  ASSERT_TRUE(WriteConfigFile(scratch.path() / "A.PX3", a).ok());
+  ASSERT_TRUE(WriteConfigFile(scratch.path() / "B.PX3", b).ok());
+  EXPECT_EQ(Run([&](CommandStreams s) { return DiffCommand("A.PX3", "B.PX3", s, {.byKeys = true}); }),
+            kChecksFailed);
+  EXPECT_NE(out.str().find("- affichage.standard (octet 0x013) = 0x"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("sans_champ.0x013"), std::string::npos) << out.str();
+}
+
+TEST_F(FieldCommandsTest, ANameWithALineEndStaysOnItsMessagesLine) {
+  EXPECT_EQ(Run([&](CommandStreams s) { return ImportCommand("a\nb.toml", factory, {}, s); }),
+            kUnreadable);
+  EXPECT_NE(err.str().find("a?b.toml"), std::string::npos) << err.str();
+  EXPECT_EQ(Run([&](CommandStreams s) { return SetCommand("PROGDEF.PX3", {"canal\n01=1"}, {}, s); }),
+            kUnreadable);
+  EXPECT_NE(err.str().find("canal?01"), std::string::npos) << err.str();
+}
+
+TEST_F(FieldCommandsTest, AFileThatGoesOnPastItsLastLineIsSaid) {
+  scratch.WriteFile("TWO.PX3", scratch.ReadFile("PROGDEF.PX3") + scratch.ReadFile("PROGDEF.PX3"));
+  EXPECT_EQ(Run([&](CommandStreams s) { return GetCommand("TWO.PX3", {"divers.type_de_poste"}, s); }),
+            kSuccess);
+  EXPECT_EQ(err.str(), "px3 : TWO.PX3 : lignes au-delà de la 510e ignorées\n");
+  EXPECT_EQ(Run([&](CommandStreams s) { return GetCommand("PROGDEF.PX3", {"divers.type_de_poste"}, s); }),
+            kSuccess);
+  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

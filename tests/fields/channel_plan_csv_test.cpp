@@ -75,3 +75,50 @@ TEST(ChannelPlanCsv, FaultsNameTheLineAndTheColumnAndChangeNothing) {
 
 }  // namespace
 }  // namespace px3::fields
+
+namespace px3::fields {
+namespace {
+
+TEST(ChannelPlanCsv, ASpreadsheetsTableWithAnEmptyRowAndANoteColumnIsTaken) {
+  RadioConfig config = Factory();
+  const std::string plan =
+      "canal;present;emission;reception;puissance;;\r\n"
+      "1;oui;156,525;156,525;25 W;;à vérifier\r\n"
+      ";;;;;;\r\n"
+      "3;;;161,0125;;;\r\n";
+  ASSERT_EQ(ApplyChannelPlanCsv(plan, config), std::nullopt);
+  EXPECT_EQ(Get(config, "canal.01.puissance"), "25 W");
+  // A row makes its channel present by its frequencies: channel 3 only receives.
+  EXPECT_EQ(Get(config, "canal.03.present"), "oui");
+  EXPECT_EQ(Get(config, "canal.03.emission"), "");
+  EXPECT_EQ(Get(config, "canal.03.reception"), "161,01250");
+  EXPECT_EQ(Get(config, "canal.02.present"), "non");
+}
+
+TEST(ChannelPlanCsv, AChannelThatOnlyReceivesComesBackThroughItsTable) {
+  Configuration only(testing::FactoryImage());
+  ASSERT_EQ(FindField("canal.02.emission")->set(only.config(), FieldValue::Text("")), "");
+  const std::string plan = ChannelPlanCsv(only.config());
+  EXPECT_NE(plan.find("\r\n2;oui;;"), std::string::npos) << plan;
+  Configuration other(testing::FactoryImage());
+  ASSERT_EQ(ApplyChannelPlanCsv(plan, other), std::nullopt);
+  EXPECT_EQ(other.Image(), only.Image());
+}
+
+TEST(ChannelPlanCsv, ValuesThatWouldNotBeKeptAreRefusedWithTheirCell) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"canal;present;emission;reception\r\n4;oui;;\r\n", "un canal présent a une fréquence"},
+      {"canal;present;emission\r\n4;non;156,525\r\n", "donné absent"},
+      {"canal;emission\r\n4;156, 525\r\n", "blanc dans le nombre"},
+  };
+  for (const auto& [plan, reason] : cases) {
+    RadioConfig config = Factory();
+    const auto problem = ApplyChannelPlanCsv(plan, config);
+    ASSERT_TRUE(problem) << plan;
+    EXPECT_EQ(problem->line, 2) << plan;
+    EXPECT_NE(problem->reason.find(reason), std::string::npos) << problem->Describe();
+  }
+}
+
+}  // namespace
+}  // namespace px3::fields

@@ -147,3 +147,106 @@ TEST(ConfigToml, RawValuesPassTheDialogsLimitsButNotTheImages) {
 
 }  // namespace
 }  // namespace px3::fields
+
+namespace px3::fields {
+namespace {
+
+using testing::FactoryImage;
+
+TEST(ConfigToml, TextsRefusedBeforeTheyAreWalkedOrWithTheirTrueReason) {
+  const auto a = [](int n) {
+    std::string key = "a";
+    for (int i = 1; i < n; ++i) key += ".a";
+    return key;
+  };
+  struct Case {
+    std::string text;
+    int line;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"[option]\n" + a(20000) + " = 1\n", 2, "plus de 16 niveaux"},
+      {"[" + a(20000) + "]\n", 1, "plus de 16 niveaux"},
+      {"x = " + std::string(100, '[') + "\n", 1, "plus de 16 niveaux"},
+      {"[canal.03]\nemission = 165,22500\n", 2, "une valeur décimale s'écrit entre guillemets : \"165,22500\""},
+      {"[canal.03]\nemission = \"165,225\npresent = \"oui\"\n", 2, "chaîne non fermée"},
+      {"[canal.03]\nemission = \"165,225", 2, "chaîne non fermée"},
+      {"[canal.03]\ndurees = [1, 2", 2, "liste non fermée"},
+      {"[option]\nappel_general = oui\n", 2, "un texte s'écrit entre guillemets"},
+      {"\"canal.03.present\" = \"oui\"\n[canal.03]\npresent = \"oui\"\n", 3, "clé définie deux fois"},
+      {"[" + a(12) + "]\n" + a(12) + " = 1\n", 1, "section inconnue"},
+  };
+  for (const Case& c : cases) {
+    const ImportResult result = ImportText(c.text, FactoryImage());
+    EXPECT_FALSE(result.image) << c.text.substr(0, 60);
+    EXPECT_EQ(result.problem.line, c.line) << c.text.substr(0, 60);
+    EXPECT_NE(result.problem.reason.find(c.reason), std::string::npos)
+        << c.text.substr(0, 60) << " -> " << result.problem.reason;
+  }
+}
+
+TEST(ConfigToml, TheLastSectionTakesOnlyTheBitsOfNoField) {
+  const std::string ramSave = (FactoryImage()[0x01C] & 0x04) != 0 ? "oui" : "non";
+  struct Case {
+    std::string text;
+    std::string refusal;  // empty: taken
+  };
+  const std::vector<Case> cases = {
+      {"[sans_champ]\n0x0D9 = 200\n", "fonctionnalites.canal_preferentiel"},
+      {"[sans_champ]\n0x008 = 0x31\n", "divers.code_d_acces"},
+      // The lower words of an absent channel's frequencies belong to no field.
+      {"[sans_champ]\n0x17F = 0x12\n", ""},
+      // A byte shared with fields: their bits follow their keys when given.
+      {"[fonctionnalites]\nsauvegarde_ram = \"" + ramSave + "\"\n[sans_champ]\n0x01C = " +
+           std::to_string(FactoryImage()[0x01C] ^ 0x04) + "\n",
+       ""},
+      {"[sans_champ]\n0x01C = 0xFF\n", "donnez la valeur par sa clé"},
+  };
+  for (const Case& c : cases) {
+    const ImportResult result = ImportText(c.text, FactoryImage());
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(result.image) << c.text << " -> " << result.problem.Describe();
+      continue;
+    }
+    ASSERT_FALSE(result.image) << c.text;
+    EXPECT_NE(result.problem.Describe().find(c.refusal), std::string::npos)
+        << c.text << " -> " << result.problem.Describe();
+  }
+}
+
+TEST(ConfigToml, AChannelThatOnlyReceivesExportsAnEmptyTransmitFrequencyAndComesBack) {
+  // A present channel whose transmit group has no 100 kHz word, its lower
+  // word whatever the set held.
+  EepromImage file = FactoryImage();
+  const std::size_t tx = 0x16D;  // channel 1
+  file[tx] = file[tx + 1] = file[tx + 2] = file[tx + 3] = 0xFF;
+  const std::string text = ExportText(file, FactoryImage());
+  EXPECT_NE(text.find("emission = \"\"\n"), std::string::npos);
+  EXPECT_EQ(text.find("brut = [65535"), std::string::npos);
+  EXPECT_EQ(RoundTrip(file), testing::LoadedThenSaved(file));
+}
+
+TEST(ConfigToml, EveryProblemOfATextIsNamedWithItsLineWhenAsked) {
+  const std::string text =
+      "[canal.03]\nemission = \"300\"\nnom = 1\n[option]\nappel_general = \"peut-être\"\n"
+      "[sans_champ]\n0x0D9 = 200\n";
+  const ImportResult result = ImportText(text, FactoryImage(), {.allProblems = true});
+  ASSERT_FALSE(result.image);
+  std::vector<int> lines;
+  for (const ImportProblem& p : result.problems) lines.push_back(p.line);
+  EXPECT_EQ(lines, (std::vector<int>{2, 3, 5}));
+  EXPECT_EQ(result.problem.line, 2);
+}
+
+TEST(ConfigToml, TheExportSaysWhereItComesFromAndTheImportReadsIt) {
+  const std::string hash(64, 'a');
+  const std::string text = ExportText(FactoryImage(), FactoryImage(), {"1.2.3", hash});
+  EXPECT_EQ(text.substr(0, text.find("\n[")).find("px3 1.2.3"), text.find("px3 1.2.3"));
+  const ImportResult result = ImportText(text, FactoryImage());
+  ASSERT_TRUE(result.image) << result.problem.Describe();
+  EXPECT_EQ(result.factorySha256, hash);
+  EXPECT_EQ(ImportText("[option]\nappel_general = \"oui\"\n", FactoryImage()).factorySha256, "");
+}
+
+}  // namespace
+}  // namespace px3::fields

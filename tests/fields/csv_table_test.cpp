@@ -52,7 +52,8 @@ TEST(CsvTable, FaultsNameTheLineAndTheColumn) {
   const std::vector<Case> cases = {
       {"a;b\r\n1;2;3\r\n", 2, 3},
       {"a;b\r\n1;\"2\"x\r\n", 2, 2},
-      {"a;b\r\n1;\"2\r\n", 3, 2},
+      // A quote never closed: the line where it opens.
+      {"a;b\r\n1;\"2\r\n", 2, 2},
       {"", 1, 0},
   };
   for (const Case& c : cases) {
@@ -71,6 +72,42 @@ TEST(CsvTable, WrittenTablesReadBack) {
   const auto& table = std::get<CsvTable>(reading);
   ASSERT_EQ(table.rows.size(), 3u);
   for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(table.rows[r].cells, rows[r + 1]);
+}
+
+}  // namespace
+}  // namespace px3::fields
+
+namespace px3::fields {
+namespace {
+
+TEST(CsvTable, EmptyRowsAndColumnsWithoutANameAreLeftOut) {
+  // A row emptied in a spreadsheet, and a note typed to the right of the table.
+  const CsvReading reading = ReadCsvTable("a;b;;\r\n1;2;;note\r\n;;;\r\n3;;;\r\n");
+  const auto* table = std::get_if<CsvTable>(&reading);
+  ASSERT_NE(table, nullptr) << std::get<CsvProblem>(reading).Describe();
+  EXPECT_EQ(table->header, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(table->columnNumbers, (std::vector<int>{1, 2}));
+  ASSERT_EQ(table->rows.size(), 2u);
+  EXPECT_EQ(table->rows[0].cells, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(table->rows[1].line, 4);
+  // The numbers of the columns stay the spreadsheet's.
+  const CsvReading gap = ReadCsvTable(";a;;b\r\n;1;;2\r\n");
+  EXPECT_EQ(std::get<CsvTable>(gap).columnNumbers, (std::vector<int>{2, 4}));
+}
+
+TEST(CsvTable, FilesSavedAnotherWayAreRefusedWithTheWayToSaveThem) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {std::string("\xFF\xFE" "c\0a\0n\0a\0l\0;\0e\0\r\0\n\0", 22), "fichier en UTF-16 : enregistrez-le en CSV"},
+      {std::string("c\0a\0n\0a\0l\0\r\0\n\0" "1\0\r\0\n\0", 20), "fichier en UTF-16"},
+      {"canal\temission\r\n1\t156,525\r\n", "séparées par des tabulations"},
+      {"a\r\n1,2\r\n", "cellule de trop : l'en-tête a 1 colonne"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    const CsvReading reading = ReadCsvTable(bytes);
+    const auto* problem = std::get_if<CsvProblem>(&reading);
+    ASSERT_NE(problem, nullptr) << reason;
+    EXPECT_NE(problem->Describe().find(reason), std::string::npos) << problem->Describe();
+  }
 }
 
 }  // namespace

@@ -71,6 +71,20 @@ TEST(FleetPrepare, FilesAreWhatSetMakesOfTheTemplate) {
   scratch.WriteFile("lot/100002.PX3", scratch.ReadFile("lot/100001.PX3"));
   EXPECT_NE(fleet::ReadFleet("lot").problem.find("a changé"), std::string::npos);
   EXPECT_EQ(RunPx3({"fleet", "prepare", "PROGDEF.PX3", "plan.csv", "-o", "lot"}).status, 2);
+
+  // A plan broken or nested without end: its line and a French reason.
+  const std::string plan = scratch.ReadFile("lot/plan.toml");
+  scratch.WriteFile("lot/plan.toml", plan + "\nnote = \"x\n");
+  EXPECT_NE(fleet::ReadFleet("lot").problem.find("illisible : ligne"), std::string::npos)
+      << fleet::ReadFleet("lot").problem;
+  EXPECT_NE(fleet::ReadFleet("lot").problem.find("chaîne non fermée"), std::string::npos)
+      << fleet::ReadFleet("lot").problem;
+  std::string deep = "x";
+  for (int i = 0; i < 20000; ++i) deep += ".x";
+  scratch.WriteFile("lot/plan.toml", deep + " = 1\n" + plan);
+  EXPECT_NE(fleet::ReadFleet("lot").problem.find("ligne 1 : clé de plus de 16 niveaux"),
+            std::string::npos)
+      << fleet::ReadFleet("lot").problem;
 }
 
 TEST(FleetPrepare, EveryFailingRowIsListedAndNothingIsWritten) {
@@ -101,6 +115,13 @@ TEST(FleetPrepare, EveryFailingRowIsListedAndNothingIsWritten) {
        {"ligne 2, colonne 2 (sequence.identite.tons) : tons de 0 à 9 et de A à E attendus"}},
       {"the template's identity for every set", "serie\n100001\n100002\n",
        {"ligne 3 : identité 21437 déjà donnée ligne 2 (--doublons pour l'admettre)"}},
+      {"values that would not be kept, after a note column",
+       "serie;;option.transfert_autorise;sequence.flotte.tons\n100001;note;oui;12345\n",
+       {"ligne 2, colonne 4 (sequence.flotte.tons) : les flottes ne sont pas en service "
+        "(option.flottes_dans_le_reseau = \"oui\" d'abord)",
+        "ligne 2, colonne 3 (option.transfert_autorise) : serait relu \"non\" : suit les tons "
+        "variables de la séquence de transfert (sequence.transfert.variables) : « oui » en "
+        "demande un, « non » n'en admet aucun"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

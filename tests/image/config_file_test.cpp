@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <random>
+#include <sstream>
 
 #include "scratch_dir.h"
 
@@ -83,6 +84,27 @@ TEST(ConfigFile, LineEndsAndWhatFollowsLine510) {
     ASSERT_TRUE(ParseConfigText(text, image).ok());
     EXPECT_EQ(image[509], 509 % 256);
   }
+}
+
+TEST(ConfigFile, WhatFollowsLine510IsNoticedAndAnEndlessLineRefused) {
+  const std::vector<std::pair<std::string, bool>> texts = {
+      {Lines(510), false},
+      {Lines(510) + "\r\n \r\n\x1A", false},
+      {Lines(510) + Lines(510), true},  // two configurations one after the other
+      {Lines(510) + "\r\n\r\n1\r\n", true},
+  };
+  for (const auto& [text, beyond] : texts) {
+    EepromImage image{};
+    const ConfigReadResult read = ParseConfigText(text, image);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.linesBeyond, beyond) << text.size();
+  }
+  // A first line that never ends is refused at the cap.
+  std::istringstream endless(std::string(kMaxConfigTextBytes + 10, '7'));
+  EepromImage image{};
+  const ConfigReadResult read = ReadConfigStream(endless, image);
+  EXPECT_EQ(read.status, ConfigReadResult::kTooLarge);
+  EXPECT_EQ(read.Describe(), "plus de 1 Mo sans ses 510 lignes");
 }
 
 TEST(ConfigFile, BadTextLeavesTheImageUnchanged) {

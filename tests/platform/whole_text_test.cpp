@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <sstream>
+#include <streambuf>
 
 #include "platform/files/regular_file.h"
 #include "platform/text/cp437.h"
@@ -43,6 +45,35 @@ TEST(WholeTextTest, AFileOrAStreamIsReadWholeWithinItsCap) {
   const WholeFile tooLarge = ReadWholeStream(large, 2 * 1024 * 1024);
   EXPECT_FALSE(tooLarge.bytes);
   EXPECT_EQ(tooLarge.reason, "plus de 2 Mo");
+}
+
+// A stream without end (yes, /dev/zero through a pipe), counting what it gives.
+class EndlessInput : public std::streambuf {
+ public:
+  std::size_t given = 0;
+
+ protected:
+  int_type underflow() override {
+    // A guard, so that a read that does not stop fails instead of hanging.
+    if (given >= kGuard) return traits_type::eof();
+    chunk_.fill('y');
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+    given += chunk_.size();
+    return 'y';
+  }
+
+ private:
+  static constexpr std::size_t kGuard = 256 * 1024 * 1024;
+  std::array<char, 4096> chunk_{};
+};
+
+TEST(WholeTextTest, AnEndlessStreamIsReadOnlyPastItsCap) {
+  EndlessInput endless;
+  std::istream in(&endless);
+  const WholeFile read = ReadWholeStream(in, 1024 * 1024);
+  EXPECT_FALSE(read.bytes);
+  EXPECT_EQ(read.reason, "plus de 1 Mo");
+  EXPECT_LE(endless.given, 1024u * 1024u + 8192u);
 }
 
 TEST(WholeTextTest, Cp437TextLosesTheBlanksOfItsCellsOnItsWayToUtf8) {

@@ -4,6 +4,7 @@
 #include "cli/commands/field_commands.h"
 #include "cli/config_loading.h"
 #include "cli/failure.h"
+#include "config/configuration.h"
 #include "config/consistency_checks.h"
 #include "fields/channel_plan_csv.h"
 
@@ -57,13 +58,15 @@ int ChannelsImportCommand(const std::filesystem::path& file, const std::string& 
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
   std::string csv;
   if (!ReadTextArgument(plan, csv, streams)) return kUnreadable;
-  if (const auto problem = fields::ApplyChannelPlanCsv(csv, loaded.config)) {
+  Configuration edited(loaded.image, loaded.config);
+  if (const auto problem = fields::ApplyChannelPlanCsv(csv, edited)) {
     Say(streams.err, {.command = "channels import",
                       .where = plan,
                       .reason = problem->Describe(),
                       .consequence = "rien n'est écrit"});
     return kUnreadable;
   }
+  loaded = {edited.Image(), edited.config()};
   return WriteEdited(loaded, file, out, IsChannelCheck, streams);
 }
 

@@ -27,7 +27,7 @@ std::string Hex(std::uint8_t b) {
 
 // The fields whose values differ, then the bytes whose bits no field owns
 // (in either file) and differ, or, when no field told the files apart, every
-// byte that differs.
+// byte that differs, under the key of a field that owns its bits.
 void WriteKeyDifferences(const LoadedConfig& a, const LoadedConfig& b, std::ostream& os) {
   bool fieldDiffers = false;
   for (const fields::Field& f : fields::Catalogue()) {
@@ -42,7 +42,14 @@ void WriteKeyDifferences(const LoadedConfig& a, const LoadedConfig& b, std::ostr
   for (std::size_t i = 0; i < kImageSize; ++i) {
     const auto differs = static_cast<std::uint8_t>(a.image[i] ^ b.image[i]);
     if (differs == 0 || (fieldDiffers && (differs & (ma[i] | mb[i])) == 0)) continue;
-    const std::string key = std::string(fields::kUnownedSection) + "." + fields::UnownedKey(i);
+    // Bits a field owns, though no field's value tells them apart (the
+    // display's start cells of overlapping symbols), go by that field's key.
+    const auto owned = static_cast<std::uint8_t>(differs & ~(ma[i] | mb[i]));
+    const std::vector<const fields::Field*> owners = fields::FieldsReaching(i, owned);
+    const std::string key =
+        owned != 0 && !owners.empty()
+            ? owners.front()->key + " (octet " + fields::UnownedKey(i) + ")"
+            : std::string(fields::kUnownedSection) + "." + fields::UnownedKey(i);
     os << "- " << key << " = 0x" << Hex(a.image[i]) << "\n+ " << key << " = 0x"
        << Hex(b.image[i]) << "\n";
   }

@@ -10,17 +10,28 @@
 #include "cli/command_streams.h"
 #include "cli/edited_config.h"
 #include "cli/shipped_data.h"
+#include "fields/config_toml.h"
 #include "image/eeprom_image.h"
 
 namespace px3::cli {
 
+// `file` "-": the standard input. The text's first comment gives `origin`.
 int ExportCommand(const std::filesystem::path& file, const EepromImage& factory, const Output& out,
-                  CommandStreams streams);
+                  CommandStreams streams, const fields::ExportOrigin& origin = {});
+
+struct ImportChoices {
+  // Nothing written: every problem of the text said with its line.
+  bool checkOnly = false;
+  // The installed factory file's SHA-256, said when the text names another.
+  std::string factorySha256 = {};
+};
 // `text` is a TOML file, or "-" for standard input.
 int ImportCommand(const std::string& text, const EepromImage& factory, const Output& out,
-                  CommandStreams streams);
+                  CommandStreams streams, const ImportChoices& choices = {});
+
+// `json`: one JSON object of the values under their whole keys.
 int GetCommand(const std::filesystem::path& file, const std::vector<std::string>& keys,
-               CommandStreams streams);
+               CommandStreams streams, bool json = false);
 // `assignments` are KEY=VALUE; the file is written only when all are taken.
 int SetCommand(const std::filesystem::path& file, const std::vector<std::string>& assignments,
                const Output& out, CommandStreams streams);

@@ -5,7 +5,9 @@
 #include "cli/config_loading.h"
 #include "cli/failure.h"
 #include "fields/config_toml.h"
+#include "config/configuration.h"
 #include "fields/field_catalogue.h"
+#include "fields/given_values.h"
 
 namespace px3::cli {
 namespace {
@@ -20,8 +22,9 @@ const CommandUsage& SetUsage() {
       .arguments = "FICHIER CLE=VALEUR ...",
       .minArguments = 2,
       .maxArguments = 1000,
-      .summary = "Change des champs comme les écrans, écrit FICHIER (ou SORTIE), puis dit "
-                 "les contrôles de cohérence qui ne passent plus.",
+      .summary = "Change des champs comme les écrans, dans l'ordre des menus, écrit FICHIER "
+                 "(ou SORTIE), puis dit les contrôles de cohérence qui ne passent plus. Chaque "
+                 "valeur est gardée telle quelle, ou rien n'est écrit.",
       // set changes FICHIER itself unless told otherwise.
       .options = {{"--sortie", "-o", "SORTIE",
                    "écrit dans SORTIE (- : la sortie standard) au lieu de FICHIER"}},
@@ -39,28 +42,28 @@ int SetCommand(const std::filesystem::path& file, const std::vector<std::string>
                const Output& out, CommandStreams streams) {
   LoadedConfig loaded;
   if (!LoadConfig(file, loaded, streams)) return kUnreadable;
+  const auto refuse = [&](const std::string& where, const std::string& reason) {
+    Say(streams.err,
+        {.command = kName, .where = where, .reason = reason, .consequence = "rien n'est écrit"});
+    return kUnreadable;
+  };
+  std::vector<fields::GivenValue> given;
   for (const std::string& assignment : assignments) {
     const std::size_t equals = assignment.find('=');
     const std::string key = assignment.substr(0, equals);
-    const fields::Field* field = fields::FindField(key);
-    std::string problem;
-    if (equals == std::string::npos) {
-      problem = "CLE=VALEUR attendu";
-    } else if (field == nullptr) {
-      problem = "clé inconnue";
-    } else if (const auto value = fields::ParsePlainText(assignment.substr(equals + 1))) {
-      problem = field->set(loaded.config, *value);
-    } else {
-      problem = "valeur mal formée";
-    }
-    if (!problem.empty()) {
-      Say(streams.err, {.command = kName,
-                        .where = key,
-                        .reason = problem,
-                        .consequence = "rien n'est écrit"});
-      return kUnreadable;
-    }
+    if (equals == std::string::npos) return refuse(key, "CLE=VALEUR attendu");
+    const auto value = fields::ParsePlainText(assignment.substr(equals + 1));
+    if (!value) return refuse(key, fields::FindField(key) ? "valeur mal formée" : "clé inconnue");
+    given.push_back({key, *value});
   }
+  // Set in the menus' order, each value kept as given, or nothing written.
+  Configuration edited(loaded.image, loaded.config);
+  const std::vector<fields::ValueProblem> problems = fields::ApplyGivenValues(given, edited);
+  if (!problems.empty()) {
+    const fields::ValueProblem& p = problems.front();
+    return refuse(p.key + (p.value.empty() ? "" : " = " + p.value), p.reason);
+  }
+  loaded = {edited.Image(), edited.config()};
   return WriteEdited(loaded, file, out, nullptr, streams);
 }
 

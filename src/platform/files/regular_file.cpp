@@ -1,5 +1,8 @@
 #include "platform/files/regular_file.h"
 
+#include <algorithm>
+#include <array>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,9 +104,10 @@ WholeFile ReadWholeRegularFile(const std::filesystem::path& path, std::size_t ma
     read.reason = opened.Reason();
     return read;
   }
+  // No more than one byte past the cap is kept, however the file grows.
   std::string bytes;
   const int error = ReadChunks(opened.file, [&](std::string_view chunk) {
-    bytes.append(chunk);
+    bytes.append(chunk.substr(0, maxBytes + 1 - bytes.size()));
     return bytes.size() <= maxBytes;
   });
   if (error != 0) {
@@ -118,8 +122,17 @@ WholeFile ReadWholeRegularFile(const std::filesystem::path& path, std::size_t ma
 
 WholeFile ReadWholeStream(std::istream& in, std::size_t maxBytes) {
   WholeFile read;
-  std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-  if (bytes.size() > maxBytes) {
+  // Read only as far as one byte past the cap: an endless input ends there.
+  std::string bytes;
+  std::array<char, 65536> buffer;
+  while (in && bytes.size() <= maxBytes) {
+    in.read(buffer.data(),
+            static_cast<std::streamsize>(std::min(buffer.size(), maxBytes + 1 - bytes.size())));
+    bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    read.reason = SystemErrorText(EIO);
+  } else if (bytes.size() > maxBytes) {
     read.reason = MoreThan(maxBytes);
   } else {
     read.bytes = std::move(bytes);

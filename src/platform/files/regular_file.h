@@ -87,7 +87,8 @@ struct WholeFile {
 WholeFile ReadWholeRegularFile(const std::filesystem::path& path,
                                std::size_t maxBytes = kMaxWholeTextBytes);
 
-// The same of a stream already open (the standard input).
+// The same of a stream already open (the standard input), read no further
+// than one byte past the cap, so that an endless input is refused there.
 WholeFile ReadWholeStream(std::istream& in, std::size_t maxBytes = kMaxWholeTextBytes);
 
 // A regular file read line by line with bounded memory.
