@@ -79,9 +79,12 @@ std::size_t LeadingOptions(const std::vector<std::string>& args) {
 int Dispatch(const Command& c, const ParsedArguments& args, CommandStreams streams,
              const Settings& settings) {
   // A shared journal that is no connection string is refused before the
-  // set is touched.
+  // set is touched; an empty --journal too (it would leave the records on
+  // the bench, or list the bench's, without a word).
+  const std::optional<std::string> given = args.Value("--journal");
   if (const std::string shared = SharedJournal(args, settings);
-      c.needs.journal && !shared.empty() && !journal::IsConnectionString(shared)) {
+      c.needs.journal && ((given && given->empty()) ||
+                          (!shared.empty() && !journal::IsConnectionString(shared)))) {
     Say(streams.err, {.command = c.usage.name,
                       .what = "--journal (ou PX3_JOURNAL) attend une chaîne de connexion :"});
     Say(streams.err, {.what = "postgresql://UTILISATEUR@SERVEUR/BASE, ou host=... dbname=..."});

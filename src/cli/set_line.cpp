@@ -89,7 +89,7 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
          },
          .server = SharedJournal(args, settings),
          .serverSteps = fleet::QueueSchemaSteps()},
-        journal::RunSource(chosen.name));
+        journal::RunSource(chosen.name, settings.bench));
     journal::ConversationJournal recorder(journal);
     recorder.SetSerial(options.serial);
     SetLine line{chosen.device.get(),

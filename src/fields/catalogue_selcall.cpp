@@ -127,11 +127,20 @@ Field StandardField(int number) {
                      },
                      choice);
   if (number != kFleetSequence) return f;
-  // Without fleets the byte of the standard holds 0xFF.
+  // Without fleets a save writes 0xFF over the byte of the standard; an
+  // image read without fleets may hold another standard, which only it can.
+  const auto get = f.get;
+  f.get = [get](const RadioConfig& c) {
+    const FieldValue v = get(c);
+    return c.selcall.fleetsInNetwork ? v : v.Raw();
+  };
   const auto set = f.set;
   f.set = [set](RadioConfig& c, const FieldValue& v) -> std::string {
     if (!v.raw && !c.selcall.fleetsInNetwork) return std::string(kNoFleets);
     return set(c, v);
+  };
+  f.takenAsSaved = [](const FieldValue& given, const RadioConfig& edited, const RadioConfig&) {
+    return given.raw && !edited.selcall.fleetsInNetwork;
   };
   return f;
 }

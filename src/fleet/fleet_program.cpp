@@ -165,6 +165,7 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
       },
       .journalFile = journalFile,
       .journalServer = options.journalServer,
+      .bench = options.bench,
       // Shown with the next event, above the ports' lines on a terminal.
       .journalProblem = [&](const std::string& text) { screen.Post(text); },
       .stopRequested = [&] { return stop.load(); },

@@ -48,12 +48,14 @@ class PortWorker {
       Say(PortStage::kEnded, port_.problem.empty() ? "port inutilisable" : port_.problem);
       return summary;
     }
+    journal::JournalSource source = journal::RunSource(port_.name, setup_.bench);
+    source.lot = setup_.fleet.Id();
     journal::Journal journal(
         {.file = setup_.journalFile,
          .report = [this](const journal::JournalProblem& p) { setup_.journalProblem(p.Text()); },
          .server = setup_.journalServer,
          .serverSteps = QueueSchemaSteps()},
-        journal::RunSource(port_.name));
+        std::move(source));
     journal::ConversationJournal recorder(journal);
     set::Conversation conversation(set::ConversationSetup{
         .device = *port_.device,
@@ -133,6 +135,7 @@ class PortWorker {
     if (!claim->releasedFrom.empty()) TakenOver(*claim);
     setup_.queue.KeepBackup(set->serial, std::filesystem::path(read.copy).filename().string(),
                             FormatConfigText(*read.read));
+    recorder_->SetBackup(read.copy, journal::SetTypeName(*read.read));
     return Program(*set, read.copy, summary);
   }
 

@@ -77,6 +77,7 @@ struct FleetRunSetup {
   // The journal file; problems with it are said through `journalProblem`.
   std::filesystem::path journalFile;
   std::string journalServer = {};  // the shared journal, or empty
+  std::string bench = {};  // this bench's name in the journal (PX3_BENCH); empty: the host's
   std::function<void(const std::string&)> journalProblem = [](const std::string&) {};
   // Ctrl-C: every port stops at its next wait.
   std::function<bool()> stopRequested = [] { return false; };

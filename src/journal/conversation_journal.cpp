@@ -1,5 +1,7 @@
 #include "journal/conversation_journal.h"
 
+#include <utility>
+
 namespace px3::journal {
 namespace {
 
@@ -53,8 +55,13 @@ void ConversationJournal::OperationStarted(set::Operation operation, std::string
   if (!recorded) return;
   std::filesystem::path path;
   if (!file.empty()) path = fileFolder_.empty() ? std::filesystem::path(file) : fileFolder_ / file;
-  entry_.emplace(
-      journal_.Start(*recorded, {.serial = serial_, .device = std::string(device), .file = path}));
+  EntryStart start{.serial = serial_, .device = std::string(device), .file = path};
+  if (*recorded == Operation::kProgram && !backup_.empty()) {
+    start.copy = std::exchange(backup_, {});
+    start.setType = std::exchange(backupType_, {});
+    backupKept_ = true;  // that backup names the record
+  }
+  entry_.emplace(journal_.Start(*recorded, start));
 }
 
 void ConversationJournal::CopyKept(std::string_view name, const EepromImage& held) {

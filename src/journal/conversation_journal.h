@@ -24,6 +24,13 @@ class ConversationJournal : public set::ConversationObserver {
   // The folder a file named without one is in (the screens' current
   // folder); the working directory when not set.
   void SetFileFolder(std::filesystem::path folder) { fileFolder_ = std::move(folder); }
+  // The backup read from the set just before its next programming (a
+  // fleet reads it as an operation of its own), and the set type it
+  // holds: that programming's record names both from its start.
+  void SetBackup(std::filesystem::path copy, std::string setType) {
+    backup_ = std::move(copy);
+    backupType_ = std::move(setType);
+  }
 
   void OperationStarted(set::Operation operation, std::string_view device,
                         std::string_view file) override;
@@ -36,6 +43,8 @@ class ConversationJournal : public set::ConversationObserver {
   std::filesystem::path fileFolder_;
   std::optional<JournalEntry> entry_;
   bool backupKept_ = false;
+  std::filesystem::path backup_;
+  std::string backupType_;
 };
 
 // How an operation's outcome reads in the journal, with its reason.

@@ -8,11 +8,14 @@
 #include "image/area_type_and_code.h"
 #include "image/codec_type_and_code.h"
 #include "image/config_file.h"
+#include "journal/deferred_records.h"
 #include "journal/journal_time.h"
 #include "journal/pg_journal.h"
 #include "journal/sha256.h"
 #include "journal/sqlite_journal.h"
 #include "platform/serial/serial_by_id.h"
+#include "platform/files/open_files.h"
+#include "platform/process/process_identity.h"
 #include "platform/process/user_identity.h"
 
 #ifndef PX3_VERSION
@@ -31,21 +34,31 @@ std::string DeviceByIdName(const std::string& device) {
   return device == "sim" ? std::string() : SerialByIdName(device);
 }
 
+// The name of the journal's file (or of its log) removed while this px3
+// holds it open; empty when both are there.
+std::string RemovedUnderneath(const std::filesystem::path& file) {
+  for (const std::string& name : {file.string() + "-wal", file.string()})
+    if (HeldButRemoved(name)) return std::filesystem::path(name).filename().string();
+  return {};
+}
+
 }  // namespace
 
-JournalSource RunSource(const std::string& device) {
+JournalSource RunSource(const std::string& device, const std::string& bench) {
   return {.device = device,
           .deviceById = DeviceByIdName(device),
           .version = PX3_VERSION,
           .login = LoginName(),
-          .host = HostName()};
+          .host = HostName(),
+          .bench = bench};
 }
 
 Journal::Journal(JournalOptions options, JournalSource source)
-    : options_(std::move(options)), source_(std::move(source)) {
+    : options_(std::move(options)), source_(std::move(source)), holder_(ThisProcessIdentity()) {
   if (!options_.open) {
     options_.open = [](const std::filesystem::path& file) -> std::unique_ptr<JournalStore> {
-      return std::make_unique<SqliteJournalStore>(file, JournalAccess::kWrite);
+      return std::make_unique<SqliteJournalStore>(
+          file, JournalAccess::kWrite, SqliteJournalOptions{.busyTimeoutMs = kJournalWaitMs});
     };
   }
   if (!options_.openServer) {
@@ -72,9 +85,14 @@ JournalEntry Journal::Start(Operation operation, const EntryStart& start) {
   record.started = IsoUtc(options_.now());
   record.serial = start.serial;
   if (!start.file.empty()) record.file = Absolute(start.file);
+  if (!start.copy.empty()) record.copy = Absolute(start.copy);
+  record.setType = start.setType;
   record.version = source_.version;
   record.login = source_.login;
   record.host = source_.host;
+  record.bench = source_.bench.empty() ? source_.host : source_.bench;
+  record.lot = source_.lot;
+  record.holder = holder_;
   return JournalEntry(*this, std::move(record));
 }
 
@@ -112,10 +130,32 @@ void Journal::SaveLocally(const JournalRecord& record) {
     // the folder may have been mended meanwhile.
     if (!store_) store_ = options_.open(options_.file);
     store_->Save(record);
+    // What SQLite wrote since the file was removed would go with it: the
+    // connection let go (its last words reach the file still there, when
+    // there is one), the journal opened again and the record written anew.
+    const std::string gone = RemovedUnderneath(options_.file);
+    if (gone.empty()) return;
+    store_.reset();
+    store_ = options_.open(options_.file);
+    store_->Save(record);
+    Report({.file = options_.file.string(),
+            .reason = gone + " supprimé pendant l'écriture, enregistrement réécrit",
+            .reopened = true});
   } catch (const JournalError& error) {
+    if (error.busy()) return Defer(record, error);
     Report({error.where(), error.reason()});
   } catch (const std::exception& error) {
     Report({options_.file.string(), error.what()});
+  }
+}
+
+void Journal::Defer(const JournalRecord& record, const JournalError& error) {
+  // A store that could not even be opened is opened again next time.
+  const std::string problem = DeferredRecords(options_.file).Keep(record);
+  if (problem.empty()) {
+    Report({.file = options_.file.string(), .reason = error.reason(), .deferred = true});
+  } else {
+    Report({error.where(), error.reason() + " ; enregistrement non gardé : " + problem});
   }
 }
 
@@ -140,6 +180,8 @@ void Journal::SetServer(std::string server) {
 }
 
 std::string JournalProblem::Text() const {
+  if (deferred) return "journal occupé : enregistrement différé : " + file;
+  if (reopened) return "journal rouvert : " + file + " : " + reason;
   return std::string(sharedAway ? "journal partagé injoignable, noté sur ce poste"
                                 : "journal non écrit") +
          " : " + file + " : " + reason;

@@ -2,7 +2,12 @@
 // The journal as the operations use it: each conversation with a set gets
 // a record written when it starts and completed when it ends. The journal
 // never holds up the work: a journal that cannot be opened or written is
-// reported (once for each different problem) and the operation goes on.
+// reported (once for each different problem) and the operation goes on;
+// one another program holds is waited for kJournalWaitMs at most, the
+// record then kept beside it and written there by the next save of this
+// px3 or of the next ("journal occupé : enregistrement différé"). A journal
+// file removed or replaced while px3 writes it (its -wal deleted) is said,
+// opened again and the record written again.
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -24,25 +29,37 @@ struct JournalSource {
   std::string version = {};
   std::string login = {};
   std::string host = {};
+  std::string bench = {};  // PX3_BENCH; empty: the host's name
+  std::string lot = {};    // the fleet's id, for the records of a fleet's run
 };
 
-// The source of this run: px3's version, the user, the host, and the
-// device with its by-id name.
-JournalSource RunSource(const std::string& device);
+// The source of this run: px3's version, the user, the host, the bench
+// (`bench`, PX3_BENCH, or the host when empty), and the device with its
+// by-id name.
+JournalSource RunSource(const std::string& device, const std::string& bench = {});
 
 // A journal that could not be written: which file and why (French, UTF-8).
 // For the shared journal, the server (password masked): the record went to
 // the local journal instead.
 struct JournalProblem {
-  std::string file;
-  std::string reason;
+  std::string file = {};
+  std::string reason = {};
   bool sharedAway = false;
-  // "journal non écrit : FILE : reason", or for the shared journal
-  // "journal partagé injoignable, noté sur ce poste : SERVER : reason"
+  // The journal was busy: the record is kept beside it, to be written later.
+  bool deferred = false;
+  // The file was removed underneath (its log): opened again, the record
+  // written again.
+  bool reopened = false;
+  // "journal non écrit : FILE : reason", for the shared journal
+  // "journal partagé injoignable, noté sur ce poste : SERVER : reason",
+  // "journal occupé : enregistrement différé : FILE", or
+  // "journal rouvert : FILE : reason"
   std::string Text() const;
 };
 
 inline constexpr std::time_t kServerRetrySeconds = 30;
+// The longest the bench journal is waited for when another program holds it.
+inline constexpr int kJournalWaitMs = 250;
 
 struct JournalOptions {
   // journal.sqlite of the backups folder.
@@ -71,6 +88,10 @@ struct EntryStart {
   std::string serial = {};          // six digits, or empty
   std::string device = {};          // when not the source's
   std::filesystem::path file = {};  // the file programmed, verified or read into
+  // A programming's backup read from the set just before (a fleet reads it
+  // apart), and the set type it holds.
+  std::filesystem::path copy = {};
+  std::string setType = {};
 };
 
 class Journal {
@@ -95,11 +116,13 @@ class Journal {
   // be reached: the rest of the operation goes to the local journal.
   void Save(const JournalRecord& record, bool& onServer);
   void SaveLocally(const JournalRecord& record);
+  void Defer(const JournalRecord& record, const JournalError& error);
   void ServerFailed();
   void Report(const JournalProblem& problem);
 
   JournalOptions options_;
   JournalSource source_;
+  std::string holder_;  // this run of px3
   std::unique_ptr<JournalStore> store_;
   std::unique_ptr<JournalStore> server_;
   std::time_t serverRetryAt_ = 0;  // the server is not tried before then

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "journal/journal_time.h"
+#include "platform/text/printable_text.h"
 
 namespace px3::journal {
 namespace {
@@ -42,101 +43,159 @@ constexpr std::array<Column, 5> kFirstLine = {
 // Line two, indented: from or into which file, its hash, the copy, the port.
 constexpr std::array<Column, 4> kSecondLine = {Column{"Fichier", 14}, Column{"SHA-256", 12},
                                                Column{"Copie", 19}, Column{"Port", 0}};
+// Line three, when the record has them: the bench and the lot, each named.
+constexpr std::array<Column, 2> kThirdLine = {Column{"", 30}, Column{"", 0}};
 
+// Appends `text` made printable (one character a character), cut to
+// `width` characters with "…" at its end when longer; returns the
+// characters appended.
+std::size_t AppendCell(std::string& out, std::string_view text, std::size_t width) {
+  const std::size_t characters = Width(text);
+  if (characters <= width) {
+    AppendPrintableField(out, text);
+    return characters;
+  }
+  if (width == 0) return 0;
+  AppendPrintableField(out, text.substr(0, ByteOfCharacter(text, width - 1)));
+  out += kEllipsis;
+  return width;
+}
+
+// One line of columns, each cell cut to its width and the gaps after it;
+// the last takes the rest of the line. No blank at its end.
 template <std::size_t N>
-std::string Line(std::string_view indent, const std::array<Column, N>& columns,
-                 const std::array<std::string, N>& cells) {
-  std::string line(indent);
+void AppendLine(std::string& out, std::string_view indent, const std::array<Column, N>& columns,
+                const std::array<std::string_view, N>& cells) {
+  out += indent;
   std::size_t used = indent.size();
   for (std::size_t i = 0; i < N; ++i) {
     const bool last = i + 1 == N;
     const std::size_t width = last ? kListingWidth - used : columns[i].width;
-    const std::string cell = FitText(cells[i], width);
-    line += cell;
+    const std::size_t written = AppendCell(out, cells[i], width);
     if (last) break;
-    line.append(width - Width(cell), ' ');
-    line += kGap;
+    out.append(width - written, ' ');
+    out += kGap;
     used += width + kGap.size();
   }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line + "\n";
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out += '\n';
 }
 
 template <std::size_t N>
-std::array<std::string, N> Titles(const std::array<Column, N>& columns) {
-  std::array<std::string, N> titles;
-  for (std::size_t i = 0; i < N; ++i) titles[i] = std::string(columns[i].title);
+std::array<std::string_view, N> Titles(const std::array<Column, N>& columns) {
+  std::array<std::string_view, N> titles;
+  for (std::size_t i = 0; i < N; ++i) titles[i] = columns[i].title;
   return titles;
 }
 
-std::string FileName(const std::string& path) {
+std::string_view FileName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// A CSV cell: quoted when it holds a separator, a quote or a line end. A
-// cell a spreadsheet would take for a formula (a file named "=..." or
-// "+...") gets a leading apostrophe, so opening the export runs nothing.
-std::string CsvCell(const std::string& text) {
-  std::string cell = text;
-  if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos)
-    cell.insert(0, "'");
-  if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
-  std::string quoted = "\"";
-  for (char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+// A CSV cell: quoted when it holds a separator or a quote (no line end is
+// left once printable). A cell a spreadsheet would take for a formula (a
+// file named "=..." or "+...") gets a leading apostrophe, so opening the
+// export runs nothing.
+void AppendCsvCell(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  AppendPrintableField(out, text);
+  const std::string_view cell = std::string_view(out).substr(start);
+  const bool formula =
+      !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos;
+  if (cell.find_first_of(";\"") == std::string_view::npos) {
+    if (formula) out.insert(start, 1, '\'');
+    return;
   }
-  return quoted + "\"";
+  for (std::size_t i = start; i < out.size(); ++i)
+    if (out[i] == '"') out.insert(i++, 1, '"');
+  out.insert(start, formula ? "\"'" : "\"");
+  out += '"';
 }
+
+template <typename Cells>
+void AppendCsvLine(std::string& out, const Cells& cells) {
+  bool first = true;
+  for (const auto& cell : cells) {
+    if (!first) out += ';';
+    first = false;
+    AppendCsvCell(out, cell);
+  }
+  out += "\r\n";
+}
+
+constexpr std::array<std::string_view, 18> kCsvHeader = {
+    "Id",      "Opération", "Début",   "Fin",         "Port",    "Port par id",
+    "Fichier", "SHA-256",   "Type",    "Série",       "Résultat", "Raison",
+    "Copie",   "Version",   "Utilisateur", "Machine", "Banc",    "Lot"};
 
 }  // namespace
 
 std::string FitText(const std::string& text, std::size_t width) {
-  if (Width(text) <= width) return text;
+  if (text.size() <= width || Width(text) <= width) return text;
   if (width == 0) return {};
   return text.substr(0, ByteOfCharacter(text, width - 1)) + std::string(kEllipsis);
 }
 
-std::string JournalTable(const std::vector<JournalRecord>& records) {
-  std::string table = Line("", kFirstLine, Titles(kFirstLine)) +
-                      Line(kIndent, kSecondLine, Titles(kSecondLine));
-  std::string rule;
-  for (std::size_t i = 0; i < kListingWidth; ++i) rule += "─";
-  table += rule + "\n";
-  for (const JournalRecord& r : records) {
-    table += Line("", kFirstLine,
-                  {LocalMinute(r.started), std::string(OperationText(r.operation)), r.serial,
-                   r.setType, OutcomeWithReason(r)});
-    table += Line(kIndent, kSecondLine,
-                  {FileName(r.file), r.sha256.substr(0, 12), FileName(r.copy), r.device});
+std::string JournalTableHeader() {
+  std::string table;
+  AppendLine(table, "", kFirstLine, Titles(kFirstLine));
+  AppendLine(table, kIndent, kSecondLine, Titles(kSecondLine));
+  for (std::size_t i = 0; i < kListingWidth; ++i) table += "─";
+  return table + "\n";
+}
+
+void AppendTableRows(std::string& out, const JournalRecord& r) {
+  const std::string started = LocalMinute(r.started);
+  const std::string outcome = OutcomeWithReason(r);
+  AppendLine<5>(out, "", kFirstLine,
+                {started, OperationText(r.operation), r.serial, r.setType, outcome});
+  AppendLine<4>(out, kIndent, kSecondLine,
+                {FileName(r.file), std::string_view(r.sha256).substr(0, 12), FileName(r.copy),
+                 r.device});
+  if (!r.bench.empty() || !r.lot.empty()) {
+    const std::string bench = r.bench.empty() ? std::string() : "Banc : " + r.bench;
+    const std::string lot =
+        r.lot.empty() ? std::string() : "Lot : " + r.lot.substr(0, kShortLotLength);
+    AppendLine<2>(out, kIndent, kThirdLine, {bench, lot});
   }
+}
+
+std::string JournalTableRows(const JournalRecord& record) {
+  std::string rows;
+  AppendTableRows(rows, record);
+  return rows;
+}
+
+std::string JournalTable(const std::vector<JournalRecord>& records) {
+  std::string table = JournalTableHeader();
+  for (const JournalRecord& r : records) AppendTableRows(table, r);
   return table;
 }
 
+std::string JournalCsvHeader() {
+  std::string header = "\xEF\xBB\xBF";
+  AppendCsvLine(header, kCsvHeader);
+  return header;
+}
+
+void AppendCsvRow(std::string& out, const JournalRecord& r) {
+  AppendCsvLine(out, std::array<std::string_view, kCsvHeader.size()>{
+                         r.id, OperationText(r.operation), r.started, r.ended, r.device,
+                         r.deviceById, r.file, r.sha256, r.setType, r.serial,
+                         OutcomeText(r.outcome), r.reason, r.copy, r.version, r.login, r.host,
+                         r.bench, r.lot});
+}
+
+std::string JournalCsvRow(const JournalRecord& record) {
+  std::string row;
+  AppendCsvRow(row, record);
+  return row;
+}
+
 std::string JournalCsv(const std::vector<JournalRecord>& records) {
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  constexpr std::array kHeader = {"Id",      "Opération", "Début",   "Fin",         "Port",
-                                  "Port par id", "Fichier", "SHA-256", "Type",   "Série",
-                                  "Résultat", "Raison",   "Copie",   "Version",     "Utilisateur",
-                                  "Machine"};
-  std::string csv(kBom);
-  const auto row = [&csv](const auto& cells) {
-    bool first = true;
-    for (const auto& cell : cells) {
-      if (!first) csv += ';';
-      first = false;
-      csv += CsvCell(std::string(cell));
-    }
-    csv += "\r\n";
-  };
-  row(kHeader);
-  for (const JournalRecord& r : records) {
-    row(std::array<std::string, kHeader.size()>{
-        r.id, std::string(OperationText(r.operation)), r.started, r.ended, r.device,
-        r.deviceById, r.file, r.sha256, r.setType, r.serial, std::string(OutcomeText(r.outcome)),
-        r.reason, r.copy, r.version, r.login, r.host});
-  }
+  std::string csv = JournalCsvHeader();
+  for (const JournalRecord& r : records) AppendCsvRow(csv, r);
   return csv;
 }
 

@@ -45,6 +45,18 @@ std::optional<std::string> LocalDayStart(std::string_view date) {
   return IsoUtc(when);
 }
 
+std::optional<std::string> LocalDayAfter(std::string_view date) {
+  if (!LocalDayStart(date)) return std::nullopt;
+  std::tm local{};
+  local.tm_year = *Digits(date.substr(0, 4)) - 1900;
+  local.tm_mon = *Digits(date.substr(5, 2)) - 1;
+  local.tm_mday = *Digits(date.substr(8, 2)) + 1;  // mktime carries it to the next month
+  local.tm_isdst = -1;
+  const std::time_t when = std::mktime(&local);
+  if (when == static_cast<std::time_t>(-1)) return std::nullopt;
+  return IsoUtc(when);
+}
+
 std::optional<std::time_t> ParseIsoUtc(std::string_view iso) {
   if (iso.size() != 20 || iso[4] != '-' || iso[7] != '-' || iso[10] != 'T' || iso[13] != ':' ||
       iso[16] != ':' || iso[19] != 'Z')
@@ -72,9 +84,17 @@ std::string LocalMinute(const std::string& iso) {
   const std::time_t when = *parsed;
   std::tm local{};
   localtime_r(&when, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+  // "AAAA-MM-JJ HH:MM", written digit by digit: a listing writes one a record.
+  std::string text = "0000-00-00 00:00";
+  const auto put = [&text](std::size_t at, int value, int digits) {
+    for (int k = digits - 1; k >= 0; --k, value /= 10)
+      text[at + static_cast<std::size_t>(k)] = static_cast<char>('0' + value % 10);
+  };
+  put(0, local.tm_year + 1900, 4);
+  put(5, local.tm_mon + 1, 2);
+  put(8, local.tm_mday, 2);
+  put(11, local.tm_hour, 2);
+  put(14, local.tm_min, 2);
   return text;
 }
 

@@ -15,6 +15,9 @@ std::optional<std::time_t> ParseIsoUtc(std::string_view iso);
 // The start of a local day typed "AAAA-MM-JJ", in the journal's form;
 // nothing for a text that is not a real date.
 std::optional<std::string> LocalDayStart(std::string_view date);
+// The start of the local day after the one typed: the end of a range that
+// takes that day whole.
+std::optional<std::string> LocalDayAfter(std::string_view date);
 
 // "2025-12-22 11:40" for a journal time, in local time; the text as it is
 // when it is not a journal time.

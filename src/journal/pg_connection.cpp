@@ -2,10 +2,14 @@
 
 #include <libpq-fe.h>
 
-#include "journal/pg_library.h"
-
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <functional>
+#include <string_view>
 #include <utility>
+
+#include "journal/pg_library.h"
 
 namespace px3::journal {
 namespace {
@@ -124,47 +128,248 @@ bool IsConnectionString(const std::string& target) {
   return target.find('=') != std::string::npos;
 }
 
-bool HoldsPassword(const std::string& conninfo) {
+namespace {
+
+// What libpq reads in a connection string: each keyword given, with its
+// value, and which of them are secrets (libpq marks a password's field
+// with the display character '*'). Nothing when libpq cannot read it.
+struct Reading {
+  std::vector<std::pair<std::string, std::string>> values;
+  std::vector<std::string> secrets;
+  bool Secret(std::string_view keyword) const {
+    for (const std::string& secret : secrets)
+      if (secret == keyword) return true;
+    return false;
+  }
+};
+
+std::optional<Reading> ReadByLibpq(const std::string& conninfo) {
   ConninfoOptions parsed(conninfo);
-  if (!parsed.options) return false;
-  for (PQconninfoOption* o = parsed.options; o->keyword; ++o)
-    if (std::string_view(o->keyword) == "password" && o->val && *o->val) return true;
+  if (!parsed.options) return std::nullopt;
+  Reading reading;
+  for (PQconninfoOption* o = parsed.options; o->keyword; ++o) {
+    if (o->dispchar && o->dispchar[0] == '*') reading.secrets.emplace_back(o->keyword);
+    if (o->val) reading.values.emplace_back(o->keyword, o->val);
+  }
+  return reading;
+}
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+constexpr std::string_view kMask = "***";
+
+// A part of the text to show as kMask.
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+using SecretTest = std::function<bool(const std::string& keyword, const std::string& value)>;
+
+// Whether `keyword` was given already (libpq keeps the last value: the
+// text as written would show the earlier ones).
+bool Again(std::vector<std::string>& given, const std::string& keyword) {
+  if (std::find(given.begin(), given.end(), keyword) != given.end()) return true;
+  given.push_back(keyword);
+  return false;
+}
+
+// The values of a "keyword = value ..." string that `secret` names, read
+// as libpq reads them: blanks around '=', a value in quotes or not, '\'
+// before any character. Nothing when the text is not of that form, or
+// gives a keyword twice.
+std::optional<std::vector<Span>> KeywordSpans(const std::string& text, const SecretTest& secret) {
+  std::vector<Span> spans;
+  std::vector<std::string> given;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsBlank(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t name = i;
+    while (i < text.size() && text[i] != '=' && !IsBlank(text[i])) ++i;
+    const std::string keyword = text.substr(name, i - name);
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i == text.size() || text[i] != '=') return std::nullopt;
+    ++i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t begin = i;
+    std::string value;
+    if (i < text.size() && text[i] == '\'') {
+      ++i;
+      while (true) {
+        if (i == text.size()) return std::nullopt;
+        if (text[i] == '\\') {
+          if (++i < text.size()) value += text[i++];
+          continue;
+        }
+        if (text[i] == '\'') {
+          ++i;
+          break;
+        }
+        value += text[i++];
+      }
+    } else {
+      while (i < text.size() && !IsBlank(text[i])) {
+        if (text[i] == '\\') {
+          if (++i < text.size()) value += text[i++];
+        } else {
+          value += text[i++];
+        }
+      }
+    }
+    if (Again(given, keyword)) return std::nullopt;
+    if (secret(keyword, value)) spans.push_back({begin, i});
+  }
+  return spans;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int high = HexDigit(text[i + 1]);
+      const int low = HexDigit(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        decoded += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+    }
+    decoded += text[i];
+  }
+  return decoded;
+}
+
+bool IsUri(const std::string& text) {
+  return StartsWith(text, "postgresql://") || StartsWith(text, "postgres://");
+}
+
+// The password of a URI's "user:password@" and the values of its query's
+// parameters that `secret` names, keywords %-decoded as libpq decodes them.
+// Nothing when a keyword is given twice (in the query and before it).
+std::optional<std::vector<Span>> UriSpans(const std::string& text, const SecretTest& secret) {
+  std::vector<Span> spans;
+  std::vector<std::string> given;
+  const std::size_t start = text.find("://") + 3;
+  const std::size_t at = text.find_first_of("@/", start);
+  std::size_t rest = start;
+  if (at != std::string::npos && text[at] == '@') {
+    const std::size_t colon = text.find(':', start);
+    if (std::min(colon, at) > start) given.push_back("user");
+    if (colon < at && colon + 1 < at) {
+      spans.push_back({colon + 1, at});
+      given.push_back("password");
+    }
+    rest = at + 1;
+  }
+  const std::size_t query = text.find('?', rest);
+  const std::string place = text.substr(rest, query == std::string::npos ? query : query - rest);
+  const std::size_t slash = place.find('/');
+  if (place.substr(0, slash) != "") {
+    given.push_back("host");
+    given.push_back("port");
+  }
+  if (slash != std::string::npos && slash + 1 < place.size()) given.push_back("dbname");
+  if (query == std::string::npos) return spans;
+  std::size_t from = query + 1;
+  while (from <= text.size()) {
+    std::size_t end = text.find('&', from);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t equals = text.find('=', from);
+    if (equals != std::string::npos && equals < end) {
+      const std::string keyword = PercentDecoded(text.substr(from, equals - from));
+      const std::string value = PercentDecoded(text.substr(equals + 1, end - equals - 1));
+      if (Again(given, keyword)) return std::nullopt;
+      if (secret(keyword, value)) spans.push_back({equals + 1, end});
+    }
+    from = end + 1;
+  }
+  return spans;
+}
+
+std::string Replaced(std::string text, std::vector<Span> spans) {
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.begin > b.begin; });
+  for (const Span& span : spans) text.replace(span.begin, span.end - span.begin, kMask);
+  return text;
+}
+
+// A value that is itself a connection string holding a password (a data
+// base named so): hidden whole, as a password would be.
+bool HidesAPassword(const std::string& value) {
+  return IsConnectionString(value) && ReadByLibpq(value) && HoldsPassword(value);
+}
+
+// Whether `masked` reads, for libpq, as `original` with every secret
+// hidden: the same keywords and values, each secret one kMask.
+bool ReadsAsMasked(const std::string& masked, const Reading& original, const SecretTest& secret) {
+  const auto reading = ReadByLibpq(masked);
+  if (!reading || reading->values.size() != original.values.size()) return false;
+  for (std::size_t i = 0; i < original.values.size(); ++i) {
+    const auto& [keyword, value] = original.values[i];
+    if (reading->values[i].first != keyword) return false;
+    const std::string& shown = reading->values[i].second;
+    if (shown != (secret(keyword, value) ? std::string(kMask) : value)) return false;
+  }
+  return true;
+}
+
+// The reading written out as "keyword='value' ...", each secret hidden.
+std::string Rebuilt(const Reading& reading, const SecretTest& secret) {
+  std::string text;
+  for (const auto& [keyword, value] : reading.values) {
+    if (!text.empty()) text += ' ';
+    text += keyword + "=";
+    if (secret(keyword, value)) {
+      text += kMask;
+      continue;
+    }
+    text += '\'';
+    for (const char c : value) {
+      if (c == '\'' || c == '\\') text += '\\';
+      text += c;
+    }
+    text += '\'';
+  }
+  return text;
+}
+
+}  // namespace
+
+bool HoldsPassword(const std::string& conninfo) {
+  const auto reading = ReadByLibpq(conninfo);
+  if (!reading) return false;
+  for (const auto& [keyword, value] : reading->values)
+    if (reading->Secret(keyword) && !value.empty()) return true;
   return false;
 }
 
 std::string MaskedConnection(const std::string& conninfo) {
-  std::string masked = conninfo;
-  if (StartsWith(masked, "postgresql://") || StartsWith(masked, "postgres://")) {
-    // postgresql://user:password@host/...: the part between ':' and '@'.
-    const std::size_t start = masked.find("://") + 3;
-    const std::size_t end = masked.find_first_of("/?", start);
-    const std::size_t at = masked.rfind('@', end == std::string::npos ? masked.size() : end);
-    if (at != std::string::npos && at >= start) {
-      const std::size_t colon = masked.find(':', start);
-      if (colon != std::string::npos && colon < at)
-        masked.replace(colon + 1, at - colon - 1, "***");
-    }
+  const auto reading = ReadByLibpq(conninfo);
+  // What libpq cannot read cannot be told apart: a password may be anywhere.
+  if (!reading) return std::string(kUnreadableConnection);
+  const SecretTest secret = [&](const std::string& keyword, const std::string& value) {
+    if (value.empty()) return false;
+    return reading->Secret(keyword) || HidesAPassword(value);
+  };
+  const std::optional<std::vector<Span>> spans =
+      IsUri(conninfo) ? UriSpans(conninfo, secret) : KeywordSpans(conninfo, secret);
+  if (spans) {
+    const std::string masked = Replaced(conninfo, *spans);
+    // The text as written, when libpq reads it back as the same string
+    // with its secrets hidden; otherwise libpq's reading itself.
+    if (ReadsAsMasked(masked, *reading, secret)) return masked;
   }
-  // password=... as a key of a key=value string or of the URI's query.
-  std::size_t at = 0;
-  while ((at = masked.find("password=", at)) != std::string::npos) {
-    const bool starts = at == 0 || masked[at - 1] == ' ' || masked[at - 1] == '?' ||
-                        masked[at - 1] == '&' || masked[at - 1] == '\t';
-    at += 9;
-    if (!starts) continue;
-    std::size_t end = at;
-    if (end < masked.size() && masked[end] == '\'') {
-      ++end;
-      while (end < masked.size() && masked[end] != '\'') end += masked[end] == '\\' ? 2 : 1;
-      end = std::min(end + 1, masked.size());
-    } else {
-      while (end < masked.size() && masked[end] != ' ' && masked[end] != '&' &&
-             masked[end] != '\t')
-        ++end;
-    }
-    masked.replace(at, end - at, "***");
-  }
-  return masked;
+  return Rebuilt(*reading, secret);
 }
 
 }  // namespace px3::journal

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct pg_conn;
@@ -118,10 +119,17 @@ class PgTransaction {
 // Whether `target` is a server journal (a postgresql:// or postgres:// URI,
 // or a libpq key=value string) rather than nothing.
 bool IsConnectionString(const std::string& target);
-// Whether the connection string holds a password, which px3 refuses: it
-// would be seen in the process list and the shell's history.
+// Whether the connection string holds a password (or another secret), by
+// libpq's own reading of it, which px3 refuses: it would be seen in the
+// process list and the shell's history.
 bool HoldsPassword(const std::string& conninfo);
-// The connection string as it may be shown: any password replaced by "***".
+// The connection string as it may be shown in any message, listing or log:
+// as written, every value libpq reads as a secret (a password, in any of
+// the forms libpq takes: quoted, with blanks around '=', '\' before a
+// blank, in a URI's "user:password@" or its %-encoded query) shown as
+// "***"; written out from libpq's reading when the text as written would
+// not read back so; kUnreadableConnection when libpq cannot read it.
 std::string MaskedConnection(const std::string& conninfo);
+inline constexpr std::string_view kUnreadableConnection = "(chaîne de connexion illisible)";
 
 }  // namespace px3::journal

@@ -29,6 +29,7 @@ struct ServerConnection {
   std::string where = {};  // the connection string, password masked
   std::unique_ptr<PgConnection> db = {};
   int version = 0;  // of the schema found; for writing, at least that of the steps given
+  int recordsVersion = 0;  // of the records' own columns (px3_journal_schema), the same
 };
 
 // Steps of the schema on the server, each the SQL that takes it from one
@@ -75,7 +76,8 @@ class PgJournalStore : public JournalStore {
   ~PgJournalStore() override;
 
   void Save(const JournalRecord& record) override;
-  std::vector<JournalRecord> Find(const JournalQuery& query) override;
+  // Fetched a few hundred at a time through a cursor.
+  void Each(const JournalQuery& query, const RecordVisitor& visit) override;
 
   // Sends records the server lacks, or whose end it lacks; a record it has
   // as it is adds nothing. Returns how many were added or completed.
@@ -91,6 +93,7 @@ class PgJournalStore : public JournalStore {
   std::string where_;
   std::unique_ptr<PgConnection> db_;
   int version_ = 0;
+  int recordsVersion_ = 0;
 };
 
 }  // namespace px3::journal

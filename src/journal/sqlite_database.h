@@ -37,6 +37,9 @@ class SqliteStatement;
 struct SqliteOpenOptions {
   bool readOnly = false;
   bool create = false;  // make the file when missing
+  // Read as a file nobody writes: no lock taken, no -shm made (a journal in
+  // a folder this user may not write); with `readOnly` only.
+  bool immutable = false;
   // Waits this long for another process's lock before a statement fails
   // with SQLITE_BUSY.
   int busyTimeoutMs = 10'000;
@@ -81,8 +84,14 @@ class SqliteStatement {
   void BindOrNull(int index, std::string_view text);
   // Steps once: true while a row is there to read.
   bool Step();
+  // Ready to run again, its values cleared.
+  void Reset();
   // Columns from 0; NULL reads as the empty text.
   std::string Text(int column) const;
+  // The same into `into` (which keeps its room), or as a view valid until
+  // the next step.
+  void Text(int column, std::string& into) const;
+  std::string_view View(int column) const;
   bool IsNull(int column) const;
   std::int64_t Integer(int column) const;
 

@@ -63,7 +63,7 @@ Application::Application(Console& console, SerialDevice* serialDevice, std::stri
                 .server = settings_.journal,
                 // The server's schema is made whole whichever px3 reaches it first.
                 .serverSteps = fleet::QueueSchemaSteps()},
-               journal::RunSource(deviceName)),
+               journal::RunSource(deviceName, settings_.bench)),
       conversation_(serialDevice ? std::make_unique<set::Conversation>(set::ConversationSetup{
                                        .device = *serialDevice,
                                        .clock = console.clock(),

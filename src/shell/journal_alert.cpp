@@ -16,9 +16,11 @@ constexpr int kTop = 9;
 
 std::vector<std::string> JournalAlertLines(const journal::JournalProblem& problem,
                                            std::size_t width) {
-  std::vector<std::string> lines = {
-      problem.sharedAway ? std::string("journal partagé injoignable, noté sur ce poste :"_cp)
-                         : std::string("journal non écrit (l'opération a continué) :"_cp)};
+  std::string heading("journal non écrit (l'opération a continué) :"_cp);
+  if (problem.sharedAway) heading = "journal partagé injoignable, noté sur ce poste :"_cp;
+  if (problem.deferred) heading = "journal occupé : enregistrement différé :"_cp;
+  if (problem.reopened) heading = "journal rouvert :"_cp;
+  std::vector<std::string> lines = {heading};
   std::string file = Utf8ToCp437(problem.file);
   if (file.size() > width) file = "..." + file.substr(file.size() - (width - 3));
   lines.push_back(file);

@@ -11,7 +11,8 @@ px3() { "$E2E_PROGRAM" "$@"; }
 # Killed once the programming is a quarter through: the record stays, and
 # reads "interrompu".
 mkfifo "$E2E_DIR/progress"
-px3 program --serie 222222 PROGDEF.PX3 2>"$E2E_DIR/progress" &
+# px3 itself in the background, not a shell running it: that is what is killed.
+"$E2E_PROGRAM" program --serie 222222 PROGDEF.PX3 2>"$E2E_DIR/progress" &
 pid=$!
 while IFS= read -r line; do
   case $line in "programmation : 25 %"*) kill -9 "$pid"; break ;; esac

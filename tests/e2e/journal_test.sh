@@ -1,6 +1,8 @@
 # The journal of the built px3 on the command line, against the simulated
 # set on the real clock: a programming with a serial number is listed with
-# its file, hash, backup and outcome, as a table and as CSV.
+# its file, hash, backup and outcome, as a table and as CSV, with its bench;
+# a file whose name holds an escape sequence and a line end is listed with
+# neither, and the bench's filter finds the bench's records.
 # (journal_killed_test.sh: a programming killed mid-way;
 # journal_unwritable_test.sh: a journal that cannot be written.)
 # Run as: bash journal_test.sh PATH_TO_px3 DATA_DIR
@@ -26,5 +28,21 @@ px3 journal --csv >"$E2E_DIR/csv" || e2e_fail "no CSV"
 head -c 3 "$E2E_DIR/csv" | od -An -tx1 | grep -q "ef bb bf" || e2e_fail "the CSV has no byte order mark"
 grep -q "^.*;programmation;.*;sim;;$PWD/PROGDEF.PX3;$(sha256sum PROGDEF.PX3 | cut -d' ' -f1);" \
   "$E2E_DIR/csv" || e2e_fail "the CSV lacks the programming: $(cat "$E2E_DIR/csv")"
+
+# A name from outside: no control character reaches the terminal.
+name=$(printf 'A\033]0;titre\007\nB.PX3')
+PX3_BENCH=banc-7 px3 read --serie 222222 "$name" 2>"$E2E_DIR/read.err" ||
+  e2e_fail "read failed: $(cat "$E2E_DIR/read.err")"
+px3 journal >"$E2E_DIR/table" 2>&1 || e2e_fail "journal: $(cat "$E2E_DIR/table")"
+LC_ALL=C grep -q "$(printf '[\001-\011\013-\037\177]')" "$E2E_DIR/table" &&
+  e2e_fail "a control character was listed: $(od -c "$E2E_DIR/table" | head -20)"
+grep -qF "A?]0;titre??B…" "$E2E_DIR/table" || e2e_fail "the name is not shown: $(cat "$E2E_DIR/table")"
+px3 journal --csv | LC_ALL=C tr -d '\r\n' | LC_ALL=C grep -q "$(printf '[\001-\037\177]')" &&
+  e2e_fail "a control character in the CSV"
+px3 journal --banc banc-7 >"$E2E_DIR/bench" 2>&1 || e2e_fail "no record of banc-7: $(cat "$E2E_DIR/bench")"
+grep -q "Banc : banc-7" "$E2E_DIR/bench" || e2e_fail "the bench is not shown: $(cat "$E2E_DIR/bench")"
+grep -q "123456" "$E2E_DIR/bench" && e2e_fail "another bench's record listed for banc-7"
+px3 journal --operation lecture --resultat reussi --serie 222222 >/dev/null 2>&1 ||
+  e2e_fail "the read is not found by its operation and outcome"
 
 e2e_pass

@@ -24,6 +24,15 @@ PX3_BACKUP_DIR=garbage expect_journal_problem "garbage" "ce n'est pas un journal
 cmp -s garbage/journal.sqlite "$E2E_DIR/before" || e2e_fail "the garbage file was written"
 [ -s LU1.PX3 ] || e2e_fail "the read kept nothing"
 
+# A FIFO in the journal's place is refused at once, by the read and by the
+# listing, never waited on.
+mkdir fifo && mkfifo fifo/journal.sqlite
+PX3_BACKUP_DIR=fifo expect_journal_problem "a FIFO" "ce n'est pas un fichier ordinaire" \
+  timeout 60 "$E2E_PROGRAM" read LU4.PX3
+PX3_BACKUP_DIR=fifo timeout 60 "$E2E_PROGRAM" journal >"$E2E_DIR/out" 2>&1
+[ $? = 2 ] || e2e_fail "the FIFO was listed: $(cat "$E2E_DIR/out")"
+grep -q "ce n'est pas un fichier ordinaire" "$E2E_DIR/out" || e2e_fail "FIFO: $(cat "$E2E_DIR/out")"
+
 mkdir limited
 ( ulimit -f 4; PX3_BACKUP_DIR=limited expect_journal_problem "a size limit" "fichier trop grand" px3 read LU2.PX3 ) || exit 1
 

@@ -22,6 +22,7 @@
 #include "fleet/fleet_status.h"
 #include "image/config_file.h"
 #include "journal/sqlite_journal.h"
+#include "platform/process/user_identity.h"
 #include "link/programmed_bytes.h"
 #include "scratch_dir.h"
 #include "sim/set_series.h"
@@ -162,6 +163,31 @@ TEST(FleetProgram, SixSetsOnTwoPortsWithAFaultOnOne) {
     EXPECT_FALSE(status.when.empty());
   }
   for (const fleet::PortSummary& port : result.ports) EXPECT_TRUE(port.partlySerial.empty());
+}
+
+// The lot report's facts: each programming's record names the backup read
+// from the set just before (and the set type it held), its lot and bench.
+TEST(FleetProgram, EachProgrammingNamesItsBackupItsTypeItsLotAndItsBench) {
+  FleetBench bench(2);
+  bench.AddPort();
+  fleet::LocalFleetQueue book = bench.NewBook();
+  bench.Run(book);
+  ASSERT_TRUE(book.AllProgrammed());
+  journal::SqliteJournalStore store(bench.journalFile(), journal::JournalAccess::kList);
+  const auto programmed = store.Find({.operation = journal::Operation::kProgram});
+  ASSERT_EQ(programmed.size(), 2u);
+  for (const journal::JournalRecord& r : programmed) {
+    SCOPED_TRACE(r.serial);
+    EXPECT_EQ(r.outcome, journal::Outcome::kSucceeded);
+    EXPECT_EQ(r.lot, bench.fleet.Id());
+    EXPECT_EQ(r.bench, HostName());
+    ASSERT_FALSE(r.copy.empty());
+    EXPECT_EQ(std::filesystem::path(r.copy).parent_path(),
+              bench.scratch.path() / "lot" / "sauvegardes");
+    EXPECT_TRUE(std::filesystem::is_regular_file(r.copy));
+    EXPECT_FALSE(r.setType.empty());
+  }
+  EXPECT_NE(programmed[0].copy, programmed[1].copy);
 }
 
 // A set reconnected with one of the fleet's files: recognised, not

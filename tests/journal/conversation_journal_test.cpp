@@ -78,7 +78,7 @@ TEST(ConversationJournal, AFactoryProgrammingKeepsItsBackupFromTheStart) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].copy, (scratch.path() / "sauvegardes/avant.PX3").string());
   EXPECT_EQ(records[0].file, (scratch.path() / "atelier/USINE.PX3").string());
-  EXPECT_EQ(records[0].outcome, Outcome::kUnfinished);
+  EXPECT_EQ(records[0].outcome, Outcome::kRunning);  // this px3 is still at it
 
   const EepromImage after = testing::PatternImage(2);
   recorder.CopyKept("sauvegardes/apres.PX3", after);

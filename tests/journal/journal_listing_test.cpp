@@ -99,6 +99,49 @@ TEST_F(ParisTime, TheTableShowsTwoAlignedLinesARecordInLocalTime) {
   }
 }
 
+TEST_F(ParisTime, TheBenchAndTheLotAreALineOfTheirOwn) {
+  JournalRecord r = Programmed();
+  r.bench = "banc-2";
+  r.lot = "3f2a9c01d4e5b6a7980123456789abcdef0123456789abcdef0123456789abcd";
+  JournalRecord benchOnly = Programmed();
+  benchOnly.bench = "un banc au nom bien trop long pour sa colonne";
+  const auto lines = Lines(JournalTableRows(r) + JournalTableRows(benchOnly));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "  Banc : banc-2                   Lot : 3f2a9c01d4e5");
+  EXPECT_EQ(lines[5], "  Banc : un banc au nom bien tr…");
+}
+
+// Names from files, other benches and servers may hold what a terminal
+// or a sheet would obey: every control character of every cell is shown
+// as '?' (ESC, a newline, a tab, DEL, the C1 codes), nothing else changed.
+TEST_F(ParisTime, NoControlCharacterOfARecordReachesTheListing) {
+  JournalRecord r = Programmed();
+  r.file = "/atelier/\x1b[2Jeffac\xc3\xa9.PX3";
+  r.copy = "/atelier/sauvegardes/a\nb\tc.PX3";
+  r.bench = "banc\x1b]0;titre\x07\x7f\xc2\x9b";
+  r.reason = "raison\r\nsuite";
+  r.outcome = Outcome::kFailed;
+  r.device = "/dev/tty\x1b" "c";
+  const std::string table = JournalTableRows(r);
+  const std::string csv = JournalCsvRow(r);
+  for (const std::string& text : {table, csv}) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const bool lineEnd = c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+      EXPECT_TRUE(lineEnd || (c >= 0x20 && c != 0x7f)) << i << " in " << text;
+      const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+      EXPECT_FALSE(c == 0xc2 && next >= 0x80 && next <= 0x9f) << i << " in " << text;
+    }
+  }
+  const auto lines = Lines(table);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "2025-12-22 11:40  programmation  123456  VU80    échec : raison??suite");
+  EXPECT_EQ(lines[1], "  ?[2Jeffacé.PX3  3f2a9c01d4e5  a?b?c.PX3            /dev/tty?c");
+  EXPECT_EQ(lines[2], "  Banc : banc?]0;titre???");
+  EXPECT_NE(csv.find(";\"banc?]0;titre???\";"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(";raison??suite;"), std::string::npos) << csv;
+}
+
 TEST(JournalCsv, EveryFieldSemicolonSeparatedWithAByteOrderMark) {
   JournalRecord odd = Programmed();
   odd.file = "/atelier/=HYPERLINK(\"x\").PX3";
@@ -109,15 +152,15 @@ TEST(JournalCsv, EveryFieldSemicolonSeparatedWithAByteOrderMark) {
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
   const std::string expected =
       "Id;Opération;Début;Fin;Port;Port par id;Fichier;SHA-256;Type;Série;Résultat;Raison;"
-      "Copie;Version;Utilisateur;Machine\r\n"
+      "Copie;Version;Utilisateur;Machine;Banc;Lot\r\n"
       "5d0c6a0e-1f7b-4c1e-9d2a-3b4c5d6e7f80;programmation;2025-12-22T10:40:00Z;"
       "2025-12-22T10:41:02Z;sim;;/atelier/PROGDEF.PX3;"
       "3f2a9c01d4e5b6a7980123456789abcdef0123456789abcdef0123456789abcd;VU80;123456;réussi;;"
-      "/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli\r\n"
+      "/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli;;\r\n"
       "5d0c6a0e-1f7b-4c1e-9d2a-3b4c5d6e7f80;programmation;2025-12-22T10:40:00Z;;sim;;"
       "\"/atelier/=HYPERLINK(\"\"x\"\").PX3\";"
       "3f2a9c01d4e5b6a7980123456789abcdef0123456789abcdef0123456789abcd;VU80;123456;échec;"
-      "\"deux; mots\";/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli\r\n";
+      "\"deux; mots\";/atelier/sauvegardes/20251222-114000.PX3;1.0.0;tech;etabli;;\r\n";
   EXPECT_EQ(csv.substr(3), expected);
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "child_process.h"
 #include "image/codec_type_and_code.h"
 #include "image/config_file.h"
 #include "journal/sha256.h"
@@ -25,7 +26,7 @@ struct MemoryStore : JournalStore {
     (*records)[record.id] = record;
     saves->push_back(record.id);
   }
-  std::vector<JournalRecord> Find(const JournalQuery&) override { return {}; }
+  void Each(const JournalQuery&, const RecordVisitor&) override {}
 };
 
 class JournalTest : public ::testing::Test {
@@ -190,22 +191,27 @@ TEST(JournalFacts, HashTypeNameAndIds) {
 }
 
 // The real store under the journal: what a crash leaves (the record as
-// written at its start) reads as interrupted.
+// written at its start, by a px3 that is gone) reads as interrupted.
 TEST(JournalOnSqlite, ARecordNeverCompletedIsListedAsUnfinished) {
   testing::ScratchDir scratch;
   const auto file = scratch.path() / "sauvegardes" / kJournalFileName;
-  std::vector<std::string> problems;
-  Journal journal({.file = file, .report = [&](const JournalProblem& p) { problems.push_back(p.Text()); }},
-                  RunSource("sim"));
-  JournalEntry entry = journal.Start(Operation::kProgram, {.serial = "123456"});
+  testing::Child crashed([&]() -> std::string {
+    std::string problems;
+    // Never destroyed: the process ends as a crash would leave it.
+    auto* journal = new Journal(
+        {.file = file, .report = [&](const JournalProblem& p) { problems += p.Text(); }},
+        RunSource("sim"));
+    new JournalEntry(journal->Start(Operation::kProgram, {.serial = "123456"}));
+    return problems;
+  });
+  const auto problems = crashed.Wait();
   SqliteJournalStore reader(file, JournalAccess::kList);
   const auto records = reader.Find({});
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].outcome, Outcome::kUnfinished);
   EXPECT_EQ(OutcomeWithReason(records[0]), "interrompu");
   EXPECT_FALSE(records[0].login.empty());
-  EXPECT_TRUE(problems.empty());
-  entry.Finish(Outcome::kSucceeded);
+  EXPECT_EQ(problems, "");
 }
 
 // The shared journal beside the local one: a server that fails sends the

@@ -93,6 +93,115 @@ TEST_F(ServerJournalTest, FiltersAndOrderAreThoseOfTheBenchJournal) {
   }
 }
 
+TEST_F(ServerJournalTest, TheBenchTheLotAndEveryNewFilterAsOnTheBench) {
+  const std::string lot = std::string(60, 'a') + "0f1e";
+  const std::string other = std::string(60, 'a') + "9c8d";
+  PgJournalStore store(Target(), JournalAccess::kWrite);
+  struct Made {
+    const char* id;
+    Operation operation;
+    const char* started;
+    const char* bench;
+    std::string lot;
+    Outcome outcome;
+    const char* copy;
+  };
+  const Made made[] = {
+      {"a", Operation::kRead, "2025-12-20T08:00:00Z", "banc1", "", Outcome::kSucceeded,
+       "/lot/sauvegardes/20251220-090000.PX3"},
+      {"b", Operation::kProgram, "2025-12-21T08:00:00Z", "banc1", lot, Outcome::kSucceeded, ""},
+      {"c", Operation::kVerify, "2025-12-21T09:00:00Z", "banc2", lot, Outcome::kFailed, ""},
+      {"d", Operation::kProgram, "2025-12-22T08:00:00Z", "banc2", other, Outcome::kInterrupted, ""},
+  };
+  for (const Made& m : made) {
+    JournalRecord r = Record(m.id, "111111", m.started);
+    r.operation = m.operation;
+    r.bench = m.bench;
+    r.lot = m.lot;
+    r.outcome = m.outcome;
+    r.ended = m.started;
+    r.copy = m.copy;
+    store.Save(r);
+  }
+  struct Case {
+    JournalQuery query;
+    const char* ids;
+  };
+  const Case cases[] = {
+      {{.until = "2025-12-21T09:00:00Z"}, "ba"},
+      {{.bench = "banc2"}, "dc"},
+      {{.lot = lot}, "cb"},
+      {{.lot = std::string(60, 'a') + "9"}, "d"},
+      {{.lot = std::string(12, 'a')}, "dcb"},
+      {{.operation = Operation::kProgram}, "db"},
+      {{.outcome = Outcome::kFailed}, "c"},
+      {{.outcome = Outcome::kInterrupted}, "d"},
+      {{.file = "20251220-090000.px3"}, "a"},
+      {{.bench = "banc1", .lot = lot, .operation = Operation::kProgram}, "b"},
+  };
+  for (const Case& k : cases) {
+    std::string ids;
+    for (const JournalRecord& r : store.Find(k.query)) ids += r.id;
+    EXPECT_EQ(ids, k.ids) << k.query.bench << "|" << k.query.lot << "|" << k.query.until;
+  }
+  const auto found = store.Find({.lot = lot});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].bench, "banc2");
+  EXPECT_EQ(found[0].lot, lot);
+}
+
+// An operation without its end reads "en cours" while the px3 writing it
+// is connected, "interrompu" once its connection is gone (a crash, a power
+// cut, the bench unplugged).
+TEST_F(ServerJournalTest, AnUnfinishedRecordIsEnCoursWhileItsWriterIsConnected) {
+  auto writer = std::make_unique<PgJournalStore>(Target(), JournalAccess::kWrite);
+  writer->Save(Record("running", "111111", "2025-12-22T10:00:00Z"));
+  PgJournalStore listing(Target(), JournalAccess::kList);
+  auto found = listing.Find({});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(OutcomeWithReason(found[0]), "en cours");
+  EXPECT_EQ(listing.Find({.outcome = Outcome::kRunning}).size(), 1u);
+  EXPECT_EQ(listing.Find({.outcome = Outcome::kInterrupted}).size(), 0u);
+  // Its px3 gone: the server ends its session, and waits until it has.
+  EXPECT_EQ(Admin()
+                .Execute("SELECT pg_terminate_backend(session_pid, 60000) FROM px3_records "
+                         "WHERE uid = 'running'")
+                .Text(0, 0),
+            "t");
+  writer.reset();
+  found = listing.Find({});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(OutcomeWithReason(found[0]), "interrompu");
+  EXPECT_EQ(listing.Find({.outcome = Outcome::kInterrupted}).size(), 1u);
+}
+
+// More records than one fetch holds: all of them, in order, and a listing
+// stopped early asks no more of the server.
+TEST_F(ServerJournalTest, ALongJournalIsReadInFetchesInOrder) {
+  { PgJournalStore made(Target(), JournalAccess::kWrite); }  // the schema, then many records
+  Admin().Run(
+      "INSERT INTO px3_records (uid, operation, started, serial, outcome, ended) "
+      "SELECT 'r' || lpad(n::text, 5, '0'), 'read', '2025-12-22T10:00:00Z', '111111', "
+      "'succeeded', '2025-12-22T10:01:00Z' FROM generate_series(1, 1234) AS n");
+  PgJournalStore store(Target(), JournalAccess::kList);
+  int seen = 0;
+  std::string last = "~";
+  bool ordered = true;
+  store.Each({}, [&](const JournalRecord& r) {
+    ordered = ordered && r.id < last;
+    last = r.id;
+    ++seen;
+    return true;
+  });
+  EXPECT_EQ(seen, 1234);
+  EXPECT_TRUE(ordered);
+  seen = 0;
+  store.Each({.serial = "111111"}, [&](const JournalRecord&) { return ++seen < 10; });
+  EXPECT_EQ(seen, 10);
+  // The cursor of the stopped listing is gone.
+  EXPECT_EQ(store.Find({.serial = "111111"}).size(), 1234u);
+}
+
 TEST_F(ServerJournalTest, AnOlderSchemaIsUpgradedWithItsRecords) {
   {
     PgConnection db = Admin();

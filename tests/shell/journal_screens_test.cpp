@@ -146,5 +146,17 @@ TEST(JournalAlertLines, TheFileCutAtItsStartAndTheReasonInWords) {
   EXPECT_EQ(lines, expected);
 }
 
+// A record kept for later, or written again after its log was removed, is
+// no record lost: the alert's first line says which.
+TEST(JournalAlertLines, ADeferredOrRewrittenRecordIsNotSaidUnwritten) {
+  const auto first = [](journal::JournalProblem problem) {
+    problem.file = "/atelier/sauvegardes/journal.sqlite";
+    problem.reason = "occupé par un autre programme";
+    return JournalAlertLines(problem, 66).front();
+  };
+  EXPECT_EQ(first({.deferred = true}), "journal occup\x82 : enregistrement diff\x82r\x82 :");
+  EXPECT_EQ(first({.reopened = true}), "journal rouvert :");
+}
+
 }  // namespace
 }  // namespace px3

@@ -8,17 +8,27 @@
 
 namespace px3::cli {
 
+// What `px3 journal` lists; each filter, as typed, empty when not given.
 struct JournalListing {
   std::filesystem::path file = {};  // journal.sqlite of the backups folder
-  std::string serial = {};          // --serie: six digits, or empty
-  std::string since = {};           // --depuis: AAAA-MM-JJ, or empty
-  std::string fileName = {};        // --fichier: a file or copy name, or empty
+  std::string serial = {};          // --serie: six digits
+  std::string since = {};           // --depuis: AAAA-MM-JJ
+  std::string fileName = {};        // --fichier: a file or copy name
   bool csv = false;
-  std::string server = {};  // --journal or PX3_JOURNAL: the shared journal, or empty
+  std::string server = {};  // --journal or PX3_JOURNAL: the shared journal
+  std::string until = {};   // --jusqu-au: AAAA-MM-JJ, that day included
+  std::string bench = {};   // --banc: a bench's name
+  std::string lot = {};     // --lot: a fleet's id, or its first hexadecimal digits
+  std::string operation = {};  // --operation: lecture, programmation, ...
+  std::string outcome = {};    // --resultat: reussi, echec, en-cours, ...
+  // Where to look for a fleet's journals when the working folder has none
+  // (its subfolders); empty: nowhere.
+  std::filesystem::path fleetsIn = {};
 };
 
-// 0 with records shown, 1 when none matches, 2 for a wrong option or a
-// journal that cannot be read.
+// Lists the records as they are read, the table's headers (or the CSV's)
+// before the first. 0 with records shown, 1 when none matches, 2 for a
+// wrong option or a journal that cannot be read.
 int JournalCommand(const JournalListing& listing, CommandStreams streams);
 
 // `px3 journal sync`: sends the records of the local journal `file` that

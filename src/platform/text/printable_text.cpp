@@ -6,10 +6,16 @@ namespace {
 bool IsKept(unsigned char c) { return c == '\n' || c == '\r' || c == '\t'; }
 bool IsControl(unsigned char c) { return (c < 0x20 && !IsKept(c)) || c == 0x7F; }
 
-std::string Printable(std::string_view text, bool lineEndsKept) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+// Whether the byte may start something to change: a control, DEL, or the
+// first byte of a C1 code.
+bool MayChange(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2; }
+
+void AppendPrintable(std::string& shown, std::string_view text, bool lineEndsKept) {
+  // Most texts have nothing to change: appended as they are.
+  std::size_t first = 0;
+  while (first < text.size() && !MayChange(static_cast<unsigned char>(text[first]))) ++first;
+  shown.append(text.substr(0, first));
+  for (std::size_t i = first; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     // U+0080 to U+009F, the C1 codes, are C2 80 to C2 9F in UTF-8.
     if (c == 0xC2 && i + 1 < text.size()) {
@@ -23,14 +29,25 @@ std::string Printable(std::string_view text, bool lineEndsKept) {
     const bool shownAsIs = !IsControl(c) && (lineEndsKept || !IsKept(c));
     shown += shownAsIs ? static_cast<char>(c) : '?';
   }
-  return shown;
 }
 
 }  // namespace
 
-std::string PrintableText(std::string_view text) { return Printable(text, true); }
+std::string PrintableText(std::string_view text) {
+  std::string shown;
+  AppendPrintable(shown, text, true);
+  return shown;
+}
 
-std::string PrintableField(std::string_view text) { return Printable(text, false); }
+std::string PrintableField(std::string_view text) {
+  std::string shown;
+  AppendPrintable(shown, text, false);
+  return shown;
+}
+
+void AppendPrintableField(std::string& out, std::string_view text) {
+  AppendPrintable(out, text, false);
+}
 
 PrintableStream::PrintableStream(std::ostream& target) : std::ostream(nullptr), filter_(target) {
   rdbuf(&filter_);

@@ -16,6 +16,8 @@ std::string PrintableText(std::string_view text);
 // listing): its line ends and tabs become '?' too, so it cannot split or
 // shift the listing.
 std::string PrintableField(std::string_view text);
+// PrintableField(text) added at the end of `out` (a listing's line).
+void AppendPrintableField(std::string& out, std::string_view text);
 
 // A stream writing to `target` everything it is given, made printable: the
 // command line's messages on standard error go through one.
