@@ -33,6 +33,12 @@ bool Failed(const JournalRecord& record) {
          record.outcome != Outcome::kSucceeded && record.outcome != Outcome::kUnfinished;
 }
 
+// The bench that wrote a record: its name, or its host's in records of an
+// older px3.
+std::string BenchOf(const JournalRecord& record) {
+  return record.bench.empty() ? record.host : record.bench;
+}
+
 // An operation left open less than this long ago is taken as under way.
 constexpr Seconds kUnderWay = 3600;
 
@@ -56,7 +62,7 @@ void AddPorts(const std::vector<const JournalRecord*>& ofTheLot, const std::stri
   // Each port's newest record (the records come newest first).
   std::map<std::pair<std::string, std::string>, const JournalRecord*> newest;
   for (const JournalRecord* record : ofTheLot)
-    newest.try_emplace({record->host, record->device}, record);
+    newest.try_emplace({BenchOf(*record), record->device}, record);
   for (const auto& [where, record] : newest) {
     auto run = std::find_if(state.runs.begin(), state.runs.end(), [&](const RunView& r) {
       return r.bench == where.first && r.lot == lot;
@@ -105,12 +111,12 @@ void AddLocalLot(const fleet::Fleet& fleet, const std::vector<JournalRecord>& re
                                 .lot = lot.id,
                                 .lotName = lot.name,
                                 .serial = record.serial,
-                                .bench = record.host,
+                                .bench = BenchOf(record),
                                 .port = record.device,
                                 .operation = std::string(journal::OperationText(record.operation)),
                                 .reason = journal::OutcomeWithReason(record)});
       state.failed.push_back({.lot = lot.id,
-                              .bench = record.host,
+                              .bench = BenchOf(record),
                               .port = record.device,
                               .reason = journal::OutcomeWithReason(record),
                               .count = 1});

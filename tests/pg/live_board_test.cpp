@@ -182,7 +182,6 @@ TEST_F(LiveBoardTest, LotsAndFailuresFromTheQueueAndTheJournal) {
 
   // Records that name their bench and their lot: the bench is said, and a
   // record of the same serial and file in another lot is not this one's.
-  admin.Run("ALTER TABLE px3_records ADD COLUMN bench TEXT, ADD COLUMN lot TEXT");
   admin.Execute("UPDATE px3_records SET bench = 'banc <2>', lot = $1 WHERE uid = '6'",
                 {fleet_.Id()});
   admin.Execute("UPDATE px3_records SET lot = 'un autre lot' WHERE uid = '7'");
