@@ -6,10 +6,10 @@ WERROR := $(if $(CI),ON,OFF)
 # Debian packages the program needs to be built; and those only the tests
 # need besides (make run installs the first, make test both).
 PROGRAM_PACKAGES := cmake make g++ libncurses-dev libsqlite3-dev libssl-dev \
-  libtomlplusplus-dev libcsv-dev libpq-dev libcpp-httplib-dev
+  libtomlplusplus-dev libcsv-dev libpq-dev libxlsxwriter-dev libcpp-httplib-dev
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-filters poppler-utils \
-  man-db mandoc python3 python3-jsonschema dpkg-dev lintian postgresql chromium chromium-driver \
-  python3-selenium
+  man-db mandoc python3 python3-jsonschema dpkg-dev lintian postgresql chromium \
+  libreoffice-calc-nogui chromium-driver python3-selenium
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 
 DEMO_DIR ?= $(BUILD_DIR)/demo

@@ -51,9 +51,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded while px3 runs, not linked, so dpkg-shlibdeps does not see them:
 # libcrypto for the journal's digests (every set command), libpq only for
-# a journal or a fleet shared on a server.
+# a journal or a fleet shared on a server, libxlsxwriter only for workbooks.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3 | libssl3t64")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpq5")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpq5, libxlsxwriter4")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

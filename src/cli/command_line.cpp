@@ -14,6 +14,7 @@
 #include "platform/text/printable_text.h"
 #include "cli/set_line.h"
 #include "journal/pg_connection.h"
+#include "journal/sha256.h"
 #include "platform/files/output_stream.h"
 #include "platform/text/error_text.h"
 
@@ -89,6 +90,15 @@ int Dispatch(const Command& c, const ParsedArguments& args, CommandStreams strea
                       .what = "--journal (ou PX3_JOURNAL) attend une chaîne de connexion :"});
     Say(streams.err, {.what = "postgresql://UTILISATEUR@SERVEUR/BASE, ou host=... dbname=..."});
     return kUnreadable;
+  }
+  if (c.needs.digests) {
+    try {
+      journal::Sha256Hex({});
+    } catch (const std::exception& e) {
+      Say(streams.err,
+          {.command = c.usage.name, .what = "empreintes SHA-256 impossibles", .reason = e.what()});
+      return kUnreadable;
+    }
   }
   if (!c.needs.setLine) {
     const Invocation call{args, streams, settings};

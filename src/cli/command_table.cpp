@@ -23,7 +23,7 @@ std::span<const Command> Commands() {
       Command{FactoryUsage(), RunFactory, {.setLine = true, .journal = true, .outputFirst = true}},
       Command{JournalUsage(), RunJournal, {.journal = true}},
       // Each of its verbs has needs of its own: fleet.cpp applies them.
-      Command{FleetUsage(), RunFleet, {.journal = true}},
+      Command{FleetUsage(), RunFleet, {.journal = true, .digests = true}},
       Command{InitUsage(), RunInit, {.writesFiles = true}},
       Command{PortsUsage(), RunPorts},
       Command{BoardUsage(), RunBoard, {.journal = true}},

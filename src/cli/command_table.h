@@ -50,6 +50,9 @@ struct CommandNeeds {
   // Its first argument, when given, is an output (SORTIE) opened before the
   // set is touched: a FIFO waits for its reader while nothing is yet lost.
   bool outputFirst = false;
+  // Cannot work without SHA-256 (a fleet's plan holds its files' hashes):
+  // refused before anything is done when libcrypto cannot be loaded.
+  bool digests = false;
 };
 
 using CommandBody = int (*)(const Invocation&);

@@ -55,6 +55,11 @@ FleetWrite WriteFleet(const std::filesystem::path& folder, const std::vector<Pre
                    {"plan", planFile.string()},
                    {"plan_sha256", journal::Sha256Hex(planBytes)},
                    {"poste", std::move(entries)}};
+  if (!options.columns.empty()) {
+    toml::array columns;
+    for (const std::string& key : options.columns) columns.push_back(key);
+    plan.insert("colonnes", std::move(columns));
+  }
   if (options.shared) {
     plan.insert("partage", true);
     plan.insert("bail", options.leaseSeconds);
@@ -92,6 +97,9 @@ FleetReading ReadFleet(const std::filesystem::path& folder) {
   fleet.planSha256 = plan["plan_sha256"].value_or(std::string{});
   fleet.shared = plan["partage"].value_or(false);
   fleet.leaseSeconds = plan["bail"].value_or(0);
+  if (const toml::array* columns = plan["colonnes"].as_array())
+    for (const toml::node& column : *columns)
+      if (const auto key = column.value<std::string>()) fleet.columns.push_back(*key);
   const toml::array* entries = plan["poste"].as_array();
   if (entries == nullptr || entries->empty())
     return {std::nullopt, planPath.string() + " : aucun poste"};

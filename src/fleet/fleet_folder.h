@@ -29,6 +29,9 @@ struct Fleet {
   std::string planFile = {};
   std::string planSha256 = {};
   std::vector<FleetSet> sets;  // in the table's order
+  // The field keys the table gave values to (its columns but "serie"); empty
+  // for a fleet prepared before they were kept.
+  std::vector<std::string> columns;
   // Prepared for a queue shared between benches: never run without its
   // server.
   bool shared = false;
@@ -50,6 +53,7 @@ struct FleetWrite {
 struct FleetWriteOptions {
   bool shared = false;   // the fleet's queue is on a server
   int leaseSeconds = 0;  // its lease there
+  std::vector<std::string> columns = {};  // the field keys of the table's columns
 };
 
 // Writes every file, then plan.toml. The sources are named as given.

@@ -156,7 +156,11 @@ Preparation PrepareSets(const EepromImage& templateImage, std::string_view table
     }
     if (result.problems.size() == before) sets.push_back({serial, row.line, image});
   }
-  if (result.problems.empty()) result.sets = std::move(sets);
+  if (result.problems.empty()) {
+    result.sets = std::move(sets);
+    for (const fields::Field* field : columns.fields)
+      if (field != nullptr) result.columns.push_back(field->key);
+  }
   return result;
 }
 

@@ -42,6 +42,7 @@ struct PrepareOptions {
 
 struct Preparation {
   std::vector<PreparedSet> sets;     // empty when any problem was found
+  std::vector<std::string> columns;  // the field keys of the table's columns, in its order
   std::vector<RowProblem> problems;  // in the order of the table
   bool ok() const { return problems.empty(); }
 };

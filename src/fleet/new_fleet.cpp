@@ -70,7 +70,8 @@ NewFleet WriteNewFleet(const NewFleetOptions& options, FleetScreen& screen) {
   }
   const FleetWrite written =
       WriteFleet(options.folder, prepared.sets, options.templateFile, *templateBytes,
-                 options.plan, *plan, {.shared = shared, .leaseSeconds = options.leaseSeconds});
+                 options.plan, *plan,
+                 {.shared = shared, .leaseSeconds = options.leaseSeconds, .columns = prepared.columns});
   if (!written.ok()) {
     screen.Say(Said(written.problem));
     return NewFleet::kNotWritten;

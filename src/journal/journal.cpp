@@ -179,9 +179,21 @@ void Journal::SetServer(std::string server) {
   serverRetryAt_ = 0;
 }
 
+std::string Journal::Hash(const EepromImage& image) {
+  // libcrypto is loaded at the first hash: one that is missing leaves the
+  // record without its hash, and the work goes on.
+  try {
+    return ImageSha256(image);
+  } catch (const std::exception& error) {
+    Report({.file = options_.file.string(), .reason = error.what(), .unhashed = true});
+    return {};
+  }
+}
+
 std::string JournalProblem::Text() const {
   if (deferred) return "journal occupé : enregistrement différé : " + file;
   if (reopened) return "journal rouvert : " + file + " : " + reason;
+  if (unhashed) return "journal sans empreinte SHA-256 : " + file + " : " + reason;
   return std::string(sharedAway ? "journal partagé injoignable, noté sur ce poste"
                                 : "journal non écrit") +
          " : " + file + " : " + reason;
@@ -203,13 +215,13 @@ JournalEntry::~JournalEntry() {
 }
 
 void JournalEntry::SetImageSent(const EepromImage& image) {
-  record_.sha256 = ImageSha256(image);
+  record_.sha256 = journal_->Hash(image);
   sent_ = true;
 }
 
 void JournalEntry::SetImageRead(const EepromImage& image) {
   record_.setType = SetTypeName(image);
-  if (!sent_) record_.sha256 = ImageSha256(image);
+  if (!sent_) record_.sha256 = journal_->Hash(image);
 }
 
 void JournalEntry::SetCopy(const std::filesystem::path& copy) {

@@ -50,10 +50,14 @@ struct JournalProblem {
   // The file was removed underneath (its log): opened again, the record
   // written again.
   bool reopened = false;
+  // The record was written without the hash of its image: SHA-256 could
+  // not be had (libcrypto missing); `reason` says why.
+  bool unhashed = false;
   // "journal non écrit : FILE : reason", for the shared journal
   // "journal partagé injoignable, noté sur ce poste : SERVER : reason",
-  // "journal occupé : enregistrement différé : FILE", or
-  // "journal rouvert : FILE : reason"
+  // "journal occupé : enregistrement différé : FILE",
+  // "journal rouvert : FILE : reason", or
+  // "journal sans empreinte SHA-256 : FILE : reason"
   std::string Text() const;
 };
 
@@ -119,6 +123,8 @@ class Journal {
   void Defer(const JournalRecord& record, const JournalError& error);
   void ServerFailed();
   void Report(const JournalProblem& problem);
+  // The image's hash, or empty (and said) when SHA-256 cannot be had.
+  std::string Hash(const EepromImage& image);
 
   JournalOptions options_;
   JournalSource source_;

@@ -58,9 +58,8 @@ std::optional<std::string> LocalDayAfter(std::string_view date) {
 }
 
 std::optional<std::time_t> ParseIsoUtc(std::string_view iso) {
-  if (iso.size() != 20 || iso[4] != '-' || iso[7] != '-' || iso[10] != 'T' || iso[13] != ':' ||
-      iso[16] != ':' || iso[19] != 'Z')
-    return std::nullopt;
+  std::tm utc{};
+  if (iso.size() != 20 || iso[10] != 'T' || iso[19] != 'Z') return std::nullopt;
   const auto year = Digits(iso.substr(0, 4));
   const auto month = Digits(iso.substr(5, 2));
   const auto day = Digits(iso.substr(8, 2));
@@ -68,7 +67,6 @@ std::optional<std::time_t> ParseIsoUtc(std::string_view iso) {
   const auto minute = Digits(iso.substr(14, 2));
   const auto second = Digits(iso.substr(17, 2));
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  std::tm utc{};
   utc.tm_year = *year - 1900;
   utc.tm_mon = *month - 1;
   utc.tm_mday = *day;

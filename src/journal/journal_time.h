@@ -9,7 +9,7 @@
 namespace px3::journal {
 
 std::string IsoUtc(std::time_t when);
-// The time a journal time names; nothing for another text.
+// The moment of a journal time; nothing for a text that is not one.
 std::optional<std::time_t> ParseIsoUtc(std::string_view iso);
 
 // The start of a local day typed "AAAA-MM-JJ", in the journal's form;

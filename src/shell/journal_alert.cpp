@@ -18,6 +18,7 @@ std::vector<std::string> JournalAlertLines(const journal::JournalProblem& proble
                                            std::size_t width) {
   std::string heading("journal non écrit (l'opération a continué) :"_cp);
   if (problem.sharedAway) heading = "journal partagé injoignable, noté sur ce poste :"_cp;
+  if (problem.unhashed) heading = "journal sans empreinte SHA-256 (l'opération a continué) :"_cp;
   if (problem.deferred) heading = "journal occupé : enregistrement différé :"_cp;
   if (problem.reopened) heading = "journal rouvert :"_cp;
   std::vector<std::string> lines = {heading};

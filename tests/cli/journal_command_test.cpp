@@ -46,6 +46,11 @@ TEST_F(JournalCommandTest, ExitStatusSaysWhetherAnythingMatched) {
   EXPECT_NE(err.str().find("aucun enregistrement ne correspond"), std::string::npos);
   EXPECT_EQ(Run({.fileName = "progdef.px3"}), kSuccess);
   EXPECT_EQ(Run({.since = "2100-01-01"}), kChecksFailed);
+  // A workbook instead, nothing on the standard output.
+  const std::string workbook = (scratch.path() / "journal.xlsx").string();
+  EXPECT_EQ(Run({.workbook = workbook}), kSuccess);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(scratch.ReadFile("journal.xlsx").rfind("PK\x03\x04", 0), 0u);  // a zip, as .xlsx are
 }
 
 TEST_F(JournalCommandTest, AWrongOptionOrAnUnreadableJournalIsStatusTwo) {
@@ -58,6 +63,7 @@ TEST_F(JournalCommandTest, AWrongOptionOrAnUnreadableJournalIsStatusTwo) {
       {{.serial = "12345a"}, "--serie attend un numéro de 6 chiffres"},
       {{.since = "22/12/2025"}, "--depuis attend une date AAAA-MM-JJ"},
       {{.since = "2025-02-30"}, "--depuis attend une date AAAA-MM-JJ"},
+      {{.csv = true, .workbook = "j.xlsx"}, "--csv ou --xlsx, pas les deux"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.listing), kUnreadable);

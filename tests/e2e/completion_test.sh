@@ -32,7 +32,7 @@ expect "read " px3 --port sim re
 expect "sim " px3 read --port = s
 expect "sim " px3 verify -p s
 expect "export import " px3 channels ""
-expect "prepare program status " px3 fleet ""
+expect "prepare program report status " px3 fleet ""
 expect "sync " px3 journal ""
 expect "a.PX3 b.px3 lot " px3 check ""
 expect "a.PX3 b.px3 lot " px3 diff a.PX3 ""

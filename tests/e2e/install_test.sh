@@ -79,6 +79,8 @@ if command -v man >/dev/null 2>&1; then
   warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page formats with warnings: $warnings"
   page=$(MANWIDTH=80 man -l "$manual" 2>/dev/null)
+  wide=$(LC_ALL=C.UTF-8 grep -E '^.{81}' <<<"$page")
+  [ -z "$wide" ] || fail "lines of the manual page wider than 80 columns: $wide"
   for said in "px3 init" "px3 ports" "--port" "sauvegardes/" "VOIR AUSSI" "AAAAMMJJ-HHMMSS.PX3"; do
     grep -qF -- "$said" <<<"$page" || fail "the manual page does not show $said"
   done

@@ -1,4 +1,4 @@
-// px3 fleet prepare|program|status: a fleet of sets. Its usage, and which
+// px3 fleet prepare|program|status|report: a fleet of sets. Its usage, and which
 // verb runs; each verb is a file of its own (fleet_prepare.cpp, ...), the
 // work src/fleet's.
 #include <ostream>
@@ -20,13 +20,17 @@ constexpr std::string_view kName = "fleet";
 const CommandUsage& FleetUsage() {
   static const CommandUsage usage{
       .name = kName,
-      .arguments = "prepare MODELE PLAN.csv | program DOSSIER | status DOSSIER",
+      .arguments = "prepare MODELE PLAN.csv | program DOSSIER | status DOSSIER | report DOSSIER",
       .minArguments = 2,
       .maxArguments = 3,
       .summary = "Un lot de postes : un fichier contrôlé par ligne du tableau PLAN.csv "
                  "(colonne serie, colonnes de clés) dans DOSSIER (-o), leur programmation "
-                 "sur plusieurs ports à la fois, l'état de chacun d'après le journal.",
-      .options = {{"--sortie", "-o", "DOSSIER", "prepare : le dossier du lot"},
+                 "sur plusieurs ports à la fois, l'état de chacun d'après le journal ; "
+                 "report : le rapport du lot (page HTML, classeur).",
+      .options = {{"--sortie", "-o", "DOSSIER",
+                   "prepare : le dossier du lot ; report : la page HTML du rapport (- : la "
+                   "sortie standard, par défaut)"},
+                  {"--xlsx", "", "CLASSEUR", "report : le rapport en classeur .xlsx aussi"},
                   {"--doublons", "", "", "prepare : deux postes peuvent avoir une identité"},
                   {"--bail", "", "S",
                    "prepare avec --journal : un numéro pris par un banc qui ne donne plus "
@@ -42,10 +46,10 @@ const CommandUsage& FleetUsage() {
                "bancs (PX3_BENCH nomme celui-ci) : prepare l'inscrit sur le serveur, "
                "chaque program y prend ses numéros, status y lit l'état de chacun ; un "
                "lot partagé ne part pas sans son serveur.",
-      .exits = "0 fichiers écrits ou lot tout programmé, 1 une ligne refusée (rien "
-               "n'est écrit) ou des postes non programmés, 2 fichier illisible, serveur "
-               "du lot inutilisable ou ligne de commande incorrecte, 128 + N arrêté par "
-               "le signal N (130 : Ctrl-C)"};
+      .exits = "0 fichiers écrits, lot tout programmé ou rapport écrit, 1 une ligne refusée "
+               "(rien n'est écrit) ou des postes non programmés, 2 fichier illisible, serveur "
+               "du lot inutilisable, rapport impossible à écrire ou ligne de commande "
+               "incorrecte, 128 + N arrêté par le signal N (130 : Ctrl-C)"};
   return usage;
 }
 
@@ -56,10 +60,12 @@ int RunFleet(const Invocation& call) {
     return RunFleetPrepare(call);
   if (verb == "program" && p.size() == 2) return RunFleetProgram(call);
   if (verb == "status" && p.size() == 2) return RunFleetStatus(call);
+  if (verb == "report" && p.size() == 2) return RunFleetReport(call);
   Say(call.streams.err,
       {.command = kName,
        .what = "arguments attendus : prepare MODELE PLAN.csv -o DOSSIER, program DOSSIER "
-               "--port P ..., ou status DOSSIER (px3 fleet --help en donne l'usage)"});
+               "--port P ..., status DOSSIER ou report DOSSIER (px3 fleet --help en donne "
+               "l'usage)"});
   return kUnreadable;
 }
 

@@ -38,6 +38,19 @@ int FleetStatusCommand(const std::filesystem::path& folder, const std::string& j
 int RunFleetPrepare(const Invocation& call);
 int RunFleetProgram(const Invocation& call);
 int RunFleetStatus(const Invocation& call);
+int RunFleetReport(const Invocation& call);
+
+struct FleetReportArgs {
+  std::filesystem::path folder;
+  std::string output = "-";        // -o: the HTML page ("-": the standard output)
+  std::string workbook = {};       // --xlsx: the workbook, or empty for none
+  std::string journalServer = {};  // the shared journal, or empty
+};
+
+// The lot report of the fleet in `folder`, from its journal (or the shared
+// one): 0 written, 2 the fleet, the journal or an output unusable.
+int FleetReportCommand(const FleetReportArgs& args, const Settings& settings,
+                       CommandStreams streams);
 
 // The streams the fleet's screen draws on: the command's, and whether
 // standard error is a terminal.

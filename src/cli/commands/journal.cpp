@@ -14,6 +14,7 @@
 #include "cli/common_options.h"
 #include "cli/failure.h"
 #include "cli/journal_place.h"
+#include "cli/output_file.h"
 #include "cli/serial_number.h"
 #include "fleet/queue_schema.h"
 #include "journal/deferred_records.h"
@@ -23,6 +24,7 @@
 #include "journal/pg_journal.h"
 #include "journal/read_copies.h"
 #include "journal/sqlite_journal.h"
+#include "report/report_workbook.h"
 
 namespace px3::cli {
 namespace {
@@ -59,7 +61,25 @@ long long List(journal::JournalStore& store, const journal::JournalQuery& query,
   return listed;
 }
 
+// The records into the workbook --xlsx names, or listed; how many, or -1
+// (said) when the workbook could not be written.
+long long Listed(journal::JournalStore& store, const journal::JournalQuery& query,
+                 const JournalListing& listing, CommandStreams streams) {
+  if (listing.workbook.empty()) return List(store, query, listing.csv, streams.out);
+  const std::vector<journal::JournalRecord> records = store.Find(query);
+  if (records.empty()) return 0;
+  OutputFile output(listing.workbook, streams.out);
+  const report::Workbook book = report::JournalWorkbook(records);
+  if (book.ok() && output.Write(book.bytes)) return static_cast<long long>(records.size());
+  Say(streams.err, {.command = kName,
+                    .what = "classeur non écrit",
+                    .where = output.Name(),
+                    .reason = book.ok() ? output.problem() : book.problem});
+  return -1;
+}
+
 int Shown(long long listed, CommandStreams streams) {
+  if (listed < 0) return kUnreadable;
   if (listed == 0) {
     Say(streams.err, {.command = kName, .what = "aucun enregistrement ne correspond"});
     return kChecksFailed;
@@ -76,6 +96,7 @@ std::optional<journal::JournalQuery> QueryOf(const JournalListing& listing,
     Say(streams.err, {.command = kName, .what = std::move(what)});
     return std::nullopt;
   };
+  if (listing.csv && !listing.workbook.empty()) return refuse("--csv ou --xlsx, pas les deux");
   journal::JournalQuery query{.serial = listing.serial,
                               .bench = listing.bench,
                               .file = listing.fileName};
@@ -197,6 +218,8 @@ const CommandUsage& JournalUsage() {
                    "le journal de ce dossier (celui d'un lot : son dossier) au lieu du dossier "
                    "courant"},
                   {"--csv", "", "", "tous les champs, pour un tableur"},
+                  {"--xlsx", "", "CLASSEUR",
+                   "tous les champs dans un classeur .xlsx, heures locales en dates"},
                   kJournalOption},
       .notes = "Le journal est journal.sqlite du dossier des sauvegardes (sauvegardes/ "
                "du dossier courant, ou de --dossier, ou PX3_BACKUP_DIR). Les filtres se "
@@ -243,6 +266,7 @@ int RunJournal(const Invocation& call) {
                          .since = args.Value("--depuis").value_or(""),
                          .fileName = args.Value("--fichier").value_or(""),
                          .csv = args.Has("--csv"),
+                         .workbook = args.Value("--xlsx").value_or(""),
                          .server = SharedJournal(args, call.settings),
                          .until = args.Value("--jusqu-au").value_or(""),
                          .bench = args.Value("--banc").value_or(""),
@@ -262,7 +286,7 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
     try {
       journal::PgJournalStore store(listing.server, journal::JournalAccess::kList,
                                     fleet::QueueSchemaSteps());
-      listed = List(store, *query, listing.csv, streams.out);
+      listed = Listed(store, *query, listing, streams);
     } catch (const journal::JournalError& e) {
       Say(streams.err, {.command = kName,
                         .what = "journal partagé illisible",
@@ -279,7 +303,7 @@ int JournalCommand(const JournalListing& listing, CommandStreams streams) {
   }
   try {
     journal::SqliteJournalStore store(listing.file, journal::JournalAccess::kList);
-    listed = List(store, *query, listing.csv, streams.out);
+    listed = Listed(store, *query, listing, streams);
   } catch (const journal::JournalError& e) {
     Say(streams.err,
         {.command = kName, .what = "journal illisible", .reason = e.what(), .oneLine = true});

@@ -15,6 +15,7 @@ struct JournalListing {
   std::string since = {};           // --depuis: AAAA-MM-JJ
   std::string fileName = {};        // --fichier: a file or copy name
   bool csv = false;
+  std::string workbook = {};  // --xlsx: the records into this workbook instead
   std::string server = {};  // --journal or PX3_JOURNAL: the shared journal
   std::string until = {};   // --jusqu-au: AAAA-MM-JJ, that day included
   std::string bench = {};   // --banc: a bench's name
