@@ -13,8 +13,9 @@ std::string Figure(std::string_view label, const std::string& value, std::string
   return html + "><dt>" + std::string(label) + "</dt><dd>" + value + "</dd></div>";
 }
 
+// Escaped where it is shown.
 std::string LotName(const std::string& name, const std::string& id) {
-  return name.empty() ? ShortId(id) : Cleaned(name);
+  return name.empty() ? ShortId(id) : name;
 }
 
 std::string LotCard(const LotView& lot, Seconds now) {
@@ -27,7 +28,7 @@ std::string LotCard(const LotView& lot, Seconds now) {
           "</span></header>";
   html += "<div class=\"avance\"><progress max=\"100\" value=\"" + std::to_string(percent) +
           "\"></progress><span class=\"pourcent\" data-avancement>" + std::to_string(percent) +
-          " %</span></div>";
+          "\u00a0%</span></div>";
   html += "<dl class=\"chiffres\">";
   html += Figure("programmés", std::to_string(lot.programmed) + " / " + std::to_string(lot.sets),
                  "programmes");
@@ -65,7 +66,7 @@ std::string PortRows(const PortLive& port) {
                      std::string(fleet::StageText(port.stage)) + "</td><td class=\"pct\">";
   if (port.percent >= 0)
     html += "<progress max=\"100\" value=\"" + std::to_string(port.percent) + "\"></progress> " +
-            std::to_string(port.percent) + " %";
+            std::to_string(port.percent) + "\u00a0%";
   html += "</td></tr>";
   if (!port.last.empty())
     html += "<tr class=\"dit\" data-port=\"" + name + "\"><td colspan=\"4\">" + Html(port.last) +
@@ -147,13 +148,6 @@ std::string Frame(std::string_view title, const std::string& main) {
 
 std::string BoardPage(const BoardState& state) {
   return Frame("Atelier — px3", "<main id=\"tableau\">" + BoardBody(state) + "</main>");
-}
-
-std::optional<std::string> LotSummaryPage(const BoardState& state, const std::string& id) {
-  const LotView* lot = state.FindLot(id);
-  if (lot == nullptr) return std::nullopt;
-  return Frame("Lot " + Html(LotName(lot->name, lot->id)) + " — px3",
-               "<main class=\"avis\">" + LotCard(*lot, state.now) + "</main>");
 }
 
 std::string NoticePage(std::string_view title, std::string_view line) {

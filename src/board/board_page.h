@@ -19,8 +19,12 @@ std::string BoardPage(const BoardState& state);
 // the benches, the failures.
 std::string BoardBody(const BoardState& state);
 
-// A lot's card alone on a page; nothing for a lot the state lacks.
-std::optional<std::string> LotSummaryPage(const BoardState& state, const std::string& id);
+// A page and its status: /lots/ID's, 404 for a lot unknown, 503 when its
+// journal cannot be read.
+struct LotPage {
+  int status = 200;
+  std::string html = {};
+};
 
 // A short page of its own (a refusal, a lot unknown): a title and a line.
 std::string NoticePage(std::string_view title, std::string_view line);

@@ -6,6 +6,7 @@
 #include "board/board_page.h"
 #include "board/board_server.h"
 #include "board/local_source.h"
+#include "board/lot_report_page.h"
 #include "board/server_source.h"
 #include "platform/process/signal_watch.h"
 #include "platform/text/wrapped_text.h"
@@ -45,9 +46,12 @@ int RunBoard(const BoardOptions& options, std::ostream& out, std::ostream& err) 
   else
     source = std::make_unique<ServerSource>(options.journal);
   BoardFeed feed(std::move(source));
+  // The report of a lot, made at each request as px3 fleet report makes it.
   BoardServer server(feed, RulesFor(options.listen, options.token),
-                     [&feed](const std::string& id) {
-                       return LotSummaryPage(feed.Current()->state, id);
+                     [&options](const std::string& id) {
+                       return options.journal.empty()
+                                  ? LocalLotReport(options.folders, options.backupDir, id)
+                                  : ServerLotReport(options.journal, id);
                      });
   if (const std::string problem = server.Bind(options.listen); !problem.empty()) {
     Tell(err, problem);

@@ -259,11 +259,8 @@ struct BoardServer::Impl {
     http.Get("/evenements",
              [this](const httplib::Request&, httplib::Response& res) { Live(res); });
     http.Get("/lots/([0-9a-f]{64})", [this](const httplib::Request& req, httplib::Response& res) {
-      const std::string id = req.matches[1];
-      if (std::optional<std::string> page = lotReport(id))
-        Page(res, 200, *page, kReportPolicy);
-      else
-        Page(res, 404, NoticePage("Lot inconnu", "Aucun lot de ce tableau ne porte cet identifiant."));
+      const LotPage page = lotReport(req.matches[1]);
+      Page(res, page.status, page.html, page.status == 200 ? kReportPolicy : kPagePolicy);
     });
     http.Get("/api/lots", [this](const httplib::Request&, httplib::Response& res) {
       Json(res, 200, LotsJson(feed.Current()->state));

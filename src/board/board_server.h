@@ -17,6 +17,7 @@
 
 #include "board/board_access.h"
 #include "board/board_feed.h"
+#include "board/board_page.h"
 
 namespace px3::board {
 
@@ -24,8 +25,8 @@ inline constexpr std::size_t kServerThreads = 16;
 inline constexpr std::size_t kWatchers = 8;
 inline constexpr std::size_t kWaitingConnections = 32;
 
-// A lot's report page, or nothing for a lot unknown; throws nothing.
-using LotReportPage = std::function<std::optional<std::string>(const std::string& id)>;
+// A lot's report page; throws nothing.
+using LotReportPage = std::function<LotPage(const std::string& id)>;
 
 class BoardServer {
  public:

@@ -7,9 +7,10 @@
 #include <system_error>
 
 #include "fleet/fleet_reading.h"
-#include "fleet/fleet_status.h"
 #include "journal/journal_time.h"
 #include "journal/sqlite_journal.h"
+#include "report/lot_of_fleet.h"
+#include "report/lot_report.h"
 
 namespace px3::board {
 namespace {
@@ -26,17 +27,6 @@ const fleet::FleetSet* SetOf(const fleet::Fleet& fleet, const JournalRecord& rec
   if (set == nullptr || journal::FileNameKey(record.file) != journal::FileNameKey(set->file))
     return nullptr;
   return set;
-}
-
-bool Failed(const JournalRecord& record) {
-  return (record.operation == Operation::kProgram || record.operation == Operation::kVerify) &&
-         record.outcome != Outcome::kSucceeded && record.outcome != Outcome::kUnfinished;
-}
-
-// The bench that wrote a record: its name, or its host's in records of an
-// older px3.
-std::string BenchOf(const JournalRecord& record) {
-  return record.bench.empty() ? record.host : record.bench;
 }
 
 // An operation left open less than this long ago is taken as under way.
@@ -62,7 +52,7 @@ void AddPorts(const std::vector<const JournalRecord*>& ofTheLot, const std::stri
   // Each port's newest record (the records come newest first).
   std::map<std::pair<std::string, std::string>, const JournalRecord*> newest;
   for (const JournalRecord* record : ofTheLot)
-    newest.try_emplace({BenchOf(*record), record->device}, record);
+    newest.try_emplace({report::BenchOf(*record), record->device}, record);
   for (const auto& [where, record] : newest) {
     auto run = std::find_if(state.runs.begin(), state.runs.end(), [&](const RunView& r) {
       return r.bench == where.first && r.lot == lot;
@@ -89,53 +79,46 @@ void AddPorts(const std::vector<const JournalRecord*>& ofTheLot, const std::stri
 
 void AddLocalLot(const fleet::Fleet& fleet, const std::vector<JournalRecord>& records,
                  BoardState& state) {
-  LotView lot{.id = fleet.Id(),
-              .name = fleet.folder.filename().string(),
-              .sets = static_cast<int>(fleet.sets.size())};
-  if (lot.name.empty()) lot.name = fleet.folder.parent_path().filename().string();
-  const std::vector<fleet::SetStatus> statuses = fleet::FleetStatus(fleet, records);
-  std::map<std::string, int> tries;
+  // The figures of the lot's report, as px3 fleet report gives them.
+  const report::LotReport lot =
+      report::BuildLotReport(report::LotOfFleet(fleet), records, {});
+  const report::Summary& summary = lot.summary;
+  LotView view{.id = lot.lot.id,
+               .name = fleet.folder.filename().string(),
+               .sets = summary.sets,
+               .programmed = summary.programmed,
+               .retry = summary.retry,
+               .remaining = summary.remaining,
+               .tried = summary.tried,
+               .firstPass = summary.firstPass,
+               .first = TimeOf(lot.first),
+               .last = TimeOf(lot.last)};
+  if (view.name.empty()) view.name = fleet.folder.parent_path().filename().string();
+  for (const report::Attempt& attempt : lot.attempts) {
+    if (attempt.succeeded) continue;
+    const std::string operation = attempt.verified ? "vérification" : "programmation";
+    state.failures.push_back({.when = TimeOf(attempt.started),
+                              .lot = view.id,
+                              .lotName = view.name,
+                              .serial = attempt.serial,
+                              .bench = attempt.bench,
+                              .port = attempt.port,
+                              .operation = operation,
+                              .reason = attempt.failure});
+    state.failed.push_back({.lot = view.id,
+                            .bench = attempt.bench,
+                            .port = attempt.port,
+                            .reason = attempt.failure,
+                            .count = 1});
+  }
+  for (const report::SetRow& row : lot.rows)
+    if (row.state == fleet::SetState::kProgrammed)
+      state.programmed.push_back({.lot = view.id, .bench = row.bench, .port = row.port, .count = 1});
   std::vector<const JournalRecord*> ofTheLot;
-  for (const JournalRecord& record : records) {
-    if (SetOf(fleet, record) == nullptr) continue;
-    ofTheLot.push_back(&record);
-    if (record.operation == Operation::kProgram) {
-      ++tries[record.serial];
-      const Seconds started = TimeOf(record.started);
-      if (started > 0 && (lot.first == 0 || started < lot.first)) lot.first = started;
-    }
-    if (record.operation == Operation::kProgram || record.operation == Operation::kVerify)
-      lot.last = std::max(lot.last, TimeOf(record.ended));
-    if (Failed(record)) {
-      state.failures.push_back({.when = TimeOf(record.started),
-                                .lot = lot.id,
-                                .lotName = lot.name,
-                                .serial = record.serial,
-                                .bench = BenchOf(record),
-                                .port = record.device,
-                                .operation = std::string(journal::OperationText(record.operation)),
-                                .reason = journal::OutcomeWithReason(record)});
-      state.failed.push_back({.lot = lot.id,
-                              .bench = BenchOf(record),
-                              .port = record.device,
-                              .reason = journal::OutcomeWithReason(record),
-                              .count = 1});
-    }
-  }
-  for (const fleet::SetStatus& status : statuses) {
-    const int tried = tries[status.serial];
-    if (tried > 0) ++lot.tried;
-    if (status.state == fleet::SetState::kProgrammed) {
-      ++lot.programmed;
-      if (tried == 1) ++lot.firstPass;
-      state.programmed.push_back({.lot = lot.id, .port = status.device, .count = 1});
-    } else if (status.state == fleet::SetState::kRetry) {
-      ++lot.retry;
-    }
-  }
-  lot.remaining = lot.sets - lot.programmed - lot.retry;
-  AddPorts(ofTheLot, lot.id, lot.name, state);
-  state.lots.push_back(std::move(lot));
+  for (const JournalRecord& record : records)
+    if (SetOf(fleet, record) != nullptr) ofTheLot.push_back(&record);
+  AddPorts(ofTheLot, view.id, view.name, state);
+  state.lots.push_back(std::move(view));
 }
 
 LocalSource::LocalSource(std::vector<std::filesystem::path> folders, std::string backupDir)

@@ -247,11 +247,13 @@ def check(driver):
 
     # A failure another bench sent to the journal: listed with its reason
     # as text, counted by the metrics, and the set no longer a first pass.
+    # It came a second before the set's programming that succeeded.
     sql("INSERT INTO px3_records (uid, operation, started, ended, device, file, serial, "
-        "outcome, reason, host) VALUES ('essai-1', 'program', to_char(now() AT TIME ZONE "
-        "'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'), NULL, 'sim:9', '/ailleurs/lot/240101.PX3', "
-        "'240101', 'failed', '<b>câble</b> débranché', 'banc9'); "
-        "SELECT pg_notify('px3_board', 'essai')")
+        "outcome, reason, host) SELECT 'essai-1', 'program', t, t, 'sim:9', "
+        "'/ailleurs/lot/240101.PX3', '240101', 'failed', '<b>câble</b> débranché', 'banc9' "
+        "FROM (SELECT to_char((min(started)::timestamptz - interval '1 second') AT TIME ZONE "
+        "'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"') AS t FROM px3_records WHERE serial = "
+        "'240101' AND operation = 'program') AS first; SELECT pg_notify('px3_board', 'essai')")
     until("the failure listed", lambda: "<b>câble</b> débranché" in page_text(driver), 30)
     if driver.execute_script("return document.querySelectorAll('.echecs b:not(.serie)').length"):
         fail("the reason made an element")
@@ -290,8 +292,14 @@ def check(driver):
     driver.find_element(By.CSS_SELECTOR, "article.lot a.rapport").click()
     until("the lot's report", lambda: "/lots/" + lot["id"] in driver.current_url, 30)
     report = driver.find_element(By.TAG_NAME, "body").text
-    if "240101" not in report and "8 / 8" not in report:
+    if "Rapport de lot" not in report or any(str(240101 + i) not in report for i in range(8)):
         fail("the lot's report: " + report[:500])
+    if "câble" not in report or "87,5 %" not in report:
+        fail("the lot's report does not say what the board says: " + report[:2000])
+    driver.save_screenshot(os.environ["SHOT"] + "-rapport.png")
+    status, _, _ = fetch(BOARD + "/lots/" + "0" * 64)
+    if status != 404:
+        fail("an unknown lot: %d" % status)
 
     # The live pages are bounded: the browser's and 7 more, then 503; the
     # board answers meanwhile.

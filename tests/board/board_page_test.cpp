@@ -94,7 +94,7 @@ TEST(BoardPage, WhatThePageSays) {
   EXPECT_NE(silent.find("sans nouvelles depuis " + ClockText(kNow - 60, kNow)),
             std::string::npos);
   EXPECT_NE(silent.find("value=\"50\""), std::string::npos);  // 4 of 8
-  EXPECT_NE(silent.find("80 %"), std::string::npos);          // first pass: 4 of 5
+  EXPECT_NE(silent.find("80,0\u00a0%"), std::string::npos);   // first pass: 4 of 5
   EXPECT_NE(silent.find("href=\"/lots/" + kId + "\""), std::string::npos);
   EXPECT_NE(silent.find("(2 en cours)"), std::string::npos);
   EXPECT_EQ(silent.find("injoignable"), std::string::npos);
@@ -110,7 +110,6 @@ TEST(BoardPage, WhatThePageSays) {
             std::string::npos);
   EXPECT_NE(Metrics(state).find("px3_journal_up 0\n"), std::string::npos);
   EXPECT_FALSE(LotJson(state, std::string(64, 'b')));
-  EXPECT_FALSE(LotSummaryPage(state, std::string(64, 'b')));
   EXPECT_NE(BoardBody(BoardState{.now = kNow}).find("aucun lot"), std::string::npos);
 }
 
@@ -188,7 +187,7 @@ TEST(BoardText, Escapes) {
   EXPECT_EQ(ClockText(0, kNow), "—");
   EXPECT_EQ(JsonTime(0), "null");
   EXPECT_EQ(JsonTime(kNow), "\"2026-01-05T08:00:00Z\"");
-  EXPECT_EQ(PercentText(0.875), "88 %");
+  EXPECT_EQ(PercentText(0.875), "87,5\u00a0%");
   EXPECT_EQ(PercentText(std::nullopt), "—");
 }
 
