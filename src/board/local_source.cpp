@@ -121,6 +121,17 @@ void AddLocalLot(const fleet::Fleet& fleet, const std::vector<JournalRecord>& re
   state.lots.push_back(std::move(view));
 }
 
+FolderRecords ReadFolderRecords(const std::filesystem::path& folder, const std::string& backupDir) {
+  const std::filesystem::path journal = fleet::JournalOf(folder, backupDir);
+  std::error_code error;
+  if (!std::filesystem::exists(journal, error)) return {};
+  try {
+    return {.records = journal::SqliteJournalStore(journal, journal::JournalAccess::kList).Find({})};
+  } catch (const journal::JournalError& e) {
+    return {.problem = std::string("journal illisible : ") + e.what()};
+  }
+}
+
 LocalSource::LocalSource(std::vector<std::filesystem::path> folders, std::string backupDir)
     : folders_(std::move(folders)), backupDir_(std::move(backupDir)) {}
 
@@ -132,17 +143,9 @@ BoardState LocalSource::Read() {
       state.notes.push_back(read.problem);
       continue;
     }
-    std::vector<JournalRecord> records;
-    const std::filesystem::path journal = fleet::JournalOf(folder, backupDir_);
-    std::error_code error;
-    if (std::filesystem::exists(journal, error)) {
-      try {
-        records = journal::SqliteJournalStore(journal, journal::JournalAccess::kList).Find({});
-      } catch (const journal::JournalError& e) {
-        state.notes.push_back(std::string("journal illisible : ") + e.what());
-      }
-    }
-    AddLocalLot(*read.fleet, records, state);
+    const FolderRecords journal = ReadFolderRecords(folder, backupDir_);
+    if (!journal.problem.empty()) state.notes.push_back(journal.problem);
+    AddLocalLot(*read.fleet, journal.records, state);
   }
   // The counts of the metrics, summed by their labels.
   const auto summed = [](std::vector<Count> counts) {

@@ -24,6 +24,14 @@ class LocalSource : public BoardSource {
   std::string backupDir_;
 };
 
+// The records of the journal of the fleet in `folder` (none when it has
+// none yet), or why they cannot be read (French).
+struct FolderRecords {
+  std::vector<journal::JournalRecord> records = {};
+  std::string problem = {};
+};
+FolderRecords ReadFolderRecords(const std::filesystem::path& folder, const std::string& backupDir);
+
 // What a fleet and the records of its journal (newest first) add to the
 // state: its lot, its failures, its counts, its ports' lines.
 void AddLocalLot(const fleet::Fleet& fleet, const std::vector<journal::JournalRecord>& records,

@@ -1,17 +1,14 @@
 #include "board/lot_report_page.h"
 
 #include <ctime>
-#include <system_error>
 
 #include "board/board_page.h"
+#include "board/local_source.h"
 #include "board/server_source.h"
 #include "fleet/fleet_folder.h"
-#include "fleet/fleet_reading.h"
-#include "fleet/queue_schema.h"
 #include "journal/journal_time.h"
 #include "journal/pg_connection.h"
 #include "journal/pg_journal.h"
-#include "journal/sqlite_journal.h"
 #include "link/exchange_floor.h"
 #include "report/lot_of_fleet.h"
 #include "report/lot_report.h"
@@ -85,20 +82,11 @@ LotPage LocalLotReport(const std::vector<std::filesystem::path>& folders,
   for (const std::filesystem::path& folder : folders) {
     const fleet::FleetReading read = fleet::ReadFleet(folder);
     if (!read.fleet || read.fleet->Id() != id) continue;
-    std::vector<journal::JournalRecord> records;
-    const std::filesystem::path file = fleet::JournalOf(folder, backupDir);
-    std::error_code error;
-    if (std::filesystem::exists(file, error)) {
-      try {
-        records = journal::SqliteJournalStore(file, journal::JournalAccess::kList).Find({});
-      } catch (const journal::JournalError& e) {
-        return {.status = 503,
-                .html = NoticePage("Rapport indisponible",
-                                   std::string("journal illisible : ") + e.what())};
-      }
-    }
-    return {.html = report::LotReportHtml(
-                report::BuildLotReport(report::LotOfFleet(*read.fleet), records, Context()))};
+    const FolderRecords journal = ReadFolderRecords(folder, backupDir);
+    if (!journal.problem.empty())
+      return {.status = 503, .html = NoticePage("Rapport indisponible", journal.problem)};
+    return {.html = report::LotReportHtml(report::BuildLotReport(report::LotOfFleet(*read.fleet),
+                                                                 journal.records, Context()))};
   }
   return Unknown();
 }

@@ -103,6 +103,9 @@ grep -q '"nom":"seul","postes":8,"programmes":0,"a_reprendre":0,"restants":8' <<
   fail "the board of a folder: $lots $(cat "$dir/alone")"
 get "http://127.0.0.1:$alone/" | grep -q "l'état des ports n'est pas publié" ||
   fail "the board of a folder: $(get "http://127.0.0.1:$alone/")"
+id=$(/usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["lots"][0]["id"])' <<<"$lots")
+get "http://127.0.0.1:$alone/lots/$id" | grep -q "<h1>Rapport de lot</h1>" ||
+  fail "the report of a folder's lot: $(get "http://127.0.0.1:$alone/lots/$id" | head -c 300)"
 
 # Nothing of the server's address in what the boards said.
 grep -q -e "$dir/server" -e "dbname" -e "$password" "$dir/board" "$dir/guarded" &&
