@@ -6,10 +6,10 @@ WERROR := $(if $(CI),ON,OFF)
 # Debian packages the program needs to be built; and those only the tests
 # need besides (make run installs the first, make test both).
 PROGRAM_PACKAGES := cmake make g++ libncurses-dev libsqlite3-dev libssl-dev \
-  libtomlplusplus-dev libcsv-dev libpq-dev libxlsxwriter-dev
+  libtomlplusplus-dev libcsv-dev libpq-dev libxlsxwriter-dev libcpp-httplib-dev
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-filters poppler-utils \
   man-db mandoc python3 python3-jsonschema dpkg-dev lintian postgresql chromium \
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui chromium-driver python3-selenium
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 
 DEMO_DIR ?= $(BUILD_DIR)/demo
@@ -50,16 +50,16 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the program, for run: the tests and benchmarks are not waited for,
+# Only the program (px3, and px3-board that px3 board runs), for run: the tests and benchmarks are not waited for,
 # nor the packages only they need installed, and nothing is asked of the
 # build when no source of the program (src/, sim/, the CMake files) changed
 # since it was last built here.
 program run: PACKAGES := $(PROGRAM_PACKAGES)
 PROGRAM_BUILT := $(BUILD_DIR)/.program-built
 program: configure
-	@[ -f $(PROGRAM_BUILT) ] && [ -x $(BUILD_DIR)/px3 ] && \
+	@[ -f $(PROGRAM_BUILT) ] && [ -x $(BUILD_DIR)/px3 ] && [ -x $(BUILD_DIR)/px3-board ] && \
 	  [ -z "$$(find src sim cmake CMakeLists.txt $(BUILD_DIR)/CMakeCache.txt -newer $(PROGRAM_BUILT) -print -quit)" ] || \
-	  { cmake --build $(BUILD_DIR) -j $(JOBS) --target px3 && touch $(PROGRAM_BUILT); }
+	  { cmake --build $(BUILD_DIR) -j $(JOBS) --target px3 --target px3-board && touch $(PROGRAM_BUILT); }
 
 # The demo directory is kept between runs, with what the user saved and what
 # the simulated set holds; a shipped data file is copied only where it is
@@ -85,7 +85,7 @@ RELEASE_DIR ?= $(BUILD_DIR)/release
 release:
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPX3_TESTS=OFF -DPX3_BENCH=OFF \
 	  -DPX3_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target px3
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target px3 --target px3-board
 
 install: release
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX) --strip

@@ -22,6 +22,14 @@
 //     (statements, and waits for px3 inside transactions: the queue, its
 //     leases and the journal) over the sets; server_pct: that in % of
 //     port_ms_per_set.
+//   LiveStateOnPorts/publish:0, publish:1
+//     one bench's workers on 4 simulated ports in this process (real clock,
+//     each port its own thread, device and clock; a one-bench queue and
+//     journal), on 10 sets (PX3_BENCH_SETS / 4, at least 4), without and
+//     with the live state of its ports published on the server for the
+//     workshop's board (fleet/live_state.h): port_ms_per_set; notices: the
+//     NOTIFY a listening connection received; x_unpublished: this
+//     port_ms_per_set over that of publish:0 (when both ran).
 //   FleetOnBenchesAlone
 //     the same 4 processes and 16 ports, each process programming a quarter
 //     of the fleet with its one-bench queue and journal: port_ms_per_set,
@@ -51,6 +59,7 @@
 #include "fleet/local_queue.h"
 #include "fleet/fleet_folder.h"
 #include "fleet/fleet_run.h"
+#include "fleet/live_state.h"
 #include "fleet/shared_queue.h"
 #include "image/config_file.h"
 #include "journal/journal.h"
@@ -60,6 +69,8 @@
 #include "private_server.h"
 #include "sim/set_series.h"
 #include "sim/simulated_radio.h"
+#include "sim/thread_scheduler.h"
+#include "platform/time/real_clock.h"
 #include "timed_program.h"
 #include "virtual_clock.h"
 #include "virtual_scheduler.h"
@@ -302,6 +313,88 @@ void FleetOnServer(benchmark::State& state, const bench::PrivateServer& server,
   }
 }
 
+// A simulated port on the real clock, as fleet_bench has them.
+struct RealPort {
+  RealPort(const fs::path& dir, int n) {
+    auto owned = std::make_unique<sim::SimulatedRadio>(
+        clock, std::make_unique<sim::ThreadScheduler>(clock),
+        sim::RadioFiles{dir / ("RADIO" + std::to_string(n) + ".SIM"), dir / "PROGDEF.PX3"});
+    series = std::make_unique<sim::SetSeries>(std::move(owned),
+                                              std::make_unique<sim::ThreadScheduler>(clock));
+  }
+  RealClock clock;
+  std::unique_ptr<sim::SetSeries> series;
+};
+
+void LiveStateOnPorts(benchmark::State& state, const bench::PrivateServer& server,
+                      std::optional<double>& unpublishedPortMsPerSet) {
+  if (!server.problem().empty()) {
+    state.SkipWithError(server.problem().c_str());
+    return;
+  }
+  const bool publish = state.range(0) != 0;
+  constexpr int kPorts = 4;
+  const int sets = std::max(kPorts, FleetSize() / 4);
+  const std::string url = server.Workshop(kDatabase) + " passfile=" + server.passFile().string();
+  for (auto _ : state) {
+    Scratch scratch;
+    const fs::path dir = BenchFolder(scratch.path, 0);
+    if (const std::string problem = Prepare(dir, Plan(1, sets), {}, {}); !problem.empty()) {
+      state.SkipWithError(problem.c_str());
+      break;
+    }
+    const fleet::Fleet fleet = *fleet::ReadFleet(dir / "lot").fleet;
+    std::vector<std::unique_ptr<RealPort>> owned;
+    std::vector<fleet::FleetPort> ports;
+    std::vector<std::string> names;
+    for (int i = 1; i <= kPorts; ++i) {
+      owned.push_back(std::make_unique<RealPort>(dir, i));
+      names.push_back("sim:" + std::to_string(i));
+      ports.push_back(
+          {.name = names.back(), .device = owned.back()->series.get(), .clock = &owned.back()->clock});
+    }
+    std::vector<std::string> serials;
+    for (const fleet::FleetSet& set : fleet.sets) serials.push_back(set.serial);
+    fleet::LocalFleetQueue book(serials);
+    journal::PgConnection listener(url);
+    listener.Run("LISTEN px3_board");
+    std::optional<fleet::LivePublisher> live;
+    if (publish)
+      live.emplace(fleet::LiveSetup{.conninfo = url, .bench = "banc1", .lot = fleet.Id(),
+                                    .ports = names});
+    std::mutex copies;
+    const fleet::FleetRunSetup setup{
+        .fleet = fleet,
+        .queue = book,
+        .keepBackup = [&](const EepromImage& image) -> set::CopyKept {
+          std::lock_guard lock(copies);
+          const ReadCopy kept = KeepReadCopy(dir / "lot" / "sauvegardes", image, std::tm{});
+          return kept ? set::CopyKept{.name = kept.path.string()}
+                      : set::CopyKept{.problem = kept.reason};
+        },
+        .journalFile = dir / "lot" / "sauvegardes" / journal::kJournalFileName,
+        .report = [&](const fleet::PortEvent& event) {
+          if (live) live->Show(event);
+        }};
+    const auto start = std::chrono::steady_clock::now();
+    fleet::RunFleet(setup, ports);
+    const double wallMs = Ms(std::chrono::steady_clock::now() - start).count();
+    live.reset();
+    if (!book.AllProgrammed()) {
+      state.SkipWithError("the fleet was not programmed");
+      break;
+    }
+    state.SetIterationTime(wallMs / 1000.0);
+    const double portMsPerSet = wallMs * kPorts / sets;
+    state.counters["sets"] = sets;
+    state.counters["port_ms_per_set"] = portMsPerSet;
+    state.counters["notices"] = static_cast<double>(listener.TakeNotifications().size());
+    if (!publish) unpublishedPortMsPerSet = portMsPerSet;
+    if (publish && unpublishedPortMsPerSet)
+      state.counters["x_unpublished"] = portMsPerSet / *unpublishedPortMsPerSet;
+  }
+}
+
 void FleetOnBenchesAlone(benchmark::State& state, const std::optional<double>& sharedPortMsPerSet) {
   const int sets = FleetSize();
   for (auto _ : state) {
@@ -435,6 +528,17 @@ int main(int argc, char** argv) {
                                [&](benchmark::State& state) {
                                  px3::FleetOnServer(state, server, sharedPortMsPerSet);
                                })
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kSecond);
+  std::optional<double> unpublishedPortMsPerSet;  // LiveStateOnPorts/publish:0's
+  benchmark::RegisterBenchmark("LiveStateOnPorts",
+                               [&](benchmark::State& state) {
+                                 px3::LiveStateOnPorts(state, server, unpublishedPortMsPerSet);
+                               })
+      ->ArgName("publish")
+      ->Arg(0)
+      ->Arg(1)
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kSecond);

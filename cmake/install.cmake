@@ -3,6 +3,8 @@
 # bash completion and the copyright notice. Nothing of the tests.
 include(GNUInstallDirs)
 install(TARGETS px3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The workshop board's server, which px3 board runs from ../lib/px3/.
+install(TARGETS px3-board RUNTIME DESTINATION lib/px3)
 install(FILES data/PROGDEF.PX3 data/px3aide.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/px3)
 install(CODE "
   set(PX3_MANUAL_SOURCE \"${PROJECT_SOURCE_DIR}/doc/px3.1.in\")

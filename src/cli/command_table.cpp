@@ -26,6 +26,7 @@ std::span<const Command> Commands() {
       Command{FleetUsage(), RunFleet, {.journal = true, .digests = true}},
       Command{InitUsage(), RunInit, {.writesFiles = true}},
       Command{PortsUsage(), RunPorts},
+      Command{BoardUsage(), RunBoard, {.journal = true}},
   };
   return kCommands;
 }

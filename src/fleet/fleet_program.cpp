@@ -15,6 +15,7 @@
 #include "fleet/fleet_reading.h"
 #include "fleet/fleet_run.h"
 #include "fleet/fleet_status.h"
+#include "fleet/live_state.h"
 #include "fleet/local_queue.h"
 #include "fleet/queue_schema.h"
 #include "fleet/shared_queue.h"
@@ -162,6 +163,13 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
   };
   std::atomic<bool> stop{false};
   screen.Follow(options.ports, queue);
+  // What the ports show, for the workshop's board on the shared server.
+  std::optional<LivePublisher> live;
+  if (!options.journalServer.empty())
+    live.emplace(LiveSetup{.conninfo = options.journalServer,
+                           .bench = options.bench.empty() ? HostName() : options.bench,
+                           .lot = fleet.Id(),
+                           .ports = options.ports});
   const FleetRunSetup setup{
       .fleet = fleet,
       .queue = queue,
@@ -187,7 +195,11 @@ Run RunOnPorts(const Fleet& fleet, FleetQueue& queue, const ProgramOptions& opti
       // Shown with the next event, above the ports' lines on a terminal.
       .journalProblem = [&](const std::string& text) { screen.Post(text); },
       .stopRequested = [&] { return stop.load(); },
-      .report = [&](const PortEvent& event) { screen.Show(event); },
+      .report =
+          [&](const PortEvent& event) {
+            screen.Show(event);
+            if (live) live->Show(event);
+          },
       .await =
           [&](const std::function<bool()>& allEnded) {
             mainClock.WaitUntil(Clock::kForever, [&] {

@@ -6,7 +6,7 @@
 namespace px3::fleet {
 namespace {
 
-constexpr std::array<std::string_view, 2> kSteps = {
+constexpr std::array<std::string_view, 3> kSteps = {
     // 3 (after the journal's two): fleets shared between benches, and the
     // queue of their serials. A set is 'remaining', 'claimed' (by `holder`,
     // a run of px3, until `lease_until`), 'retry' or 'programmed'; `bench`
@@ -39,7 +39,28 @@ constexpr std::array<std::string_view, 2> kSteps = {
     // The sets a claim looks among: fewer as the fleet gets done.
     "CREATE INDEX px3_fleet_sets_open ON px3_fleet_sets (fleet, position) "
     "WHERE state <> 'programmed';",
-    // 4: claims and counts that cost the same whatever the fleet's size. A
+    // 4: what each run of fleet program shows now, for the workshop's
+    // board: the run (`holder`) with its bench, lot and heartbeat, and one
+    // row a port with its stage, serial, percent and last result said.
+    "CREATE TABLE px3_board_runs ("
+    "  holder TEXT PRIMARY KEY,"
+    "  bench TEXT NOT NULL,"
+    "  lot TEXT NOT NULL,"
+    "  started TIMESTAMPTZ NOT NULL DEFAULT now(),"
+    "  heartbeat TIMESTAMPTZ NOT NULL DEFAULT now(),"
+    "  heartbeat_seconds INTEGER NOT NULL,"
+    "  ended TIMESTAMPTZ);"
+    "CREATE TABLE px3_board_ports ("
+    "  holder TEXT NOT NULL REFERENCES px3_board_runs(holder) ON DELETE CASCADE,"
+    "  port TEXT NOT NULL,"
+    "  position INTEGER NOT NULL,"
+    "  stage TEXT NOT NULL,"
+    "  serial TEXT,"
+    "  percent INTEGER,"
+    "  said TEXT,"
+    "  updated TIMESTAMPTZ NOT NULL DEFAULT now(),"
+    "  PRIMARY KEY (holder, port));",
+    // 5: claims and counts that cost the same whatever the fleet's size. A
     // claim looks up the sets of one state by an index of that state alone,
     // in the order it takes them (claims given up by their lease, sets to
     // do again by their failure, the others by the table's order); the

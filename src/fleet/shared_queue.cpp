@@ -485,7 +485,8 @@ void SharedFleetQueue::Renew() {
     bool done = false;
     if (ready > 0 && waits[1].revents != 0) {
       try {
-        for (const std::string& fleet : listener->TakeNotifications()) done |= fleet == fleetId_;
+        for (const journal::PgNotification& told : listener->TakeNotifications())
+          done |= told.channel == "px3_fleet_done" && told.payload == fleetId_;
       } catch (const PgError&) {
         listener.reset();
       }

@@ -111,15 +111,16 @@ void PgConnection::Reset() {
 
 int PgConnection::Socket() const { return PQsocket(conn_); }
 
-std::vector<std::string> PgConnection::TakeNotifications() {
+std::vector<PgNotification> PgConnection::TakeNotifications() {
   if (PQconsumeInput(conn_) == 0 || PQstatus(conn_) != CONNECTION_OK)
     throw PgError(Message(PQerrorMessage(conn_)), true);
-  std::vector<std::string> payloads;
+  std::vector<PgNotification> received;
   while (PGnotify* notify = PQnotifies(conn_)) {
-    payloads.emplace_back(notify->extra ? notify->extra : "");
+    received.push_back({.channel = notify->relname ? notify->relname : "",
+                        .payload = notify->extra ? notify->extra : ""});
     PQfreemem(notify);
   }
-  return payloads;
+  return received;
 }
 
 bool IsConnectionString(const std::string& target) {

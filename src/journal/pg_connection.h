@@ -53,6 +53,13 @@ class PgResult {
 // A parameter: a text value, or NULL.
 using PgValue = std::optional<std::string>;
 
+// A notification another connection sent with NOTIFY on a channel this one
+// listens to.
+struct PgNotification {
+  std::string channel;
+  std::string payload;
+};
+
 class PgConnection {
  public:
   // Connects with `conninfo` (a libpq connection string or URI); a missing
@@ -70,12 +77,13 @@ class PgConnection {
   // Connects again after the server was lost (restarted); throws PgError.
   void Reset();
 
-  // The connection's socket, for a wait on what the server sends.
+  // The connection's socket, for a caller that waits (poll) for what the
+  // server sends, such as notifications; -1 when there is none.
   int Socket() const;
-  // The payloads of the notifications (LISTEN/NOTIFY) the server sent since
-  // the last call, after reading what the socket holds; throws PgError
-  // when the connection is lost.
-  std::vector<std::string> TakeNotifications();
+  // Takes in what the server sent without waiting, and returns the
+  // notifications received since the last call, oldest first; throws
+  // PgError when the connection is lost.
+  std::vector<PgNotification> TakeNotifications();
 
  private:
   pg_conn* conn_;
@@ -84,7 +92,10 @@ class PgConnection {
 // A transaction rolled back unless committed.
 class PgTransaction {
  public:
-  explicit PgTransaction(PgConnection& db) : db_(db) { db_.Run("BEGIN"); }
+  // `begin` may say the transaction's kind ("BEGIN READ ONLY").
+  explicit PgTransaction(PgConnection& db, const std::string& begin = "BEGIN") : db_(db) {
+    db_.Run(begin);
+  }
   ~PgTransaction() {
     if (committed_) return;
     try {

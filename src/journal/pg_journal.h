@@ -65,9 +65,9 @@ ServerSteps ServerSchemaSteps();
 int CurrentServerSchemaVersion();
 inline constexpr int kJournalServerSchemaVersion = 2;
 // The newest version any px3 subsystem's steps bring the server to (the
-// fleets' queue: 3 and 4). A server at a later one was made by a newer px3 and
-// is refused.
-inline constexpr int kNewestServerSchemaVersion = 4;
+// fleets' queue: 3 and 5, the live state of their runs: 4). A server at a
+// later one was made by a newer px3 and is refused.
+inline constexpr int kNewestServerSchemaVersion = 5;
 
 class PgJournalStore : public JournalStore {
  public:

@@ -34,6 +34,9 @@ DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >"$dest/install.log
 root="$dest/usr/local"
 manual="$root/share/man/man1/px3.1.gz"
 [ -x "$root/bin/px3" ] || fail "no bin/px3"
+[ -x "$root/lib/px3/px3-board" ] || fail "no lib/px3/px3-board"
+"$root/bin/px3" board --ecoute 127.0.0.2:8080 --dossier "$dest" 2>&1 | grep -q "un jeton est exigé" ||
+  fail "the installed px3 board does not find px3-board"
 cmp -s "$root/share/px3/PROGDEF.PX3" "$data/PROGDEF.PX3" || fail "share/px3/PROGDEF.PX3"
 cmp -s "$root/share/px3/px3aide.hlp" "$data/px3aide.hlp" || fail "share/px3/px3aide.hlp"
 [ -f "$manual" ] || fail "no share/man/man1/px3.1.gz"

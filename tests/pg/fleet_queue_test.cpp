@@ -362,7 +362,8 @@ TEST_F(SharedQueueTest, TheFleetsEndIsToldToTheOtherBenchesAtOnce) {
   std::vector<std::string> told;
   for (int i = 0; i < 100 && told.empty(); ++i) {
     poll(&wait, 1, 100);
-    told = listener.TakeNotifications();
+    for (const journal::PgNotification& notification : listener.TakeNotifications())
+      if (notification.channel == "px3_fleet_done") told.push_back(notification.payload);
   }
   EXPECT_EQ(told, std::vector<std::string>{fleet_.Id()});
   std::unique_lock lock(mutex);

@@ -49,7 +49,7 @@ px3 journal --serie 123456 --journal "$shared" >"$dir/table" 2>&1 || fail "listi
 grep -q "lecture  *123456  .*réussi" "$dir/table" || fail "no read listed: $(cat "$dir/table")"
 PX3_JOURNAL=$shared px3 journal --csv >"$dir/csv" || fail "listing through PX3_JOURNAL"
 grep -q ";lecture;" "$dir/csv" || fail "no read in the CSV: $(cat "$dir/csv")"
-[ "$(psql -X -At "$PG_ADMIN dbname=atelier" -c "SELECT version FROM px3_schema")" = 4 ] ||
+[ "$(psql -X -At "$PG_ADMIN dbname=atelier" -c "SELECT version FROM px3_schema")" = 5 ] ||
   fail "the schema was not made"
 px3 journal >/dev/null 2>&1 && fail "the bench journal lists something"
 

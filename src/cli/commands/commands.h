@@ -39,5 +39,7 @@ const CommandUsage& InitUsage();
 int RunInit(const Invocation& call);
 const CommandUsage& PortsUsage();
 int RunPorts(const Invocation& call);
+const CommandUsage& BoardUsage();
+int RunBoard(const Invocation& call);
 
 }  // namespace px3::cli
