@@ -2,8 +2,6 @@
 
 #include <libpq-fe.h>
 
-#include <type_traits>
-
 #include "platform/process/shared_library.h"
 
 namespace px3::journal {
@@ -19,19 +17,10 @@ const SharedLibrary& Loaded() {
   return library;
 }
 
-// libpq's own function of the name `name` and the type of `Own`, found on
-// the first call; a missing library (or a function it lacks) gives
-// nothing, and each call its result's zero.
+// The library's function `name`, of the type of `Own`.
 template <auto& Own>
 auto Forward(const char* name, auto... args) {
-  using Function = std::remove_reference_t<decltype(Own)>;
-  static Function* const real = LibraryFunction<Function>(Loaded(), name);
-  using Result = std::invoke_result_t<Function*, decltype(args)...>;
-  if constexpr (std::is_void_v<Result>) {
-    if (real) real(args...);
-  } else {
-    return real ? real(args...) : Result{};
-  }
+  return ForwardToLibrary<Own, Loaded>(name, args...);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include <type_traits>
-
 #include "platform/process/shared_library.h"
 
 namespace px3::report {
@@ -18,19 +16,10 @@ const SharedLibrary& Loaded() {
   return library;
 }
 
-// The library's own function of the name `name` and the type of `Own`,
-// found on the first call; without the library each call gives its
-// result's zero (the workbook's writer asks WorkbookLibraryProblem first).
+// The library's function `name`, of the type of `Own`.
 template <auto& Own>
 auto Forward(const char* name, auto... args) {
-  using Function = std::remove_reference_t<decltype(Own)>;
-  static Function* const real = LibraryFunction<Function>(Loaded(), name);
-  using Result = std::invoke_result_t<Function*, decltype(args)...>;
-  if constexpr (std::is_void_v<Result>) {
-    if (real) real(args...);
-  } else {
-    return real ? real(args...) : Result{};
-  }
+  return ForwardToLibrary<Own, Loaded>(name, args...);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // every start its loading and relocation.
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace px3 {
 
@@ -31,6 +32,23 @@ Function* LibraryFunction(const SharedLibrary& library, const char* name) {
   void* symbol = LibrarySymbol(library, name);
   std::memcpy(&function, &symbol, sizeof function);  // as POSIX allows
   return function;
+}
+
+// A call of the library's function `name`, of the type of `Own` (the
+// declaration px3 defines in its place, forwarding to it), in the library
+// `Library()` loads: the function is looked up on the first call, and
+// without the library (or a function it lacks) each call gives its
+// result's zero.
+template <auto& Own, const SharedLibrary& (*Library)()>
+auto ForwardToLibrary(const char* name, auto... args) {
+  using Function = std::remove_reference_t<decltype(Own)>;
+  static Function* const real = LibraryFunction<Function>(Library(), name);
+  using Result = std::invoke_result_t<Function*, decltype(args)...>;
+  if constexpr (std::is_void_v<Result>) {
+    if (real) real(args...);
+  } else {
+    return real ? real(args...) : Result{};
+  }
 }
 
 }  // namespace px3
