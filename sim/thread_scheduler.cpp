@@ -46,7 +46,10 @@ void ThreadScheduler::Run() {
     const Clock::Us due = tasks_.begin()->first.first;
     const Clock::Us ahead = due - clock_.NowUs();
     if (ahead > 0) {
-      wake_.wait_for(lock, std::chrono::microseconds(ahead));
+      // In real microseconds, rounded up: a clock sped up for tests gets
+      // there sooner, never before the task is due.
+      const int speed = clock_.Speed();
+      wake_.wait_for(lock, std::chrono::microseconds(ahead / speed + (ahead % speed > 0 ? 1 : 0)));
       continue;
     }
     auto node = tasks_.extract(tasks_.begin());
