@@ -64,6 +64,7 @@ class SerialLine : public SerialDevice, private SerialEvents {
   [[nodiscard]] bool WaitTransmitterEmpty() override;
   void SetRts(bool on) override;
   bool Cts() override;
+  void DeliverDueEvents() override;
 
  private:
   void Open();
