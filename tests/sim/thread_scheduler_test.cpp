@@ -12,6 +12,7 @@
 #include "link/programmed_bytes.h"
 #include "link/serial_port.h"
 #include "link/srecord_link.h"
+#include "platform/time/scaled_clock.h"
 #include "sim/simulated_radio.h"
 #include "sim_link_fixture.h"
 #include "steady_clock.h"
@@ -118,11 +119,14 @@ TEST(RealTimeExchange, ASetWhoseThreadIsLateStillAnswersWithinTheReplyWindows) {
   sim::RadioFiles files{scratch.path() / "RADIO.SIM", scratch.path() / "PROGDEF.PX3"};
   WriteConfigFile(files.factory, PatternImage(9));
 
-  SteadyClock clock;
-  // Its thread runs everything 25 ms late, after the 10 and 20 ms in which
-  // the link looks for the answers to a read and a programming, and the
-  // 4 ms in which it looks for CTS: the set's answers are in time only
-  // because the port brings the set up to date when it looks.
+  // On a clock ten times as fast as real time (as PX3_SIM_SPEED makes it),
+  // which the set's thread divides its sleeps by. Its thread runs everything
+  // 25 ms late, after the 10 and 20 ms in which the link looks for the
+  // answers to a read and a programming, and the 4 ms in which it looks for
+  // CTS: the set's answers are in time only because the port brings the set
+  // up to date when it looks.
+  SteadyClock real;
+  ScaledClock clock(real, 10);
   sim::SimulatedRadio radio(clock, std::make_unique<HeldBackScheduler>(clock, 25'000), files);
   SerialPort port(radio, clock);
   const EepromImage image = PatternImage(100);
