@@ -20,7 +20,8 @@ namespace {
 void OpenSimulatedSet(OpenedLine& line, Clock& clock, const std::string& faultSetting) {
   const sim::FaultSetting faults = sim::ParseFaultSetting(faultSetting);
   if (!faults.error.empty()) {
-    line.settingProblem = std::string(sim::kFaultSettingName) + " : « " + faults.error +
+    line.settingProblem = std::string(sim::kFaultSettingName) + " : « " +
+                          PrintableField(faults.error) +
                           " » n'est pas un défaut connu du poste simulé (voir man px3)";
     return;
   }
@@ -57,7 +58,7 @@ std::string LineIdentity(std::string_view name) {
 std::string SimulatedPortsProblem(std::string_view portsSetting) {
   const sim::PortsSetting parsed = sim::ParsePortsSetting(portsSetting);
   if (parsed.error.empty()) return {};
-  return std::string(sim::kPortsSettingName) + " : « " + parsed.error +
+  return std::string(sim::kPortsSettingName) + " : « " + PrintableField(parsed.error) +
          " » n'est pas compris (voir le README)";
 }
 

@@ -71,6 +71,9 @@ TEST(SetLine, TheSimulatedSetMakesTheFaultsOrPx3DoesNotStart) {
   EXPECT_EQ(wrong.device, nullptr);
   EXPECT_EQ(wrong.settingProblem,
             "PX3_SIM_FAULTS : « silent@nowhere » n'est pas un défaut connu du poste simulé (voir man px3)");
+  // Said as one line, whatever the value holds.
+  EXPECT_EQ(set::OpenSetLine("sim", clock, {.faults = "silent@\n\x1b[2J"}).settingProblem,
+            "PX3_SIM_FAULTS : « silent@??[2J » n'est pas un défaut connu du poste simulé (voir man px3)");
   set::OpenedLine chosen = set::OpenSetLine("sim", clock, {.faults = "silent@identification"});
   ASSERT_NE(chosen.device, nullptr);
   EXPECT_TRUE(chosen.settingProblem.empty());
@@ -91,6 +94,8 @@ TEST(SetLine, SimulatedPortsAsTheSettingSaysThem) {
   EXPECT_EQ(wrong.settingProblem, "PX3_SIM_PORTS : « grille » n'est pas compris (voir le README)");
   EXPECT_EQ(set::SimulatedPortsProblem("2:grille"), wrong.settingProblem);
   EXPECT_EQ(set::SimulatedPortsProblem("2:seul"), "");
+  EXPECT_EQ(set::SimulatedPortsProblem("2:\x1b[2J"),
+            "PX3_SIM_PORTS : « ?[2J » n'est pas compris (voir le README)");
 }
 
 // PX3_SIM_SPEED times the simulated lines alone; one not understood opens
