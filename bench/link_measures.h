@@ -113,6 +113,7 @@ class TimedLine : public SerialDevice {
   bool WaitTransmitterEmpty() override { return line_.WaitTransmitterEmpty(); }
   void SetRts(bool on) override { line_.SetRts(on); }
   bool Cts() override { return line_.Cts(); }
+  void DeliverDueEvents() override { line_.DeliverDueEvents(); }
 
   struct Write {
     Clock::Us at;

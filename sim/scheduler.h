@@ -23,6 +23,13 @@ class Scheduler {
   virtual void ScheduleAtUs(Clock::Us when, std::function<void()> task) {
     ScheduleAt(Clock::CeilMs(when), std::move(task));
   }
+  // Runs, in the caller's thread, every task due by now that has not run
+  // yet (those they schedule for a time already reached too), in order, and
+  // returns once none is due: what the program looks at is then up to date
+  // however late the scheduler's own thread is. Called from inside a task,
+  // it does nothing. A scheduler whose clock only moves once the tasks due
+  // have run (the virtual clock's) has nothing to do.
+  virtual void RunDue() {}
   // Once it returns, no task runs any more (pending ones are dropped).
   virtual void Shutdown() = 0;
 };

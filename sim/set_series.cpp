@@ -58,7 +58,10 @@ void SetSeries::WriteByte(std::uint8_t byte) {
     } else if (byte != 0 && pcLine_.size() < 256) {
       pcLine_ += static_cast<char>(byte);
     }
-    if (leaving_) timers_->ScheduleAt(lastByteAt_ + kQuietMs, [this] { CheckQuiet(); });
+    if (leaving_) {
+      const Clock::Ms at = lastByteAt_ + kQuietMs;
+      timers_->ScheduleAt(at, [this, at] { CheckQuiet(at); });
+    }
   }
   radio_->WriteByte(byte);
 }
@@ -80,7 +83,13 @@ void SetSeries::SetRts(bool on) {
   radio_->SetRts(on);
 }
 
+void SetSeries::DeliverDueEvents() {
+  timers_->RunDue();
+  radio_->DeliverDueEvents();
+}
+
 bool SetSeries::Cts() {
+  timers_->RunDue();
   {
     std::lock_guard lock(mutex_);
     if (!present_) return false;
@@ -116,14 +125,14 @@ void SetSeries::CtsChanged(bool cts) {
   if (handler_) handler_->CtsChanged(cts);
 }
 
-void SetSeries::CheckQuiet() {
+void SetSeries::CheckQuiet(Clock::Ms at) {
   bool ctsWasOn = false;
   {
     std::lock_guard lock(mutex_);
-    if (!present_ || !leaving_ || timers_->Now() - lastByteAt_ < kQuietMs) return;
+    if (!present_ || !leaving_ || at - lastByteAt_ < kQuietMs) return;
     present_ = false;
     ++departures_;
-    timers_->ScheduleAt(timers_->Now() + kAbsentMs, [this] { Arrive(); });
+    timers_->ScheduleAt(at + kAbsentMs, [this] { Arrive(); });
   }
   ctsWasOn = radio_->Cts();
   // The set's RTS/CTS answer goes with it.

@@ -36,6 +36,8 @@ class SetSeries : public SerialDevice, private SerialEvents {
   [[nodiscard]] bool WaitTransmitterEmpty() override;
   void SetRts(bool on) override;
   bool Cts() override;
+  // The departures and arrivals due by now, then the set's own events.
+  void DeliverDueEvents() override;
 
   SimulatedRadio& radio() { return *radio_; }
   // How many sets have left the line so far.
@@ -44,8 +46,8 @@ class SetSeries : public SerialDevice, private SerialEvents {
  private:
   void ByteReceived(std::uint8_t byte) override;
   void CtsChanged(bool cts) override;
-  // Scheduled work; each takes the lock itself.
-  void CheckQuiet();
+  // Scheduled work at `at`; each takes the lock itself.
+  void CheckQuiet(Clock::Ms at);
   void Arrive();
 
   std::unique_ptr<SimulatedRadio> radio_;

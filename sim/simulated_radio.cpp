@@ -85,9 +85,12 @@ RadioStats SimulatedRadio::stats() {
 }
 
 bool SimulatedRadio::Cts() {
+  DeliverDueEvents();
   std::lock_guard lock(mutex_);
   return cts_;
 }
+
+void SimulatedRadio::DeliverDueEvents() { scheduler_->RunDue(); }
 
 void SimulatedRadio::Log(bool fromPc, std::string bytes, Micros at) {
   if (stats_.log.size() >= kLogLimit) stats_.log.erase(stats_.log.begin());
@@ -173,13 +176,13 @@ void SimulatedRadio::StartHold(Micros at, Clock::Ms durationMs) {
   holding_ = true;
   holdUntil_ = at + durationMs * 1000;
   ScheduleCts(at, false);
-  scheduler_->ScheduleAtUs(holdUntil_, [this] { HoldEnded(); });
+  scheduler_->ScheduleAtUs(holdUntil_, [this, until = holdUntil_] { HoldEnded(until); });
 }
 
-void SimulatedRadio::HoldEnded() {
+void SimulatedRadio::HoldEnded(Micros at) {
   std::lock_guard lock(mutex_);
   holding_ = false;
-  if (!answering_ && rts_) ScheduleCts(NowMicros(), true);
+  if (!answering_ && rts_) ScheduleCts(at, true);
 }
 
 // Modem lines ---------------------------------------------------------------

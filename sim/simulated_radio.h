@@ -13,7 +13,10 @@
 //
 // Time comes from a Scheduler, to the microsecond: the virtual clock's
 // events in tests, a timer thread under the real clock. Events reach the
-// driver from that scheduler, never from inside a call the driver made.
+// driver from that scheduler's work: on its thread, or inside the driver's
+// own DeliverDueEvents and Cts() calls, which run the work due by then when
+// the timer thread is late (a real set's bytes wait in the PC's UART
+// whatever the PC's threads do). Never from inside any other call.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -61,6 +64,7 @@ class SimulatedRadio : public SerialDevice {
   bool WaitTransmitterEmpty() override;
   void SetRts(bool on) override;
   bool Cts() override;
+  void DeliverDueEvents() override;
 
   void AddFault(const Fault& fault);
   void ClearFaults();
@@ -88,7 +92,7 @@ class SimulatedRadio : public SerialDevice {
   void ApplyCts(bool on);
   void DeliverBytes(const std::string& bytes);
   void LineSent(Micros at);
-  void HoldEnded();
+  void HoldEnded(Micros at);
 
   // Called with the lock held. CTS changes take effect, and reach the
   // driver, as scheduled work.

@@ -6,11 +6,13 @@
 
 namespace px3::sim {
 
-ThreadScheduler::ThreadScheduler(Clock& clock) : clock_(clock), thread_([this] { Run(); }) {}
+ThreadScheduler::ThreadScheduler(Clock& clock, Clock::Us lateness)
+    : clock_(clock), lateness_(lateness), thread_([this] { Run(); }) {}
 
 ThreadScheduler::~ThreadScheduler() { Shutdown(); }
 
 void ThreadScheduler::ScheduleAtUs(Clock::Us when, std::function<void()> task) {
+  if (!task) return;
   bool first;
   {
     std::lock_guard lock(mutex_);
@@ -30,6 +32,30 @@ void ThreadScheduler::Shutdown() {
   }
   wake_.notify_one();
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+  // A task that another thread is running ends first.
+  if (runnerThread_.load() != std::this_thread::get_id()) {
+    const std::lock_guard waitForRunner(runner_);
+  }
+}
+
+std::function<void()> ThreadScheduler::TakeDue(Clock::Us now) {
+  std::lock_guard lock(mutex_);
+  if (stopping_ || tasks_.empty() || tasks_.begin()->first.first > now) return {};
+  return std::move(tasks_.extract(tasks_.begin()).mapped());
+}
+
+void ThreadScheduler::RunDue() {
+  // A task that looks at the line runs nothing inside itself: the tasks
+  // due after it run once it has ended.
+  if (runnerThread_.load() == std::this_thread::get_id()) return;
+  const std::lock_guard running(runner_);
+  runnerThread_.store(std::this_thread::get_id());
+  struct Release {
+    std::atomic<std::thread::id>& runner;
+    ~Release() { runner.store({}); }
+  } const release{runnerThread_};
+  const Clock::Us now = clock_.NowUs();
+  while (std::function<void()> task = TakeDue(now)) task();
 }
 
 void ThreadScheduler::Run() {
@@ -43,15 +69,17 @@ void ThreadScheduler::Run() {
       wake_.wait(lock);
       continue;
     }
-    const Clock::Us due = tasks_.begin()->first.first;
+    const Clock::Us due = tasks_.begin()->first.first + lateness_;
     const Clock::Us ahead = due - clock_.NowUs();
     if (ahead > 0) {
-      wake_.wait_for(lock, std::chrono::microseconds(ahead));
+      // In real microseconds, rounded up: a clock sped up for tests gets
+      // there sooner, never before the task is due.
+      const int speed = clock_.Speed();
+      wake_.wait_for(lock, std::chrono::microseconds(ahead / speed + (ahead % speed > 0 ? 1 : 0)));
       continue;
     }
-    auto node = tasks_.extract(tasks_.begin());
     lock.unlock();
-    node.mapped()();
+    RunDue();
     lock.lock();
   }
 }

@@ -4,6 +4,12 @@
 // microsecond, and runs it. Tasks wake the clock's waiters themselves when
 // they change what the program waits for, so the program is not woken for
 // every byte on the line.
+//
+// The system may run that thread late; RunDue lets the program run what is
+// due itself before it looks at the line. Whichever thread runs a task holds
+// the runner lock from taking it to its end, so tasks run one at a time and
+// in order whoever runs them.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -17,7 +23,7 @@ namespace px3::sim {
 
 class ThreadScheduler : public Scheduler {
  public:
-  explicit ThreadScheduler(Clock& clock);
+  explicit ThreadScheduler(Clock& clock) : ThreadScheduler(clock, 0) {}
   ~ThreadScheduler() override;
   ThreadScheduler(const ThreadScheduler&) = delete;
   ThreadScheduler& operator=(const ThreadScheduler&) = delete;
@@ -28,13 +34,25 @@ class ThreadScheduler : public Scheduler {
     ScheduleAtUs(Clock::MsToUs(when), std::move(task));
   }
   void ScheduleAtUs(Clock::Us when, std::function<void()> task) override;
+  void RunDue() override;
+  // Also waits for a task that another thread is running.
   void Shutdown() override;
+
+ protected:
+  // A thread held back: it runs each task only `lateness` after its time,
+  // as a thread the system keeps waiting does. For tests of RunDue.
+  ThreadScheduler(Clock& clock, Clock::Us lateness);
 
  private:
   void Run();
+  // The first task, taken out, when it is due at `now`; empty otherwise.
+  std::function<void()> TakeDue(Clock::Us now);
 
   Clock& clock_;
-  std::mutex mutex_;
+  const Clock::Us lateness_;
+  std::mutex runner_;  // held by the thread that runs tasks, from taking one to its end
+  std::atomic<std::thread::id> runnerThread_{};
+  std::mutex mutex_;  // everything below
   std::condition_variable wake_;
   std::multimap<std::pair<Clock::Us, std::uint64_t>, std::function<void()>> tasks_;
   std::uint64_t sequence_ = 0;

@@ -35,8 +35,11 @@ struct RunEnd {
 };
 
 px3::set::OpenedLine OpenSerial(px3::Clock& clock, const px3::Settings& settings) {
+  // On the screens' own clock, whatever PX3_SIM_SPEED says (a speed not
+  // understood is refused all the same): the terminal's timings are the
+  // line's, and a sped-up clock would shorten the messages' pauses too.
   return px3::set::OpenSetLine(settings.serial.c_str(), clock,
-                               {.faults = settings.simFaults, .ports = settings.simPorts});
+                               px3::set::SimulatedSettingOf(settings));
 }
 
 px3::set::OpenedDevice Opened(px3::set::OpenedLine chosen) {

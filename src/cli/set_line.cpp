@@ -14,6 +14,7 @@
 #include "platform/process/signal_watch.h"
 #include "platform/process/standard_streams.h"
 #include "platform/time/real_clock.h"
+#include "platform/time/scaled_clock.h"
 #include "set/set_line.h"
 
 namespace px3::cli {
@@ -69,15 +70,18 @@ int WithSetLine(const ParsedArguments& args, const Settings& settings,
   int stoppedBy = 0;
   int status = kSuccess;
   {
-    RealClock clock;
-    SignalWatch signals(clock.notifyFd());
+    RealClock realClock;
+    SignalWatch signals(realClock.notifyFd());
+    // A simulated line as fast as PX3_SIM_SPEED says, its waits woken by
+    // the signals all the same.
+    const set::SimulatedSetting simulated = set::SimulatedSettingOf(settings);
+    ScaledClock clock(realClock, set::LineSpeed(setting, simulated));
     const auto stopSignal = [&] {
       if (stoppedBy == 0) stoppedBy = signals.TakeStopSignal();
       if (stoppedBy == 0 && signals.TakeInterrupt()) stoppedBy = SIGINT;
       return stoppedBy;
     };
-    set::OpenedLine chosen = set::OpenSetLine(
-        setting.c_str(), clock, {.faults = settings.simFaults, .ports = settings.simPorts});
+    set::OpenedLine chosen = set::OpenSetLine(setting.c_str(), clock, simulated);
     if (!chosen.settingProblem.empty()) {
       Say(streams.err, {.what = chosen.settingProblem});
       return kUnreadable;

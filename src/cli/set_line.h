@@ -46,12 +46,13 @@ std::optional<TransferOptions> TransferOptionsOf(const ParsedArguments& args,
                                                  const Settings& settings, CommandStreams streams);
 
 // Runs `work` on the line --port names, or else PX3_SERIAL, on the real
-// clock. Ctrl-C, SIGTERM and SIGHUP end the exchange as Esc does on the
-// screens; once the line is given back and the handlers put back, px3 ends
-// by that signal, so that a shell loop over several sets stops too. The
-// signals are watched before the line is opened. The simulated set makes the
-// faults of PX3_SIM_FAULTS, as for the screens; a setting it does not
-// understand ends the command before anything is done.
+// clock (sped up for a simulated line as PX3_SIM_SPEED says). Ctrl-C,
+// SIGTERM and SIGHUP end the exchange as Esc does on the screens; once the
+// line is given back and the handlers put back, px3 ends by that signal, so
+// that a shell loop over several sets stops too. The signals are watched
+// before the line is opened. The simulated set makes the
+// faults of PX3_SIM_FAULTS, as for the screens; a setting of the simulated
+// sets not understood ends the command before anything is done.
 //
 // The conversation is recorded in the journal of the options' backups
 // folder; a journal that cannot be written is said in one line, and the

@@ -28,6 +28,7 @@
 #include "platform/terminal/escape_key_watch.h"
 #include "platform/files/name_case.h"
 #include "platform/time/real_clock.h"
+#include "platform/time/scaled_clock.h"
 
 namespace px3::fleet {
 namespace {
@@ -36,9 +37,11 @@ constexpr std::string_view kSaid = "px3 fleet program : ";
 
 std::string Said(std::string_view text) { return std::string(kSaid) + std::string(text); }
 
-// A port as the fleet opens it, with its own clock, which outlives the line.
+// A port as the fleet opens it, with its own clock, which outlives the
+// line: the real one, sped up for a simulated line as PX3_SIM_SPEED says.
 struct OpenedPort {
-  std::unique_ptr<RealClock> clock = std::make_unique<RealClock>();
+  std::unique_ptr<RealClock> realClock = std::make_unique<RealClock>();
+  std::unique_ptr<ScaledClock> clock;
   set::OpenedLine line = {};
 };
 
@@ -100,6 +103,8 @@ Ports OpenPorts(const ProgramOptions& options) {
   for (std::size_t i = 0; i < options.ports.size(); ++i) {
     const std::string& name = options.ports[i];
     OpenedPort& opened = ports.opened[i];
+    opened.clock = std::make_unique<ScaledClock>(*opened.realClock,
+                                                 set::LineSpeed(name, options.simulated));
     opened.line = set::OpenSetLine(name.c_str(), *opened.clock, options.simulated);
     FleetPort port{.name = name,
                    .device = opened.line.device.get(),
@@ -249,11 +254,12 @@ ProgramEnd ProgramFleet(const ProgramOptions& options, FleetScreen& screen) {
     screen.Say("px3 : " + problem);
     return {};
   }
-  if (const std::string problem = set::SimulatedPortsProblem(options.simulated.ports);
-      !problem.empty()) {
-    screen.Say("px3 : " + problem);
-    return {};
-  }
+  for (const std::string& problem : {set::SimulatedPortsProblem(options.simulated.ports),
+                                      set::SimulatedSpeedProblem(options.simulated.speed)})
+    if (!problem.empty()) {
+      screen.Say("px3 : " + problem);
+      return {};
+    }
   const auto fleet = LoadFleet(options.folder, screen);
   if (!fleet) return {};
   if (NeedsItsServer(*fleet, options.journalServer, "program", screen)) return {};

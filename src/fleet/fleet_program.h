@@ -22,7 +22,7 @@ struct ProgramOptions {
   std::string journalServer = {};       // the shared journal; empty for this bench alone
   std::string backupDir = {};           // PX3_BACKUP_DIR; empty: sauvegardes/ of the folder
   std::string bench = {};               // PX3_BENCH; empty for the host's name
-  set::SimulatedSetting simulated = {};  // PX3_SIM_FAULTS, PX3_SIM_PORTS
+  set::SimulatedSetting simulated = {};  // PX3_SIM_FAULTS, PX3_SIM_PORTS, PX3_SIM_SPEED
   // The factory programming px3 ships: what a new set holds, so never
   // taken for a set of the fleet already programmed.
   std::optional<EepromImage> factory = std::nullopt;

@@ -72,7 +72,7 @@ std::string Lease(int n) { return "($" + std::to_string(n) + "::integer * interv
 bool ProgrammedByJournal(PgConnection& db, const std::string& serial, const std::string& file) {
   PgResult rows = db.Execute(
       "SELECT operation, outcome, file FROM px3_records WHERE serial = $1 AND operation IN "
-      "('program', 'verify') ORDER BY started DESC, uid DESC LIMIT 1",
+      "('program', 'verify') ORDER BY " + std::string(journal::kServerNewestFirst) + " LIMIT 1",
       {serial});
   return rows.rows() == 1 &&
          JournalSaysProgrammed(rows.Text(0, 0), rows.Text(0, 1), rows.Text(0, 2), file);

@@ -356,7 +356,8 @@ ServerSelect ServerSelectFor(const JournalQuery& query, int recordsVersion) {
   select.sql = "SELECT operation, started, ended, device, device_by_id, file, sha256, set_type, "
                "serial, outcome, reason, copy, version, login, host, uid, " +
                std::string(columns ? "bench, lot, holder, " : "host, NULL, NULL, ") + running +
-               " FROM px3_records" + WhereClause(conditions) + " ORDER BY started DESC, uid DESC";
+               " FROM px3_records" + WhereClause(conditions) + " ORDER BY " +
+               std::string(kServerNewestFirst);
   return select;
 }
 

@@ -69,6 +69,15 @@ inline constexpr int kJournalServerSchemaVersion = 2;
 // later one was made by a newer px3 and is refused.
 inline constexpr int kNewestServerSchemaVersion = 5;
 
+// The order of the server's records, newest first. Their times count whole
+// seconds and their ids are drawn at random, so of records of one second
+// (a set read, programmed and verified in a second on a simulated line sped
+// up) a verification is taken as newer than a programming, and a
+// programming as newer than a read, as a set's work goes.
+inline constexpr std::string_view kServerNewestFirst =
+    "started DESC, CASE operation WHEN 'verify' THEN 2 WHEN 'read' THEN 0 ELSE 1 END DESC, "
+    "uid DESC";
+
 class PgJournalStore : public JournalStore {
  public:
   // As ConnectToServer.

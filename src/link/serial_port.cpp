@@ -26,8 +26,21 @@ SerialPort::~SerialPort() {
 }
 
 void SerialPort::ResetRing(RingBuffer& ring) {
+  // What the line had sent by now is dropped with the rest, not taken
+  // later as what comes after the reset.
+  if (&ring == &receiveRing_) device_.DeliverDueEvents();
   ring.Clear();
   if (&ring == &receiveRing_) linesReceived_.store(0);
+}
+
+int SerialPort::linesReceived() {
+  device_.DeliverDueEvents();
+  return linesReceived_.load();
+}
+
+std::uint64_t SerialPort::bytesHeard() {
+  device_.DeliverDueEvents();
+  return bytesHeard_.load();
 }
 
 void SerialPort::LineTaken() {
@@ -42,6 +55,9 @@ bool SerialPort::PutByte(RingBuffer& ring, std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> SerialPort::GetByte(RingBuffer& ring) {
+  // An empty receive ring is a fact about the line: the bytes due by now
+  // are in it first.
+  if (&ring == &receiveRing_ && ring.empty()) device_.DeliverDueEvents();
   for (;;) {
     std::optional<std::uint8_t> byte = ring.Take();
     if (!byte || *byte != 0) return byte;
@@ -66,6 +82,9 @@ void SerialPort::SetRtsBit(bool on) {
 void SerialPort::TransmitQueued() {
   const FineTimerSlack exactPauses;
   transmitStalled_ = false;
+  // The far end answers RTS from where it stands now: a simulated set
+  // first ends what it should have by then (the line it was sending).
+  device_.DeliverDueEvents();
   SetRtsBit(true);
   Clock::Us pauseFrom = clock_.NowUs();
   std::optional<std::uint8_t> byte = GetByte(transmitRing_);

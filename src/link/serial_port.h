@@ -11,7 +11,11 @@
 //
 // Threads: the handler runs on the device's thread, the rest on the
 // program's. The receive ring has that single producer and single consumer;
-// the RTS state is shared under a mutex.
+// the RTS state is shared under a mutex. Before the program looks at what
+// the line shows (lines, bytes heard, CTS, an empty receive ring) or starts
+// sending, the device delivers the events due by then (a simulated set's
+// thread may be late): the handler may then run in the program's thread,
+// inside these calls, which hold none of the port's locks meanwhile.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -57,7 +61,7 @@ class SerialPort : private SerialEvents {
   Clock& clock() { return clock_; }
 
   // Ring operations. Resetting the receive ring also forgets the lines
-  // counted in it.
+  // counted in it, and what the line had delivered by then.
   void ResetRing(RingBuffer& ring);
   // Appends the byte; true when the ring was full and the byte dropped. A
   // line feed put into the receive ring counts one more line received, even
@@ -78,11 +82,11 @@ class SerialPort : private SerialEvents {
 
   // Lines are counted, not flagged: a reader that takes one line leaves the
   // next one, which may have arrived with it, still counted.
-  bool lineReceived() const { return linesReceived_.load() > 0; }
-  int linesReceived() const { return linesReceived_.load(); }
+  bool lineReceived() { return linesReceived() > 0; }
+  int linesReceived();
   // Every byte the far end has sent since the port was opened, taken or
   // not: how the link tells a set that has fallen silent.
-  std::uint64_t bytesHeard() const { return bytesHeard_.load(); }
+  std::uint64_t bytesHeard();
   // When the latest of them came (the clock's microseconds).
   Clock::Us lastHeardAt() const { return lastHeardUs_.load(); }
   // The reader has taken one of the lines received.

@@ -39,11 +39,14 @@ std::optional<double> SecondsBetween(const std::string& from, const std::string&
   return static_cast<double>(*end - *start);
 }
 
-// The records oldest first; records of one moment keep their order.
+// The records oldest first. Their times count whole seconds, so records of
+// one second (a set read, programmed and verified in a second on a
+// simulated line sped up) keep the journal's order, turned round: it lists
+// them newest first.
 std::vector<const JournalRecord*> Oldest(const std::vector<JournalRecord>& records) {
   std::vector<const JournalRecord*> sorted;
   sorted.reserve(records.size());
-  for (const JournalRecord& record : records) sorted.push_back(&record);
+  for (auto record = records.rbegin(); record != records.rend(); ++record) sorted.push_back(&*record);
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) {
     return a->started < b->started;
   });

@@ -118,8 +118,9 @@ struct LotReport {
 // The bench that wrote a record.
 std::string BenchOf(const journal::JournalRecord& record);
 
-// The report of `lot` from the journal's records (in any order; those of
-// other sets are left out).
+// The report of `lot` from the journal's records (in any order of their
+// start, those of one second newest first as the journal lists them; those
+// of other sets are left out).
 LotReport BuildLotReport(Lot lot, const std::vector<journal::JournalRecord>& records,
                          ReportContext context);
 

@@ -81,6 +81,10 @@ void SerialLine::SetRts(bool on) {
 
 bool SerialLine::Cts() { return device_ && device_->Cts(); }
 
+void SerialLine::DeliverDueEvents() {
+  if (device_) device_->DeliverDueEvents();
+}
+
 void SerialLine::ByteReceived(std::uint8_t byte) {
   std::lock_guard<std::mutex> lock(eventsMutex_);
   if (handler_) handler_->ByteReceived(byte);

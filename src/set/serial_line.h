@@ -64,6 +64,7 @@ class SerialLine : public SerialDevice, private SerialEvents {
   [[nodiscard]] bool WaitTransmitterEmpty() override;
   void SetRts(bool on) override;
   bool Cts() override;
+  void DeliverDueEvents() override;
 
  private:
   void Open();
@@ -77,8 +78,8 @@ class SerialLine : public SerialDevice, private SerialEvents {
   std::unique_ptr<SerialDevice> device_;
   std::string problem_;
   std::string reason_;
-  // What the line was last told (by the program, or by the handler from the
-  // device's thread), given to a line opened later.
+  // What the line was last told (by the program, or by the handler on the
+  // thread that delivers the device's events), given to a line opened later.
   std::atomic<bool> rts_{false};
   int uses_ = 0;
   bool openedByUse_ = false;

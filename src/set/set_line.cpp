@@ -6,9 +6,11 @@
 #include "platform/files/name_case.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/text/cp437.h"
+#include "platform/text/printable_text.h"
 #include "sim/fault_setting.h"
 #include "sim/port_setting.h"
 #include "sim/simulated_radio.h"
+#include "sim/speed_setting.h"
 #include "sim/thread_scheduler.h"
 
 namespace px3::set {
@@ -35,6 +37,10 @@ void OpenSimulatedSet(OpenedLine& line, Clock& clock, const std::string& faultSe
 
 }  // namespace
 
+SimulatedSetting SimulatedSettingOf(const Settings& settings) {
+  return {.faults = settings.simFaults, .ports = settings.simPorts, .speed = settings.simSpeed};
+}
+
 bool IsSimulatedLine(std::string_view name) {
   return name == kSimulatedDeviceName || sim::SimulatedPortNumber(name).has_value();
 }
@@ -53,6 +59,17 @@ std::string SimulatedPortsProblem(std::string_view portsSetting) {
   if (parsed.error.empty()) return {};
   return std::string(sim::kPortsSettingName) + " : « " + parsed.error +
          " » n'est pas compris (voir le README)";
+}
+
+std::string SimulatedSpeedProblem(std::string_view speedSetting) {
+  if (sim::ParseSpeedSetting(speedSetting)) return {};
+  return std::string(sim::kSpeedSettingName) + " : « " + PrintableField(speedSetting) +
+         " » n'est pas un nombre de 1 à " + std::to_string(sim::kMaxSpeed) + " (voir le README)";
+}
+
+int LineSpeed(std::string_view name, const SimulatedSetting& simulated) {
+  if (!IsSimulatedLine(name)) return 1;
+  return sim::ParseSpeedSetting(simulated.speed).value_or(1);
 }
 
 std::string DeviceProblemText(const std::string& message, const char* setting) {
@@ -82,6 +99,10 @@ std::string SimulatedStoreProblem(sim::SimulatedRadio* simulated) {
 OpenedLine OpenSetLine(const char* setting, Clock& clock, const SimulatedSetting& simulated) {
   OpenedLine line;
   line.name = setting && *setting ? setting : kDefaultSerialDevice;
+  if (IsSimulatedLine(line.name)) {
+    line.settingProblem = SimulatedSpeedProblem(simulated.speed);
+    if (!line.settingProblem.empty()) return line;
+  }
   if (line.name == kSimulatedDeviceName) {
     OpenSimulatedSet(line, clock, simulated.faults);
     return line;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/process/settings.h"
 #include "platform/serial/posix_serial_device.h"
 #include "platform/text/cp437.h"
 #include "platform/serial/serial_device.h"
@@ -26,12 +27,15 @@ inline constexpr const char* kDefaultSerialDevice = "/dev/ttyS0";
 inline constexpr const char* kChooseWithSetting = " (PX3_SERIAL choisit le port)";
 
 // What the simulated sets do, as the environment says: the faults of "sim"
-// (PX3_SIM_FAULTS, see sim/fault_setting.h) and what each "sim:N" is
-// (PX3_SIM_PORTS).
+// (PX3_SIM_FAULTS, see sim/fault_setting.h), what each "sim:N" is
+// (PX3_SIM_PORTS) and how many times as fast as real time they run
+// (PX3_SIM_SPEED, sim/speed_setting.h).
 struct SimulatedSetting {
   std::string faults = {};
   std::string ports = {};
+  std::string speed = {};
 };
+SimulatedSetting SimulatedSettingOf(const Settings& settings);
 
 struct OpenedLine {
   std::string name;                      // "sim", "sim:N" or the device path, as tried
@@ -63,6 +67,14 @@ std::string LineIdentity(std::string_view name);
 // empty.
 std::string SimulatedPortsProblem(std::string_view portsSetting);
 
+// Why PX3_SIM_SPEED (`speedSetting`) is not understood (French, UTF-8), or
+// empty.
+std::string SimulatedSpeedProblem(std::string_view speedSetting);
+
+// How many times as fast as real time the line `name` runs: a simulated
+// line as `simulated` says, a device (or a speed not understood) at 1.
+int LineSpeed(std::string_view name, const SimulatedSetting& simulated);
+
 // What to say, once the work is done, of a simulated set that could not
 // keep its EEPROM file (French, UTF-8); empty when there is nothing to say.
 std::string SimulatedStoreProblem(sim::SimulatedRadio* simulated);
@@ -81,7 +93,9 @@ std::string LineProblem(const OpenedLine& line);
 // `setting` is the name given (--port, PX3_SERIAL), or null. A simulated
 // set runs on its own timer threads against `clock`, which must outlive the
 // line, and makes the faults `simulated` names, so that a set which fails
-// can be rehearsed.
+// can be rehearsed. The line's speed is the clock's: a caller that wants
+// PX3_SIM_SPEED obeyed gives a clock LineSpeed times as fast as the real one
+// (platform/time/scaled_clock.h); a speed not understood opens nothing.
 OpenedLine OpenSetLine(const char* setting, Clock& clock, const SimulatedSetting& simulated = {});
 
 }  // namespace px3::set

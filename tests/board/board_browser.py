@@ -318,6 +318,9 @@ def check(driver):
         fail("the board did not answer with its live pages taken")
     for connection in watchers:
         connection.close()
+    # A closed page is seen at the board's next update: one brought at once
+    # by a notification rather than by its periodic refresh.
+    sql("SELECT pg_notify('px3_board', 'x')")
     until("a live page's place given back", lambda: fetch(BOARD + "/metrics")[0] == 200 and
           _live_status() == 200, 30)
 

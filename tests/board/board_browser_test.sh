@@ -1,6 +1,7 @@
-# The workshop board end to end, with the built px3 and the real clock: a
-# private PostgreSQL server, one lot of 8 sets prepared on it, two benches of
-# two simulated ports each (one of them named like an HTML element), px3
+# The workshop board end to end, with the built px3: a private PostgreSQL
+# server, one lot of 8 sets prepared on it, two benches of two simulated
+# ports each (one of them named like an HTML element; the sets ten times as
+# fast as the real clock, each stage still long enough to be seen), px3
 # board on the default loopback address and another one that asks a token
 # on another loopback address, and a headless Chromium that watches the
 # page (board_browser.py says what it checks). The screenshots are kept in
@@ -34,7 +35,7 @@ pg_admin -c "CREATE ROLE bench LOGIN PASSWORD '$password'" -c "CREATE DATABASE a
 printf '*:*:*:bench:%s\n' "$password" >"$dir/pgpass"
 chmod 600 "$dir/pgpass"
 export PGPASSFILE=$dir/pgpass
-unset PX3_JOURNAL PX3_BACKUP_DIR PX3_SIM_PORTS PX3_SIM_FAULTS PX3_BENCH
+unset PX3_JOURNAL PX3_BACKUP_DIR PX3_SIM_PORTS PX3_SIM_FAULTS PX3_SIM_SPEED PX3_BENCH
 server="host=$dir/server user=bench dbname=atelier"
 mkdir "$dir/work" && cd "$dir/work" || fail "no work folder"
 
@@ -70,7 +71,7 @@ grep -q "tableau sur http://127.0.0.1:$port/" "$dir/board" || fail "board: $(cat
 
 xss='<img src=x onerror=alert(1)>'
 bench() {  # bench NAME FOLDER
-  (cd "$2" && PX3_BENCH=$1 exec "$program" fleet program lot --journal "$server" \
+  (cd "$2" && PX3_BENCH=$1 PX3_SIM_SPEED=10 exec "$program" fleet program lot --journal "$server" \
     --port sim:1 --port sim:2 >"$dir/out-$2" 2>&1)
 }
 export -f bench

@@ -137,6 +137,24 @@ TEST(CommandLineTest, TheSimulatedSetsFaultsReachTheCommandLine) {
   EXPECT_NE(empty.err.find("--port attend un port"), std::string::npos) << empty.err;
 }
 
+// A speed of the simulated lines not understood ends a command on a
+// simulated set, and a fleet, before anything is done.
+TEST(CommandLineTest, ASimulatedSpeedNotUnderstoodEndsTheCommand) {
+  testing::ScratchDir dir;
+  const Settings fast{.simSpeed = "0"};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"read", "x.px3", "--port", "sim"},
+        std::vector<std::string>{"verify", "x.px3", "--port", "sim:2"},
+        std::vector<std::string>{"fleet", "program", "lot", "--port", "sim:1"}}) {
+    const Ran ran = RunPx3(args, fast);
+    EXPECT_EQ(ran.status, kUnreadable) << args[0];
+    EXPECT_NE(ran.err.find("PX3_SIM_SPEED : « 0 » n'est pas un nombre de 1 à 100"), std::string::npos)
+        << ran.err;
+    EXPECT_EQ(WideLines(ran.err), std::vector<std::string>{}) << ran.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.px3"));
+}
+
 TEST(CommandLineTest, FileArgumentsReadFromStandardInputWhenTheyAreADash) {
   testing::ScratchDir dir;
   dir.CopyDataFile("PROGDEF.PX3");
@@ -211,7 +229,7 @@ TEST(SettingsTest, EachVariableOfTheEnvironmentHasItsSetting) {
   const std::map<std::string, std::string> environment = {
       {"PX3_SERIAL", "/dev/ttyUSB0"}, {"PX3_SIM_FAULTS", "silent"}, {"PX3_PRINTER", "file:x"},
       {"PX3_BACKUP_DIR", "/copies"},  {"PX3_DRIVE_A", "/media/a"},  {"PX3_DRIVE_B", "/media/b"},
-      {"TERM", "xterm"}};
+      {"PX3_SIM_SPEED", "10"},        {"TERM", "xterm"}};
   const Settings settings = ReadSettings([&](const char* name) -> const char* {
     const auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
@@ -222,11 +240,12 @@ TEST(SettingsTest, EachVariableOfTheEnvironmentHasItsSetting) {
   EXPECT_EQ(settings.backupDir, "/copies");
   EXPECT_EQ(settings.driveA, "/media/a");
   EXPECT_EQ(settings.driveB, "/media/b");
+  EXPECT_EQ(settings.simSpeed, "10");
   EXPECT_EQ(settings.term, "xterm");
   const Settings none = ReadSettings([](const char*) -> const char* { return nullptr; });
   EXPECT_TRUE(none.serial.empty() && none.simFaults.empty() && none.printer.empty() &&
               none.backupDir.empty() && none.driveA.empty() && none.driveB.empty() &&
-              none.term.empty());
+              none.simSpeed.empty() && none.term.empty());
 }
 
 TEST(CommandLineTest, TheTimesOfATransferAreWholeSecondsFromOneToADay) {

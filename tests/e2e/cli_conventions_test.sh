@@ -2,13 +2,14 @@
 # simulated set: fault rehearsal through PX3_SIM_FAULTS, --port before or
 # after the command, the image read to a pipe, a FIFO and /dev/null, a full
 # standard output reported, px3 ports, and every line said within 80
-# columns.
+# columns. The simulated set ten times as fast as the real clock.
 # Run as: bash cli_conventions_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 cd "$E2E_WORK" || e2e_fail "no work folder"
 px3=$E2E_PROGRAM
 unset PX3_SERIAL PX3_SIM_FAULTS
+export PX3_SIM_SPEED=10
 
 # Lines wider than 80 columns (characters, not bytes) in a file.
 export LC_ALL=C.UTF-8

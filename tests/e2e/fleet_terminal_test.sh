@@ -1,6 +1,7 @@
-# A fleet with the built px3 on simulated ports and the real clock, on a
-# terminal: one line a port, redrawn in place, and the summary; Esc stops
-# every port, a function key does not.
+# A fleet with the built px3 on simulated ports, on a terminal: one line a
+# port, redrawn in place, and the summary (the ports ten times as fast as the
+# real clock); Esc stops every port, a function key does not (on the real
+# clock, so that the set is still at work when the keys come).
 # Run as: bash fleet_terminal_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -10,7 +11,7 @@ px3() { "$E2E_PROGRAM" "$@"; }
 # On a terminal: one line a port, redrawn in place, and the summary.
 printf 'serie;sequence.identite.tons\n300001;11111\n300002;22222\n' >plan3.csv
 px3 fleet prepare PROGDEF.PX3 plan3.csv -o lot3 >/dev/null 2>&1 || e2e_fail "prepare 3"
-E2E_COMMAND="\"$E2E_PROGRAM\" fleet program lot3 --port sim:1 --port sim:2" e2e_start
+E2E_COMMAND="PX3_SIM_SPEED=10 \"$E2E_PROGRAM\" fleet program lot3 --port sim:1 --port sim:2" e2e_start
 e2e_wait_for "programmés 2 · à reprendre 0 · restants 0" 60
 e2e_wait_for "E2E-EXITED 0"
 screen=$(e2e_screen)

@@ -1,9 +1,10 @@
-# A fleet with the built px3 on simulated ports, on the real clock: prepared
-# from the shipped template and a table, programmed on two ports at once
-# (one line per event in a pipe), each set labelled and in the journal with
-# its serial, `fleet status` agreeing; and, at the same time, a second
-# fleet stopped by Ctrl-C part way, px3 ending by the signal and the status
-# saying what is left. (On a terminal: fleet_terminal_test.sh.)
+# A fleet with the built px3 on simulated ports ten times as fast as the
+# real clock: prepared from the shipped template and a table, programmed on
+# two ports at once (one line per event in a pipe), each set labelled and in
+# the journal with its serial, `fleet status` agreeing; and, at the same
+# time, a second fleet on the real clock stopped by Ctrl-C part way, px3
+# ending by the signal and the status saying what is left. (On a terminal:
+# fleet_terminal_test.sh.)
 # Run as: bash fleet_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -23,7 +24,7 @@ pid=$!
 printf 'serie;sequence.identite.tons\n100001;11111\n100002;22222\n' >plan.csv
 px3 fleet prepare PROGDEF.PX3 plan.csv -o lot >"$E2E_DIR/prepare" 2>&1 ||
   e2e_fail "prepare: $(cat "$E2E_DIR/prepare")"
-px3 fleet program lot --port sim:1 --port sim:2 >"$E2E_DIR/out" 2>"$E2E_DIR/program" ||
+PX3_SIM_SPEED=10 px3 fleet program lot --port sim:1 --port sim:2 >"$E2E_DIR/out" 2>"$E2E_DIR/program" ||
   e2e_fail "program: $(cat "$E2E_DIR/program")"
 for serial in 100001 100002; do
   grep -q "^sim:[12] : poste programmé et vérifié : étiquetez-le $serial$" "$E2E_DIR/program" ||

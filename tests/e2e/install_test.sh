@@ -54,12 +54,13 @@ cmp -s "$dest/atelier/PROGDEF.PX3" "$data/PROGDEF.PX3" || fail "px3 init did not
 
 # The workshop's round, with the installed program in an empty folder: check
 # the factory file, program the simulated set (a backup first, a read-back
-# after), compare the backup with the file, print to standard output.
+# after), compare the backup with the file, print to standard output. The
+# set's line ten times as fast as the real clock: its timing is not the point.
 (
   cd "$dest/atelier" || exit 1
   px3="$root/bin/px3"
   "$px3" check PROGDEF.PX3 >"$dest/check.out" 2>&1 || fail "px3 check: $(cat "$dest/check.out")"
-  PX3_SERIAL=sim "$px3" program PROGDEF.PX3 --attente 10 >"$dest/program.out" 2>&1 ||
+  PX3_SERIAL=sim PX3_SIM_SPEED=10 "$px3" program PROGDEF.PX3 --attente 10 >"$dest/program.out" 2>&1 ||
     fail "px3 program: $(cat "$dest/program.out")"
   grep -q "vérification réussie" "$dest/program.out" || fail "px3 program did not verify"
   backup=$(ls sauvegardes/*.PX3 2>/dev/null | head -n 1)
@@ -67,7 +68,8 @@ cmp -s "$dest/atelier/PROGDEF.PX3" "$data/PROGDEF.PX3" || fail "px3 init did not
   "$px3" diff PROGDEF.PX3 PROGDEF.PX3 >/dev/null || fail "px3 diff of a file with itself"
   "$px3" print PROGDEF.PX3 -o - >"$dest/print.out" 2>&1 || fail "px3 print -o -"
   grep -aq "fichier :  PROGDEF.PX3" "$dest/print.out" || fail "px3 print -o - has no header"
-  PX3_SERIAL=sim "$px3" verify PROGDEF.PX3 --attente 10 >/dev/null 2>&1 || fail "px3 verify"
+  PX3_SERIAL=sim PX3_SIM_SPEED=10 "$px3" verify PROGDEF.PX3 --attente 10 >/dev/null 2>&1 ||
+    fail "px3 verify"
 ) || exit 1
 
 if command -v mandoc >/dev/null 2>&1; then

@@ -1,5 +1,5 @@
 # The journal of the built px3 on the command line, against the simulated
-# set on the real clock: a programming with a serial number is listed with
+# set ten times as fast as the real clock: a programming with a serial number is listed with
 # its file, hash, backup and outcome, as a table and as CSV, with its bench;
 # a file whose name holds an escape sequence and a line end is listed with
 # neither, and the bench's filter finds the bench's records.
@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 cd "$E2E_WORK" || e2e_fail "no work folder"
-export PX3_SERIAL=sim
+export PX3_SERIAL=sim PX3_SIM_SPEED=10
 px3() { "$E2E_PROGRAM" "$@"; }
 
 px3 program --serie 123456 PROGDEF.PX3 2>"$E2E_DIR/program.err" ||

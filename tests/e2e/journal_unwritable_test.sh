@@ -1,12 +1,12 @@
 # The journal of the built px3 that cannot be written, against the simulated
-# set on the real clock: garbage in its place, a file size limit, a folder
+# set ten times as fast as the real clock: garbage in its place, a file size limit, a folder
 # the user may not write; each is said in one line naming the file while
 # the read completes.
 # Run as: bash journal_unwritable_test.sh PATH_TO_px3 DATA_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 cd "$E2E_WORK" || e2e_fail "no work folder"
-export PX3_SERIAL=sim
+export PX3_SERIAL=sim PX3_SIM_SPEED=10
 px3() { "$E2E_PROGRAM" "$@"; }
 
 # The journal cannot be written: the read completes, one line says why.

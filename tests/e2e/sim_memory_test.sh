@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 # The two runs are independent, each in a folder of its own, and run at once:
-# each waits out the set's silence on the real clock.
+# each waits out the set's silence, on a simulated line ten times as fast.
 why="le poste simulé n'a pas pu garder sa mémoire, il a refusé la modification : ./RADIO.SIM : ce n'est pas un fichier ordinaire"
 check_run() {  # check_run FOLDER EXPECTED_STATUS COMMAND...
   local folder=$1 expected=$2 status
@@ -15,7 +15,7 @@ check_run() {  # check_run FOLDER EXPECTED_STATUS COMMAND...
   mkdir -p "$folder/RADIO.SIM"
   cp "$E2E_WORK/PROGDEF.PX3" "$folder/"
   sed '200s/^[0-9]*/7/' "$folder/PROGDEF.PX3" >"$folder/CHANGED.PX3"   # not what the set holds
-  (cd "$folder" && PX3_SERIAL=sim "$E2E_PROGRAM" "$@" --attente 10 >/dev/null 2>err)
+  (cd "$folder" && PX3_SERIAL=sim PX3_SIM_SPEED=10 "$E2E_PROGRAM" "$@" --attente 10 >/dev/null 2>err)
   status=$?
   [ "$status" = "$expected" ] || { echo "px3 $* ended with $status: $(cat "$folder/err")"; return 1; }
   # The message may be cut into lines of 80 columns: its lines joined back.

@@ -10,7 +10,8 @@ E2E_TIMEOUT=30
 cd "$E2E_WORK" || e2e_fail "no work folder"
 mkdir "$E2E_DIR/lib" && echo "pas une bibliothèque" >"$E2E_DIR/lib/libcrypto.so.3"
 export PX3_SERIAL=sim
-px3() { LD_LIBRARY_PATH="$E2E_DIR/lib" "$E2E_PROGRAM" "$@"; }
+# The command line's read ten times as fast as the real clock.
+px3() { LD_LIBRARY_PATH="$E2E_DIR/lib" PX3_SIM_SPEED=10 "$E2E_PROGRAM" "$@"; }
 missing="libcrypto.so.3 absente ou incomplète : installez le paquet libssl3"
 joined() { tr '\n' ' ' <"$1" | tr -s ' '; }
 

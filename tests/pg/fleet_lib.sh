@@ -22,7 +22,7 @@ fleet_init() {
   pg_start "$dir/server"
   local status=$?
   [ "$status" = 0 ] || exit "$status"
-  unset PX3_JOURNAL PX3_BACKUP_DIR PX3_SIM_PORTS PX3_BENCH
+  unset PX3_JOURNAL PX3_BACKUP_DIR PX3_SIM_PORTS PX3_SIM_SPEED PX3_BENCH
   cd "$work" || fail "no work folder"
 }
 

@@ -1,5 +1,6 @@
 # A bench killed (kill -9) in the middle of a set of a shared fleet, with
-# the built px3 on simulated ports and the real clock: its serial is given
+# the built px3 on simulated ports five times as fast as the real clock
+# (a programming still lasts long enough to be killed in): its serial is given
 # again after the lease, with its backup, and completed by the other bench.
 # Run as: bash fleet_takeover_test.sh PATH_TO_px3 DATA_DIR
 set -u
@@ -8,6 +9,7 @@ source "$here/pg_server.sh"
 source "$here/fleet_lib.sh"
 program=$(realpath "$1") data=$(realpath "$2")
 fleet_init px3pgk
+export PX3_SIM_SPEED=5
 
 pg_admin -c "CREATE DATABASE reprise" || fail "no database"
 server="host=$dir/server user=px3admin dbname=reprise"

@@ -93,6 +93,23 @@ TEST_F(ServerJournalTest, FiltersAndOrderAreThoseOfTheBenchJournal) {
   }
 }
 
+// A set read, programmed and verified within one second: their ids are
+// random, and the listing still gives them newest first as the set's work
+// went, whatever the ids.
+TEST_F(ServerJournalTest, RecordsOfOneSecondAreListedAsTheSetsWorkWent) {
+  PgJournalStore store(Target(), JournalAccess::kWrite);
+  const std::pair<const char*, Operation> written[] = {
+      {"z-read", Operation::kRead}, {"m-program", Operation::kProgram}, {"a-verify", Operation::kVerify}};
+  for (const auto& [id, operation] : written) {
+    JournalRecord r = Record(id, "111111", "2025-12-22T08:00:00Z");
+    r.operation = operation;
+    store.Save(r);
+  }
+  std::vector<std::string> ids;
+  for (const JournalRecord& r : store.Find({})) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"a-verify", "m-program", "z-read"}));
+}
+
 TEST_F(ServerJournalTest, TheBenchTheLotAndEveryNewFilterAsOnTheBench) {
   const std::string lot = std::string(60, 'a') + "0f1e";
   const std::string other = std::string(60, 'a') + "9c8d";

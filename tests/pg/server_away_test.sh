@@ -1,6 +1,7 @@
 # A shared fleet whose server stops while its ports read their first sets
-# and starts again, with the built px3 on two simulated ports and the real
-# clock: no serial is taken while it is away; once it is back the ports
+# and starts again, with the built px3 on two simulated ports three times
+# as fast as the real clock (a read still lasts long enough to be stopped
+# in): no serial is taken while it is away; once it is back the ports
 # take their serials and the fleet ends, each serial programmed once, the
 # reads made meanwhile on the server without journal sync.
 # Run as: bash server_away_test.sh PATH_TO_px3 DATA_DIR
@@ -10,6 +11,7 @@ source "$here/pg_server.sh"
 source "$here/fleet_lib.sh"
 program=$(realpath "$1") data=$(realpath "$2")
 fleet_init px3pga
+export PX3_SIM_SPEED=3
 
 pg_admin -c "CREATE DATABASE atelier" || fail "no database"
 export PX3_BENCH=banc1

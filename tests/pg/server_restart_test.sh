@@ -1,6 +1,6 @@
 # A shared fleet whose server stops while a set is being programmed and
-# starts again, with the built px3 on two simulated ports and the real
-# clock: the run says it lost the server, finishes the set in progress and
+# starts again, with the built px3 on two simulated ports three times as
+# fast as the real clock (a set still lasts long enough to be stopped in): the run says it lost the server, finishes the set in progress and
 # records it on the bench, gives the other port no serial while the server
 # is away, and sends what it kept once it is back. Nothing is lost and no
 # serial is programmed on two sets; the shared journal is complete without
@@ -13,6 +13,7 @@ source "$here/pg_server.sh"
 source "$here/fleet_lib.sh"
 program=$(realpath "$1") data=$(realpath "$2")
 fleet_init px3pgr
+export PX3_SIM_SPEED=3
 
 pg_admin -c "CREATE DATABASE atelier" || fail "no database"
 export PX3_BENCH=banc1

@@ -1,5 +1,5 @@
 # A fleet shared by two benches on a private PostgreSQL server, with the
-# built px3 on simulated ports and the real clock:
+# built px3 on simulated ports ten times as fast as the real clock:
 #  - two px3 processes with two ports each program a 4-set fleet: each
 #    serial ends programmed once and is never on two sets at once, the
 #    status naming each one's bench and port;
@@ -21,6 +21,7 @@ printf '*:*:*:bench:%s\n' "$password" >"$dir/pgpass"
 chmod 600 "$dir/pgpass"
 export PGPASSFILE=$dir/pgpass
 server="host=$dir/server user=bench dbname=atelier"
+export PX3_SIM_SPEED=10
 sql() { psql -X -At "host=$dir/server user=px3admin dbname=atelier" -c "$1"; }
 
 # One set a port: the benches work side by side, each port once.

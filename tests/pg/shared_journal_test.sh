@@ -1,11 +1,12 @@
 # The journal shared on a PostgreSQL server, with a private server of its
 # own: the store's tests (px3_pg_tests), then the built px3 on the command
-# line against the simulated set: records written and listed through
-# --journal and PX3_JOURNAL, nothing on the bench; the server stopped: the
-# read completes, one line says so, the bench keeps the record, and
-# journal sync sends exactly the missing ones (twice adds nothing); a wrong
-# password, a password in the connection string and an unreachable server:
-# clear messages with nothing of the password.
+# line against the simulated set (ten times as fast as the real clock):
+# records written and listed through --journal and PX3_JOURNAL, nothing on
+# the bench; the server stopped: the read completes, one line says so, the
+# bench keeps the record, and journal sync sends exactly the missing ones
+# (twice adds nothing); a wrong password, a password in the connection
+# string and an unreachable server: clear messages with nothing of the
+# password.
 # Run as: bash shared_journal_test.sh PATH_TO_px3_pg_tests PATH_TO_px3 DATA_DIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,7 +35,7 @@ pg_admin -c "CREATE ROLE bench LOGIN PASSWORD '$password'" -c "CREATE DATABASE a
 printf '*:*:atelier:bench:%s\n' "$password" >"$dir/pgpass"
 chmod 600 "$dir/pgpass"
 export PGPASSFILE=$dir/pgpass
-export PX3_SERIAL=sim
+export PX3_SERIAL=sim PX3_SIM_SPEED=10
 unset PX3_JOURNAL PX3_BACKUP_DIR
 shared="host=$socket dbname=atelier user=bench"
 cd "$work" || fail "no work folder"

@@ -37,7 +37,7 @@ px3 fleet report lot -o - --xlsx - >/dev/null 2>"$E2E_DIR/refused"
 
 # A bench named as a page would run it: the report must show it as text.
 hostile='<img src=x onerror=alert(1)>'
-PX3_BENCH=$hostile PX3_SIM_PORTS="2:silent@record#2" \
+PX3_BENCH=$hostile PX3_SIM_PORTS="2:silent@record#2" PX3_SIM_SPEED=20 \
   px3 fleet program lot --port sim:1 --port sim:2 --port sim:3 \
   >/dev/null 2>"$E2E_DIR/program" || e2e_fail "program: $(cat "$E2E_DIR/program")"
 grep -q "^sim:2 : poste 0123.. à reprendre" "$E2E_DIR/program" ||

@@ -151,6 +151,25 @@ TEST(LotReport, ARunningProgrammingIsNoTryOneWhoseHolderIsGoneFailed) {
   EXPECT_EQ(report.summary.failures, 1);
 }
 
+// A set read, programmed and verified within one second (the journal's
+// times count seconds), listed newest first as the journal gives them, is
+// programmed at its first try.
+TEST(LotReport, RecordsOfOneSecondCountInTheOrderTheyWereWritten) {
+  std::vector<JournalRecord> records = {
+      Record(Operation::kRead, "", "sim:1", "00:05", "00:05", Outcome::kSucceeded, "/s/a.PX3"),
+      Record(Operation::kProgram, "012301", "sim:1", "00:05", "00:05", Outcome::kSucceeded),
+      Record(Operation::kVerify, "012301", "sim:1", "00:05", "00:05", Outcome::kSucceeded),
+  };
+  std::reverse(records.begin(), records.end());
+  const LotReport report = BuildLotReport(SixSets(), records, {});
+  EXPECT_EQ(report.rows[0].state, fleet::SetState::kProgrammed);
+  EXPECT_EQ(report.rows[0].tries, 1);
+  EXPECT_TRUE(report.rows[0].firstPass);
+  EXPECT_EQ(report.rows[0].backup, "/s/a.PX3");
+  EXPECT_EQ(report.summary.programmed, 1);
+  EXPECT_EQ(report.summary.firstPass, 1);
+}
+
 TEST(LotReport, MedianOfOddAndEvenCounts) {
   EXPECT_EQ(Median({}), std::nullopt);
   EXPECT_EQ(Median({3, 1, 2}), 2.0);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/text/cp437.h"
 #include "sim/set_series.h"
@@ -88,6 +91,34 @@ TEST(SetLine, SimulatedPortsAsTheSettingSaysThem) {
   EXPECT_EQ(wrong.settingProblem, "PX3_SIM_PORTS : « grille » n'est pas compris (voir le README)");
   EXPECT_EQ(set::SimulatedPortsProblem("2:grille"), wrong.settingProblem);
   EXPECT_EQ(set::SimulatedPortsProblem("2:seul"), "");
+}
+
+// PX3_SIM_SPEED times the simulated lines alone; one not understood opens
+// no simulated line, and leaves a device as it is.
+TEST(SetLine, TheSimulatedSpeedIsTheSimulatedLinesAlone) {
+  ScratchDir scratch;
+  scratch.CopyDataFile("PROGDEF.PX3");
+  for (const auto& [name, speed, expected] : std::vector<std::tuple<std::string, std::string, int>>{
+           {"sim", "10", 10}, {"sim:3", "100", 100}, {"sim", "", 1},
+           {"/dev/ttyUSB0", "10", 1}, {"sim", "0", 1}}) {
+    EXPECT_EQ(set::LineSpeed(name, {.speed = speed}), expected) << name << " " << speed;
+  }
+  SteadyClock clock;
+  // Said as one line, whatever the value holds.
+  for (const auto& [wrong, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "0"}, {"101", "101"}, {"vite", "vite"}, {"1\n\x1b[2J", "1??[2J"}}) {
+    const std::string said = "PX3_SIM_SPEED : « " + shown +
+                             " » n'est pas un nombre de 1 à 100 (voir le README)";
+    EXPECT_EQ(set::SimulatedSpeedProblem(wrong), said);
+    for (const char* name : {"sim", "sim:2"}) {
+      const set::OpenedLine line = set::OpenSetLine(name, clock, {.speed = wrong});
+      EXPECT_EQ(line.device, nullptr) << name;
+      EXPECT_EQ(line.settingProblem, said) << name;
+    }
+    EXPECT_TRUE(set::OpenSetLine("/dev/px3-absent", clock, {.speed = wrong}).settingProblem.empty());
+  }
+  EXPECT_EQ(set::SimulatedSpeedProblem("7"), "");
+  EXPECT_NE(set::OpenSetLine("sim:2", clock, {.speed = "7"}).device, nullptr);
 }
 
 }  // namespace

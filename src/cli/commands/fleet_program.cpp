@@ -26,7 +26,7 @@ int FleetProgramCommand(const std::filesystem::path& folder, const std::vector<s
                            .journalServer = journalServer,
                            .backupDir = settings.backupDir,
                            .bench = settings.bench,
-                           .simulated = {.faults = settings.simFaults, .ports = settings.simPorts},
+                           .simulated = set::SimulatedSettingOf(settings),
                            .factory = *factory},
                           screen);
   if (end.stopSignal != 0) return EndBySignal(end.stopSignal);

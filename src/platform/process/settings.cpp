@@ -11,6 +11,7 @@ Settings ReadSettings(const EnvironmentLookup& lookup) {
       .serial = value("PX3_SERIAL"),
       .simFaults = value("PX3_SIM_FAULTS"),
       .simPorts = value("PX3_SIM_PORTS"),
+      .simSpeed = value("PX3_SIM_SPEED"),
       .printer = value("PX3_PRINTER"),
       .backupDir = value("PX3_BACKUP_DIR"),
       .journal = value("PX3_JOURNAL"),

@@ -12,6 +12,7 @@ struct Settings {
   std::string serial = {};     // PX3_SERIAL: a serial device, or "sim"; empty for the default
   std::string simFaults = {};  // PX3_SIM_FAULTS: what the simulated set does wrong
   std::string simPorts = {};   // PX3_SIM_PORTS: what the simulated ports sim:N are
+  std::string simSpeed = {};   // PX3_SIM_SPEED: how many times as fast simulated lines run
   std::string printer = {};    // PX3_PRINTER: a device, "lp" or "file:PATH"; empty for "lp"
   std::string backupDir = {};  // PX3_BACKUP_DIR: the folder of the copies of sets read
   std::string journal = {};    // PX3_JOURNAL: the journal shared on a server (a connection string)

@@ -48,6 +48,11 @@ class Clock {
   // Wakes a waiter so that it evaluates `ready` again. Safe from any thread.
   virtual void Notify() = 0;
 
+  // How many times as fast as real time the clock runs: 1 but for a clock
+  // sped up for tests (scaled_clock.h). A thread that times its sleeps
+  // outside the clock (a condition variable's) divides them by it.
+  virtual int Speed() const { return 1; }
+
   // Pauses never end early: they are counted in microseconds from now, so a
   // millisecond already begun does not shorten them.
   void Delay(Ms ms) {
