@@ -6,8 +6,15 @@
 //     take a serial, keep its set's backup and record it programmed, in a
 //     tight loop and without sets, until the S serials of a fleet are done:
 //     claims_per_s, what the server sustained; ms_per_claim, a client's time
-//     for one serial's three calls; x_40_sets (1000 serials), that over the
-//     same clients' on 40 serials: a claim's cost against the fleet's size.
+//     for one serial's three calls; x_40_sets (one client, 1000 serials): a
+//     claim's cost against the fleet's size, the three calls' mean time on
+//     1000 serials over that on 40. For it the client claims fleets of 40
+//     between the fleets of 1000, as many serials in all, so that whatever
+//     the machine does meanwhile weighs on both; each queue's first claim
+//     (its connection's first statements, a cost of the run rather than of
+//     the fleet's size) is left out of both. Several clients are not
+//     compared so: on 40 serials fewer of them are busy at the start and
+//     the end, and a claim's time is that of how many are.
 //   FleetOnServer
 //     4 px3 processes (`px3 fleet program lot --journal URL`, each its bench
 //     name, its own simulated ports sim:1 to sim:4 and its copy of the fleet
@@ -433,12 +440,72 @@ fleet::Fleet ClaimFleet(int sets, int round) {
   return fleet;
 }
 
-// ms_per_claim on 40 serials, by the number of clients: what the same
-// clients on 1000 serials are compared with (x_40_sets).
-using ClaimTimes = std::map<int, double>;
+// One fleet of `sets` serials claimed by `clients` queues at once: each
+// takes a serial, keeps its set's backup and records it programmed until
+// none is left.
+struct ClaimRound {
+  std::string problem = {};  // why it cannot be measured, or empty
+  double seconds = 0;        // from the start to the last client's end
+  long long given = 0;
+  // The three calls of every claim but each queue's first.
+  double laterMs = 0;
+  long long later = 0;
+};
 
-void ClaimsOnServer(benchmark::State& state, const bench::PrivateServer& server,
-                    ClaimTimes& at40) {
+ClaimRound ClaimOneFleet(const std::string& url, int clients, int sets, int round,
+                         const std::string& backup) {
+  const fleet::Fleet fleet = ClaimFleet(sets, round);
+  std::vector<std::unique_ptr<fleet::SharedFleetQueue>> queues;
+  try {
+    fleet::RegisterSharedFleet(url, fleet, fleet::kDefaultLeaseSeconds);
+    for (int c = 0; c < clients; ++c)
+      queues.push_back(std::make_unique<fleet::SharedFleetQueue>(
+          fleet, fleet::SharedQueueSetup{.conninfo = url, .bench = BenchName(c)}));
+  } catch (const journal::JournalError& e) {
+    return {.problem = e.what()};
+  }
+  struct Client {
+    long long given = 0;
+    double laterMs = 0;
+  };
+  std::vector<Client> results(queues.size());
+  std::latch go(1);
+  std::vector<std::thread> threads;
+  for (std::size_t c = 0; c < queues.size(); ++c)
+    threads.emplace_back([&go, &backup, q = queues[c].get(), &mine = results[c]] {
+      go.wait();
+      while (true) {
+        const auto start = std::chrono::steady_clock::now();
+        const fleet::Claim claim = q->Take("sim:1");
+        if (claim.kind != fleet::Claim::Kind::kGiven) break;
+        q->KeepBackup(claim.serial, "LU0001.PX3", backup);
+        q->Programmed(claim.serial, "sim:1");
+        if (mine.given++ > 0) mine.laterMs += Ms(std::chrono::steady_clock::now() - start).count();
+      }
+    });
+  const auto start = std::chrono::steady_clock::now();
+  go.count_down();
+  for (std::thread& thread : threads) thread.join();
+  ClaimRound done{.seconds = Seconds(std::chrono::steady_clock::now() - start).count()};
+  for (const Client& client : results) {
+    done.given += client.given;
+    done.laterMs += client.laterMs;
+    done.later += std::max(client.given - 1, 0LL);
+  }
+  const std::string programmed =
+      journal::PgConnection(url)
+          .Execute("SELECT count(*) FROM px3_fleet_sets WHERE fleet = $1 AND state = "
+                   "'programmed'",
+                   {fleet.Id()})
+          .Text(0, 0);
+  if (done.given != sets || programmed != std::to_string(sets))
+    done.problem = "the queue did not give every serial once";
+  return done;
+}
+
+constexpr int kSmallFleet = 40;
+
+void ClaimsOnServer(benchmark::State& state, const bench::PrivateServer& server) {
   if (!server.problem().empty()) {
     state.SkipWithError(server.problem().c_str());
     return;
@@ -450,60 +517,44 @@ void ClaimsOnServer(benchmark::State& state, const bench::PrivateServer& server,
   EepromImage factory{};
   ReadConfigFile(Template(), factory);
   const std::string backup = FormatConfigText(factory);  // what a bench keeps of each set
+  // The fleets of 40 claimed around each fleet of `sets`, half before and
+  // half after: as many serials.
+  const int smallFleets = clients == 1 && sets > kSmallFleet ? sets / kSmallFleet : 0;
   long long claims = 0;
   double seconds = 0;
+  ClaimRound later, smallLater;
   int round = 0;
+  const auto claimSmall = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const ClaimRound small = ClaimOneFleet(url, clients, kSmallFleet, round++, backup);
+      if (!small.problem.empty()) return small.problem;
+      smallLater.laterMs += small.laterMs;
+      smallLater.later += small.later;
+    }
+    return std::string{};
+  };
   for (auto _ : state) {
-    const fleet::Fleet fleet = ClaimFleet(sets, round++);
-    std::vector<std::unique_ptr<fleet::SharedFleetQueue>> queues;
-    try {
-      fleet::RegisterSharedFleet(url, fleet, fleet::kDefaultLeaseSeconds);
-      for (int c = 0; c < clients; ++c)
-        queues.push_back(std::make_unique<fleet::SharedFleetQueue>(
-            fleet, fleet::SharedQueueSetup{.conninfo = url, .bench = BenchName(c)}));
-    } catch (const journal::JournalError& e) {
-      state.SkipWithError(e.what());
+    std::string problem = claimSmall(smallFleets / 2);
+    const ClaimRound measured =
+        problem.empty() ? ClaimOneFleet(url, clients, sets, round++, backup) : ClaimRound{};
+    if (problem.empty()) problem = measured.problem;
+    if (problem.empty()) problem = claimSmall(smallFleets - smallFleets / 2);
+    if (!problem.empty()) {
+      state.SkipWithError(problem.c_str());
       break;
     }
-    std::latch go(1);
-    std::atomic<long long> given{0};
-    std::vector<std::thread> threads;
-    for (const auto& queue : queues)
-      threads.emplace_back([&go, &given, &backup, q = queue.get()] {
-        go.wait();
-        while (true) {
-          const fleet::Claim claim = q->Take("sim:1");
-          if (claim.kind != fleet::Claim::Kind::kGiven) break;
-          q->KeepBackup(claim.serial, "LU0001.PX3", backup);
-          q->Programmed(claim.serial, "sim:1");
-          ++given;
-        }
-      });
-    const auto start = std::chrono::steady_clock::now();
-    go.count_down();
-    for (std::thread& thread : threads) thread.join();
-    const double elapsed = Seconds(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(elapsed);
-    seconds += elapsed;
-    claims += given;
-    const std::string programmed =
-        journal::PgConnection(url)
-            .Execute("SELECT count(*) FROM px3_fleet_sets WHERE fleet = $1 AND state = "
-                     "'programmed'",
-                     {fleet.Id()})
-            .Text(0, 0);
-    if (given != sets || programmed != std::to_string(sets)) {
-      state.SkipWithError("the queue did not give every serial once");
-      break;
-    }
+    state.SetIterationTime(measured.seconds);
+    seconds += measured.seconds;
+    claims += measured.given;
+    later.laterMs += measured.laterMs;
+    later.later += measured.later;
   }
   if (claims == 0) return;
-  const double msPerClaim = 1000.0 * seconds * clients / static_cast<double>(claims);
   state.counters["claims_per_s"] = static_cast<double>(claims) / seconds;
-  state.counters["ms_per_claim"] = msPerClaim;
-  if (sets == 40) at40[clients] = msPerClaim;
-  if (const auto small = at40.find(clients); sets != 40 && small != at40.end())
-    state.counters["x_40_sets"] = msPerClaim / small->second;
+  state.counters["ms_per_claim"] = 1000.0 * seconds * clients / static_cast<double>(claims);
+  if (later.later > 0 && smallLater.later > 0)
+    state.counters["x_40_sets"] = (later.laterMs / static_cast<double>(later.later)) /
+                                  (smallLater.laterMs / static_cast<double>(smallLater.later));
 }
 
 }  // namespace
@@ -514,10 +565,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const px3::bench::PrivateServer server;
   std::optional<double> sharedPortMsPerSet;  // FleetOnServer's, for the comparison
-  px3::ClaimTimes claimsAt40;
   benchmark::RegisterBenchmark("ClaimsOnServer",
                                [&](benchmark::State& state) {
-                                 px3::ClaimsOnServer(state, server, claimsAt40);
+                                 px3::ClaimsOnServer(state, server);
                                })
       ->ArgNames({"clients", "sets"})
       ->ArgsProduct({{1, 4, 16, 64}, {40, 1000}})

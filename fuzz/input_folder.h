@@ -1,11 +1,14 @@
 #pragma once
-// A folder of the fuzz target's own under the system's temporary folder,
-// removed at exit, where each input is written as the file px3 would read,
-// so the input goes through the same open and read as at run time.
+// A folder of the fuzz target's own, removed at exit, where each input is
+// written as the file px3 would read, so the input goes through the same open
+// and read as at run time. It is in memory (/dev/shm) unless TMPDIR names
+// another place: on a disk, truncating and rewriting a file for every input
+// costs a flush and a discard each time, half of a target's time.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,9 +17,7 @@ namespace px3::fuzz {
 
 class InputFolder {
  public:
-  InputFolder()
-      : path_(std::filesystem::temp_directory_path() /
-              ("px3-fuzz-" + std::to_string(::getpid()))) {
+  InputFolder() : path_(Base() / ("px3-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
   }
   ~InputFolder() {
@@ -38,6 +39,12 @@ class InputFolder {
   }
 
  private:
+  static std::filesystem::path Base() {
+    if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK | X_OK) == 0)
+      return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+
   std::filesystem::path path_;
 };
 

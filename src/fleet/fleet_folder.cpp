@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -421,6 +422,18 @@ std::optional<PlanText> ReadPlanAsWritten(const std::string& plainText) {
   return plan;
 }
 
+// A whole number of plan.toml, as toml++ reads one: a float is taken only
+// within Int's range, where toml++ would convert it without a check.
+template <typename Int>
+std::optional<Int> WholeNumber(toml::node_view<const toml::node> node) {
+  if (const auto* number = node.as_floating_point()) {
+    const double value = number->get();
+    const double lowest = static_cast<double>(std::numeric_limits<Int>::lowest());
+    if (!(value >= lowest && value < -lowest)) return std::nullopt;
+  }
+  return node.value<Int>();
+}
+
 // plan.toml in any form TOML allows.
 PlanText ReadPlanDocument(const toml::table& plan) {
   PlanText read;
@@ -430,7 +443,7 @@ PlanText ReadPlanDocument(const toml::table& plan) {
   fleet.planFile = plan["plan"].value_or(std::string{});
   fleet.planSha256 = plan["plan_sha256"].value_or(std::string{});
   fleet.shared = plan["partage"].value_or(false);
-  fleet.leaseSeconds = plan["bail"].value_or(0);
+  fleet.leaseSeconds = WholeNumber<int>(plan["bail"]).value_or(0);
   if (const toml::array* columns = plan["colonnes"].as_array())
     for (const toml::node& column : *columns)
       if (const auto key = column.value<std::string>()) fleet.columns.push_back(*key);
@@ -442,10 +455,10 @@ PlanText ReadPlanDocument(const toml::table& plan) {
         set.file = (*entry)["fichier"].value_or(std::string{});
         set.sha256 = (*entry)["sha256"].value_or(std::string{});
         set.contents = (*entry)["contenu"].value_or(std::string{});
-        set.line = (*entry)["ligne"].value_or(0);
+        set.line = WholeNumber<int>((*entry)["ligne"]).value_or(0);
       }
     }
-  read.count = plan["controle"]["postes"].value<std::int64_t>();
+  read.count = WholeNumber<std::int64_t>(plan["controle"]["postes"]);
   read.digest = plan["controle"]["empreinte"].value<std::string>();
   return read;
 }

@@ -82,14 +82,15 @@ bool ProgrammedByJournal(PgConnection& db, const std::string& serial, const std:
 
 const std::vector<std::string>& ClaimLookups() {
   static const std::string kColumns =
-      "SELECT serial, state, bench, port, backup_name, encode(backup, 'hex'), file "
+      "SELECT serial, state, bench, port, backup_name, encode(backup, 'hex'), file, position "
       "FROM px3_fleet_sets WHERE fleet = $1 AND ";
   static const std::vector<std::string> lookups = {
       kColumns + "state = 'claimed' AND lease_until < now() AND now() > "
                  "pg_postmaster_start_time() + " + Lease(2) +
           " ORDER BY lease_until LIMIT 1 FOR UPDATE SKIP LOCKED",
       kColumns + "state = 'retry' ORDER BY updated LIMIT 1 FOR UPDATE SKIP LOCKED",
-      kColumns + "state = 'remaining' ORDER BY position LIMIT 1 FOR UPDATE SKIP LOCKED"};
+      kColumns + "state = 'remaining' AND position >= $2 ORDER BY position LIMIT 1 "
+                 "FOR UPDATE SKIP LOCKED"};
   return lookups;
 }
 
@@ -340,7 +341,10 @@ bool SharedFleetQueue::TakeOne(PgConnection& db, const std::string& port, Claim&
     if (givenUp.rows() > 0) return givenUp;
     PgResult retry = db.Execute(lookups[1], {fleetId_});
     if (retry.rows() > 0) return retry;
-    return db.Execute(lookups[2], {fleetId_});
+    PgResult next = db.Execute(lookups[2], {fleetId_, std::to_string(nextPosition_)});
+    if (next.rows() > 0 || nextPosition_ == 0) return next;
+    // A set passed while another bench held it, its claim come to nothing.
+    return db.Execute(lookups[2], {fleetId_, "0"});
   }();
   if (found.rows() == 0) {
     transaction.Commit();
@@ -349,6 +353,7 @@ bool SharedFleetQueue::TakeOne(PgConnection& db, const std::string& port, Claim&
     return true;
   }
   const std::string serial = found.Text(0, 0);
+  if (found.Text(0, 1) == "remaining") nextPosition_ = std::stoi(found.Text(0, 7)) + 1;
   if (found.Text(0, 1) == "claimed" && ProgrammedByJournal(db, serial, found.Text(0, 6))) {
     // Its bench finished it while away from the queue; its journal came
     // here since (journal sync, or its next run).

@@ -65,8 +65,9 @@ bool JournalSaysProgrammed(const std::string& operation, const std::string& outc
                            const std::string& file, const std::string& ownFile);
 
 // The statements a claim runs in turn until one finds a set: a claim given
-// up ($2: the lease's seconds), a set to do again, a set not yet done; each
-// looks in the index of its own state ($1: the fleet).
+// up ($2: the lease's seconds), a set to do again, a set not yet done from
+// a position on ($2); each looks in the index of its own state ($1: the
+// fleet).
 const std::vector<std::string>& ClaimLookups();
 
 struct SharedQueueSetup {
@@ -163,6 +164,11 @@ class SharedFleetQueue : public FleetQueue {
   std::int64_t lastAttemptMs_ = 0;
   std::vector<Outcome> unsent_;
   std::set<std::string> held_;  // the serials this run holds
+  // Where the next set not yet done is looked for: past this run's last
+  // one. The index keeps an entry for each set claimed since the server's
+  // last vacuum, which a look from the fleet's start would step over each
+  // time.
+  int nextPosition_ = 0;
 
   // Apart, so that the screen's counts never wait for a connection to a
   // server that does not answer.

@@ -324,15 +324,44 @@ TEST_F(SharedQueueTest, AClaimLooksUpItsSetInAnIndexWithoutScanningOrSorting) {
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     SCOPED_TRACE(ClaimLookups()[i]);
     const std::vector<journal::PgValue> values =
-        i == 0 ? std::vector<journal::PgValue>{large.Id(), "120"}
-               : std::vector<journal::PgValue>{large.Id()};
+        i == 0   ? std::vector<journal::PgValue>{large.Id(), "120"}
+        : i == 2 ? std::vector<journal::PgValue>{large.Id(), "2500"}
+                 : std::vector<journal::PgValue>{large.Id()};
     const journal::PgResult plan = db.Execute("EXPLAIN " + ClaimLookups()[i], values);
     std::string text;
     for (int row = 0; row < plan.rows(); ++row) text += plan.Text(row, 0) + "\n";
     EXPECT_NE(text.find("Index Scan using " + indexes[i]), std::string::npos) << text;
     EXPECT_EQ(text.find("Seq Scan"), std::string::npos) << text;
     EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
+    // From a position on: the index is entered there, not read from the
+    // fleet's first set.
+    if (i == 2) {
+      EXPECT_NE(text.find("AND (\"position\" >= 2500))"), std::string::npos) << text;
+    }
   }
+}
+
+// A claim looks from past the run's last one; a set it went past while
+// another bench held it, that bench's claim come to nothing, is not lost.
+TEST_F(SharedQueueTest, ASetPassedWhileAnotherBenchHeldItIsStillGiven) {
+  auto bench = Bench("banc1");
+  std::multiset<std::string> given{bench->Take("sim:1").serial};
+  {
+    journal::PgConnection other = Admin();
+    other.Run("BEGIN");
+    other.Execute("SELECT serial FROM px3_fleet_sets WHERE serial = '240102' FOR UPDATE");
+    given.insert(bench->Take("sim:1").serial);
+    other.Run("ROLLBACK");
+  }
+  EXPECT_EQ(given.count("240102"), 0u);
+  while (true) {
+    const Claim claim = bench->Take("sim:1");
+    if (claim.kind != Claim::Kind::kGiven) break;
+    given.insert(claim.serial);
+  }
+  std::multiset<std::string> every;
+  for (const FleetSet& set : fleet_.sets) every.insert(set.serial);
+  EXPECT_EQ(given, every);
 }
 
 // The last set programmed on one bench: the server tells the others at
