@@ -7,16 +7,21 @@
 //  - no secret that libpq reads in the text is in what is shown, unless the
 //    shown text holds it elsewhere of its own (within a value that is no
 //    secret, or a keyword), or fewer times than the text did (where the text
-//    spells it with its signs and other values, "0://" in "h0://db");
+//    spells it with its signs and other values, "0://" in "h0://db"), or
+//    only where the spellings of values that are no secret make it (the
+//    password 0p\\ in host='h0p\\', the host h0p\ between quotes), as
+//    libpq tells by reading it with a letter changed;
 //    the mask, the keywords and the scheme of what is shown are not looked
 //    in;
 //  - a text holds a password exactly when libpq reads a secret in it.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +49,6 @@ inline Read LibpqReading(const std::string& text) {
   return read;
 }
 
-// What the masking of the input got wrong; empty when nothing.
 inline std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -52,10 +56,48 @@ inline std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-inline std::string MaskProblem(const std::uint8_t* data, std::size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  text = text.substr(0, text.find('\0'));  // a C string is all libpq is given
-  const std::string shown = journal::MaskedConnection(text);
+// A letter or a digit changed into another, a hexadecimal digit into
+// another such (never 0): a %-encoded byte stays one. 0 for other bytes.
+inline char Changed(char c) {
+  for (const char first : {'0', 'a', 'A'}) {
+    const char last = first == '0' ? '9' : static_cast<char>(first + 25);
+    const char top = first == '0' ? '9' : static_cast<char>(first + 5);  // its hexadecimal digits
+    if (c < first || c > last) continue;
+    return c == top || c == last ? static_cast<char>(c - 1) : static_cast<char>(c + 1);
+  }
+  return 0;
+}
+
+// Whether shown[at, at + size) is spelt by values that are no secret, as
+// `back` reads them: each letter or digit in it, changed, changes one of
+// those values for libpq and nothing else. A secret left where libpq reads
+// nothing of it (before its keyword given again) changes nothing.
+inline bool SpeltByValues(const std::string& shown, std::size_t at, std::size_t size,
+                          const Read& back) {
+  bool tried = false;
+  for (std::size_t k = at; k < at + size; ++k) {
+    const char changed = Changed(shown[k]);
+    if (changed == 0) continue;
+    tried = true;
+    std::string copy = shown;
+    copy[k] = changed;
+    const Read read = LibpqReading(copy);
+    if (!read.ok || read.values.size() != back.values.size()) return false;
+    bool valueChanged = false;
+    for (std::size_t i = 0; i < back.values.size(); ++i) {
+      if (read.values[i].first != back.values[i].first) return false;
+      if (read.values[i].second == back.values[i].second) continue;
+      if (back.secret[i] || back.values[i].second == "***") return false;
+      valueChanged = true;
+    }
+    if (!valueChanged) return false;
+  }
+  return tried;
+}
+
+// What `shown`, shown for the connection string `text`, gets wrong; empty
+// when nothing.
+inline std::string ShownProblem(const std::string& text, const std::string& shown) {
   const Read original = LibpqReading(text);
   if (!original.ok) {
     if (shown != journal::kUnreadableConnection) return "an unreadable text shown: " + shown;
@@ -87,15 +129,19 @@ inline std::string MaskProblem(const std::uint8_t* data, std::size_t size) {
   if (holds != journal::HoldsPassword(text)) return "HoldsPassword disagrees with libpq";
   // What is shown, cut at its own words (the mask, the keywords, the
   // scheme): a secret found whole in one of the pieces is shown.
-  std::vector<std::string> pieces = {shown};
+  struct Piece {
+    std::size_t at;
+    std::string_view text;
+  };
+  std::vector<Piece> pieces = {{0, shown}};
   const auto cutAt = [&pieces](const std::string& word) {
-    std::vector<std::string> cut;
-    for (const std::string& piece : pieces) {
+    std::vector<Piece> cut;
+    for (const Piece& piece : pieces) {
       std::size_t from = 0;
-      for (std::size_t at = piece.find(word); at != std::string::npos;
-           from = at + word.size(), at = piece.find(word, from))
-        cut.push_back(piece.substr(from, at - from));
-      cut.push_back(piece.substr(from));
+      for (std::size_t at = piece.text.find(word); at != std::string::npos;
+           from = at + word.size(), at = piece.text.find(word, from))
+        cut.push_back({piece.at + from, piece.text.substr(from, at - from)});
+      cut.push_back({piece.at + from, piece.text.substr(from)});
     }
     pieces = std::move(cut);
   };
@@ -106,12 +152,25 @@ inline std::string MaskProblem(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < original.values.size(); ++i) {
     const std::string& value = original.values[i].second;
     if (!original.secret[i] || value.size() < 4) continue;  // a few letters of the syntax itself
-    std::size_t found = 0;
-    for (const std::string& piece : pieces) found += Count(piece, value);
-    if (found > 0 && own.find(value) == std::string::npos && found >= Count(text, value))
+    std::vector<std::size_t> found;  // where in what is shown
+    for (const Piece& piece : pieces)
+      for (std::size_t at = piece.text.find(value); at != std::string::npos;
+           at = piece.text.find(value, at + 1))
+        found.push_back(piece.at + at);
+    if (found.empty() || own.find(value) != std::string::npos || found.size() < Count(text, value))
+      continue;
+    const auto spelt = [&](std::size_t at) { return SpeltByValues(shown, at, value.size(), back); };
+    if (!std::all_of(found.begin(), found.end(), spelt))
       return "the secret " + original.values[i].first + " is in " + shown;
   }
   return {};
+}
+
+// What the masking of the input got wrong; empty when nothing.
+inline std::string MaskProblem(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  text = text.substr(0, text.find('\0'));  // a C string is all libpq is given
+  return ShownProblem(text, journal::MaskedConnection(text));
 }
 
 }  // namespace px3::fuzz

@@ -25,6 +25,38 @@ TEST(ConnectionMaskFuzz, TheSeedCorpusPassesTheOracle) {
   }
 }
 
+// The oracle itself, on showings made by hand: a secret left anywhere is
+// told, one that only the spellings of values that are no secret make is not.
+TEST(ConnectionMaskFuzz, TheOracleTellsASecretShownFromOneSpeltByAValue) {
+  struct Case {
+    const char* text;
+    const char* shown;
+    bool told;
+  };
+  const Case cases[] = {
+      {"host=atelier password=Sh0pSecret", "host=atelier password=Sh0pSecret", true},
+      {"host=atelier password=Sh0pSecret", "password=Sh0pSecret host=atelier password=***", true},
+      {"postgresql://bench:Sh0pSecret@atelier/px3",
+       "postgresql://bench:Sh0pSecret@atelier/px3?password=***", true},
+      // The password as read is in the spelling of the database's name, of
+      // the host's, of the hosts and ports: no secret there, where changing
+      // a letter changes that value; it is one where libpq reads nothing.
+      {R"(host=atelier dbname='Sh0p\\\\Secret' password=Sh0p\\\\\\\\Secret)",
+       R"(host=atelier dbname='Sh0p\\\\Secret' password=***)", false},
+      {R"(host=atelier dbname='Sh0p\\\\Secret' password=Sh0p\\\\\\\\Secret)",
+       R"(password=Sh0p\\\\Secret host=atelier dbname='Sh0p\\\\Secret' password=***)", true},
+      {R"(postgresql://bench:x@atelier/px3?password=Sh0p\\&host=atelier\Sh0p\)",
+       R"(user='bench' password=*** dbname='px3' host='atelier\\Sh0p\\')", false},
+      {R"(postgresql://bench:x@atelier/px3?password=Sh0p\\&host=atelier\Sh0p\)",
+       R"(password=Sh0p\\\\ user='bench' password=*** dbname='px3' host='atelier\\Sh0p\\')", true},
+      {"postgresql://bench:Sh0p%2ch:x@Sh0p,h:x/px3", "postgresql://bench:***@Sh0p,h:x/px3", false},
+      {"postgresql://bench:Sh0p%2ch:x@Sh0p,h:x/px3",
+       "postgresql://bench:Sh0p,h:x@Sh0p,h:x/px3?password=***", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(!ShownProblem(c.text, c.shown).empty(), c.told) << c.shown;
+}
+
 TEST(ConnectionMaskFuzz, StringsOfLibpqsWordsPassTheOracle) {
   constexpr std::array<std::string_view, 24> kPieces = {
       "password", "pass%77ord", "%70assword", "sslpassword", "host", "dbname", "user", "=",
