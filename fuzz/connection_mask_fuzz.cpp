@@ -10,13 +10,14 @@
 //    spells it with its signs and other values, "0://" in "h0://db"), or
 //    only where the spellings of values that are no secret make it (the
 //    password 0p\\ in host='h0p\\', the host h0p\ between quotes), as
-//    libpq tells by reading it with a letter changed;
+//    libpq tells by reading it with a byte changed;
 //    the mask, the keywords and the scheme of what is shown are not looked
 //    in;
 //  - a text holds a password exactly when libpq reads a secret in it.
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,9 +57,14 @@ inline std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-// A letter or a digit changed into another, a hexadecimal digit into
-// another such (never 0): a %-encoded byte stays one. 0 for other bytes.
+// A byte changed into another that plays the same part for libpq: a letter
+// or a digit into another (a hexadecimal digit into another such, never 0,
+// so that a %-encoded byte stays one), a control character that is no
+// blank or a byte above 127 into another. 0 for the signs and blanks.
 inline char Changed(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x80) return static_cast<char>(byte == 0x80 ? 0x81 : 0x80);
+  if (byte > 0 && byte < 0x20 && !std::isspace(byte)) return byte == 1 ? '\x02' : '\x01';
   for (const char first : {'0', 'a', 'A'}) {
     const char last = first == '0' ? '9' : static_cast<char>(first + 25);
     const char top = first == '0' ? '9' : static_cast<char>(first + 5);  // its hexadecimal digits
@@ -69,9 +75,10 @@ inline char Changed(char c) {
 }
 
 // Whether shown[at, at + size) is spelt by values that are no secret, as
-// `back` reads them: each letter or digit in it, changed, changes one of
-// those values for libpq and nothing else. A secret left where libpq reads
-// nothing of it (before its keyword given again) changes nothing.
+// `back` reads them: each byte in it but the signs and blanks, changed,
+// changes one of those values for libpq and nothing else. A secret left
+// where libpq reads nothing of it (before its keyword given again) changes
+// nothing; one of signs alone is not told from them.
 inline bool SpeltByValues(const std::string& shown, std::size_t at, std::size_t size,
                           const Read& back) {
   bool tried = false;

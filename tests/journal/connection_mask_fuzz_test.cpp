@@ -52,6 +52,12 @@ TEST(ConnectionMaskFuzz, TheOracleTellsASecretShownFromOneSpeltByAValue) {
       {"postgresql://bench:Sh0p%2ch:x@Sh0p,h:x/px3", "postgresql://bench:***@Sh0p,h:x/px3", false},
       {"postgresql://bench:Sh0p%2ch:x@Sh0p,h:x/px3",
        "postgresql://bench:Sh0p,h:x@Sh0p,h:x/px3?password=***", true},
+      // A password of signs and bytes above 127 that a host between quotes
+      // spells.
+      {"host=a host=atelier\xe9\xe9[ password=\xe9\xe9['", "password=*** host='atelier\xe9\xe9['",
+       false},
+      {"host=a host=atelier\xe9\xe9[ password=\xe9\xe9['",
+       "password=\xe9\xe9[' host='atelier\xe9\xe9[' password=***", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(!ShownProblem(c.text, c.shown).empty(), c.told) << c.shown;
