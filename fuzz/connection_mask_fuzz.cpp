@@ -10,7 +10,9 @@
 //    spells it with its signs and other values, "0://" in "h0://db"), or
 //    only where the spellings of values that are no secret make it (the
 //    password 0p\\ in host='h0p\\', the host h0p\ between quotes), as
-//    libpq tells by reading it with a byte changed;
+//    libpq tells by reading it with a byte changed (or, where that cannot
+//    tell, as what is shown stays the same with any byte of the secret's
+//    spelling changed);
 //    the mask, the keywords and the scheme of what is shown are not looked
 //    in;
 //  - a text holds a password exactly when libpq reads a secret in it.
@@ -102,6 +104,29 @@ inline bool SpeltByValues(const std::string& shown, std::size_t at, std::size_t 
   return tried;
 }
 
+// Whether `shown` is what px3 shows for `text` whatever its secret number
+// `secret` holds: each byte of the text that, changed into a letter,
+// changes that secret alone for libpq (a byte of its spelling) leaves what
+// px3 shows as `shown`. False when no byte does.
+inline bool ShownWhateverTheSecret(const std::string& text, const Read& original,
+                                   std::size_t secret, const std::string& shown) {
+  bool tried = false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    std::string copy = text;
+    copy[k] = copy[k] == 'x' ? 'y' : 'x';
+    const Read read = LibpqReading(copy);
+    if (!read.ok || read.values.size() != original.values.size()) continue;
+    bool secretAlone = read.values[secret].second != original.values[secret].second;
+    for (std::size_t i = 0; i < read.values.size() && secretAlone; ++i)
+      secretAlone = read.values[i].first == original.values[i].first &&
+                    (i == secret || read.values[i].second == original.values[i].second);
+    if (!secretAlone) continue;
+    tried = true;
+    if (journal::MaskedConnection(copy) != shown) return false;
+  }
+  return tried;
+}
+
 // What `shown`, shown for the connection string `text`, gets wrong; empty
 // when nothing.
 inline std::string ShownProblem(const std::string& text, const std::string& shown) {
@@ -167,7 +192,10 @@ inline std::string ShownProblem(const std::string& text, const std::string& show
     if (found.empty() || own.find(value) != std::string::npos || found.size() < Count(text, value))
       continue;
     const auto spelt = [&](std::size_t at) { return SpeltByValues(shown, at, value.size(), back); };
-    if (!std::all_of(found.begin(), found.end(), spelt))
+    // Where that cannot tell (a secret of signs alone), what is shown for
+    // the text with the secret changed does.
+    if (std::all_of(found.begin(), found.end(), spelt)) continue;
+    if (!ShownWhateverTheSecret(text, original, i, shown))
       return "the secret " + original.values[i].first + " is in " + shown;
   }
   return {};

@@ -58,6 +58,12 @@ TEST(ConnectionMaskFuzz, TheOracleTellsASecretShownFromOneSpeltByAValue) {
        false},
       {"host=a host=atelier\xe9\xe9[ password=\xe9\xe9['",
        "password=\xe9\xe9[' host='atelier\xe9\xe9[' password=***", true},
+      // A password of signs alone, which no byte changed can tell: what px3
+      // shows for it stays the same with its spelling changed.
+      {R"(postgresql://u:%5C%5C%5C%5C:@a/db?host=b&dbname=a\\:b)",
+       R"(user='u' password=*** dbname='a\\\\:b' host='b')", false},
+      {R"(postgresql://u:%5C%5C%5C%5C:@a/db?host=b&dbname=a\\:b)",
+       R"(password=\\\\\\\\: user='u' password=*** dbname='a\\\\:b' host='b')", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(!ShownProblem(c.text, c.shown).empty(), c.told) << c.shown;
