@@ -359,22 +359,22 @@ TEST_F(SetCommandsTest, AnOutputIsCheckedBeforeTheSetIsTouched) {
 }
 
 // A file made at OUT while the set was read (another read into the same
-// name, the user's own) is kept; --remplacer replaces it.
+// name, the user's own) is kept.
 TEST_F(SetCommandsTest, AFileMadeAtTheOutputDuringTheReadIsKept) {
   for (bool factory : {false, true}) {
     SCOPED_TRACE(factory ? "factory" : "read");
-    const std::filesystem::path out = File(factory ? "USINE.PX3" : "LU.PX3");
-    clock.ScheduleAfter(500, [&] { scratch.WriteFile(out.filename().string(), "le sien"); });
+    const std::filesystem::path output = File(factory ? "RESTAURE.PX3" : "LU.PX3");
+    clock.ScheduleAfter(500, [&] { scratch.WriteFile(output.filename().string(), "le sien"); });
     EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
-                return factory ? FactoryInto(l, out, options, s) : ReadInto(l, out, options, s);
+                return factory ? FactoryInto(l, output, options, s) : ReadInto(l, output, options, s);
               }),
               kUnreadable);
-    EXPECT_NE(err.str().find(out.string() + " a été créé entre-temps, il est gardé ; "
-                             "--remplacer pour le remplacer"),
+    EXPECT_NE(Joined(err.str()).find(output.string() + " a été créé entre-temps, il est gardé ; "
+                                     "--remplacer pour le remplacer"),
               std::string::npos)
         << err.str();
-    EXPECT_EQ(scratch.ReadFile(out.filename().string()), "le sien");
-    EXPECT_FALSE(std::filesystem::exists(TemporaryFor(out)));
+    EXPECT_EQ(scratch.ReadFile(output.filename().string()), "le sien");
+    EXPECT_FALSE(std::filesystem::exists(TemporaryFor(output)));
   }
 }
 
