@@ -23,7 +23,7 @@ OutputFile::OutputFile(std::string argument, std::ostream& standardOutput)
 
 std::string OutputFile::Name() const { return standard_ ? "la sortie standard" : argument_; }
 
-bool OutputFile::Write(std::string_view bytes) {
+bool OutputFile::Write(std::string_view bytes, Existing existing) {
   if (!ok()) return false;
   if (standard_) {
     standardOutput_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -40,8 +40,11 @@ bool OutputFile::Write(std::string_view bytes) {
     if (error != 0) problem_ = SystemErrorText(error);
     return error == 0;
   }
-  const FileWriteResult written = WriteFileAtomically(argument_, bytes);
+  const FileWriteResult written = existing == Existing::kReplaced
+                                      ? WriteFileAtomically(argument_, bytes)
+                                      : WriteNewFileAtomically(argument_, bytes);
   if (!written.ok()) problem_ = written.reason;
+  existsAlready_ = written.status == FileWriteResult::kExists;
   return written.ok();
 }
 

@@ -24,10 +24,14 @@ class OutputFile {
 
   // False when a straight output could not be opened; problem() says why.
   bool ok() const { return problem_.empty(); }
+  // Whether a regular file found at the path when it is written is
+  // replaced, or kept as it is (even one made while the command worked).
+  enum class Existing { kReplaced, kKept };
   // Writes the whole content; false, with problem() saying why, when it
-  // could not be written.
-  bool Write(std::string_view bytes);
+  // could not be written (existsAlready() when a file kept was there).
+  bool Write(std::string_view bytes, Existing existing = Existing::kReplaced);
   const std::string& problem() const { return problem_; }
+  bool existsAlready() const { return existsAlready_; }
 
   // For messages: "la sortie standard", or the path.
   std::string Name() const;
@@ -43,6 +47,7 @@ class OutputFile {
   bool straight_ = false;
   FileDescriptor file_;
   std::string problem_;
+  bool existsAlready_ = false;
 };
 
 // An output named on the command line, opened before the work starts:

@@ -189,8 +189,17 @@ int BackupFailed(const set::Outcome& outcome, std::string_view nothing,
   return kUnreadable;
 }
 
-int SaveImage(OutputFile& out, const EepromImage& image, CommandStreams streams) {
-  if (out.Write(FormatConfigText(image))) return kSuccess;
+int SaveImage(OutputFile& out, const EepromImage& image, const TransferOptions& options,
+              CommandStreams streams) {
+  using Existing = OutputFile::Existing;
+  if (out.Write(FormatConfigText(image),
+                options.replaceOutput ? Existing::kReplaced : Existing::kKept))
+    return kSuccess;
+  if (out.existsAlready()) {
+    Say(streams.err, {.what = out.Name() + " a été créé entre-temps, il est gardé",
+                      .consequence = "--remplacer pour le remplacer"});
+    return kUnreadable;
+  }
   Say(streams.err, {.what = "écriture impossible de", .where = out.Name(), .reason = out.problem()});
   return kUnreadable;
 }

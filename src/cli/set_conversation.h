@@ -78,8 +78,10 @@ set::KeepCopy CopiesSaying(std::string_view what, const TransferOptions& options
 int BackupFailed(const set::Outcome& outcome, std::string_view nothing,
                  const TransferOptions& options, CommandStreams streams);
 
-// The image read written to OUT.
-int SaveImage(OutputFile& out, const EepromImage& image, CommandStreams streams);
+// The image read written to OUT. Without --remplacer a file there, even one
+// made while the set was worked on, is kept.
+int SaveImage(OutputFile& out, const EepromImage& image, const TransferOptions& options,
+              CommandStreams streams);
 
 // Reads the set back and compares the programmed bytes with the file's;
 // `holds` is what the set holds meanwhile, `backup` the copy made before.

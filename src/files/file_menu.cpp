@@ -145,6 +145,7 @@ void FileMenu::SaveConfigFile() {
       ShowDriveNotReady(console_);
       break;
     case FileWriteResult::kWriteFailed:
+    case FileWriteResult::kExists:  // a save replaces: never said of it
       ShowWriteFailed(console_);
       break;
     case FileWriteResult::kLinkRefused:

@@ -13,6 +13,7 @@
 #include "sim/simulated_radio.h"
 #include "test_images.h"
 #include "unprivileged.h"
+#include "platform/files/atomic_file.h"
 #include "virtual_clock.h"
 #include "virtual_scheduler.h"
 
@@ -355,6 +356,26 @@ TEST_F(SetCommandsTest, AnOutputIsCheckedBeforeTheSetIsTouched) {
   EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) { return ReadInto(l, File("LU.PX3"), options, s); }),
             kSuccess);
   EXPECT_TRUE(ProgrammedBytesMatch(FileImage(File("LU.PX3")), setFactory));
+}
+
+// A file made at OUT while the set was read (another read into the same
+// name, the user's own) is kept.
+TEST_F(SetCommandsTest, AFileMadeAtTheOutputDuringTheReadIsKept) {
+  for (bool factory : {false, true}) {
+    SCOPED_TRACE(factory ? "factory" : "read");
+    const std::filesystem::path output = File(factory ? "RESTAURE.PX3" : "LU.PX3");
+    clock.ScheduleAfter(500, [&] { scratch.WriteFile(output.filename().string(), "le sien"); });
+    EXPECT_EQ(Run([&](SetLine& l, CommandStreams s) {
+                return factory ? FactoryInto(l, output, options, s) : ReadInto(l, output, options, s);
+              }),
+              kUnreadable);
+    EXPECT_NE(Joined(err.str()).find(output.string() + " a été créé entre-temps, il est gardé ; "
+                                     "--remplacer pour le remplacer"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(scratch.ReadFile(output.filename().string()), "le sien");
+    EXPECT_FALSE(std::filesystem::exists(TemporaryFor(output)));
+  }
 }
 
 TEST_F(SetCommandsTest, AFolderThatMayNotBeWrittenIsRefusedBeforeTheRead) {

@@ -130,6 +130,22 @@ TEST(AtomicFile, TheTemporaryAKilledSaveLeftIsRemovedAtTheNextSave) {
   EXPECT_EQ(dir.ReadFile("A.PX3"), "whole");
 }
 
+// A new file is written whole where nothing is, and never over a file.
+TEST(AtomicFile, ANewFileNeverReplacesWhatIsThere) {
+  ScratchDir dir;
+  ASSERT_TRUE(WriteNewFileAtomically(dir.path() / "NEW.PX3", "whole").ok());
+  EXPECT_EQ(dir.ReadFile("NEW.PX3"), "whole");
+  dir.WriteFile("THERE.PX3", "kept");
+  for (const char* name : {"NEW.PX3", "THERE.PX3"}) {
+    const FileWriteResult result = WriteNewFileAtomically(dir.path() / name, "other");
+    EXPECT_EQ(result.status, FileWriteResult::kExists) << name;
+    EXPECT_EQ(result.reason, "le fichier existe déjà") << name;
+  }
+  EXPECT_EQ(dir.ReadFile("NEW.PX3"), "whole");
+  EXPECT_EQ(dir.ReadFile("THERE.PX3"), "kept");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"NEW.PX3", "THERE.PX3"}));
+}
+
 // The directory lets the user rename over the file; the file's own
 // permission forbids changing it.
 TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplaced) {

@@ -67,6 +67,6 @@ int FactoryCommand(SetLine& line, OutputFile* out, const TransferOptions& option
                       .where = options.backupFolder.string(),
                       .reason = restored.copyProblem});
   streams.err << "programmation d'usine terminée\n";
-  return out != nullptr ? SaveImage(*out, *restored.read, streams) : kSuccess;
+  return out != nullptr ? SaveImage(*out, *restored.read, options, streams) : kSuccess;
 }
 }  // namespace px3::cli

@@ -45,7 +45,7 @@ int ReadCommand(SetLine& line, OutputFile& out, const TransferOptions& options,
   progress.End();
   status = Report(read, options, streams);
   if (status != kSuccess) return status;
-  status = SaveImage(out, *read.read, streams);
+  status = SaveImage(out, *read.read, options, streams);
   if (status == kSuccess)
     streams.err << Wrapped((out.isStandardOutput() ? "poste lu sur " : "poste lu dans ") + out.Name(),
                            kTextColumns, 6);

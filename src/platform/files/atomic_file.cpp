@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <system_error>
 
@@ -148,7 +149,28 @@ std::string SaveProblem(const fs::path& path) {
   return {};
 }
 
-FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+namespace {
+
+// Puts the temporary file in the target's place, or, when `replace` is
+// false, only where nothing is: a name taken since the check stays as it
+// is. Without the kernel's no-replace rename (a file system that lacks
+// it), a hard link does the same, and a file system without links gets
+// the check alone.
+int PutInPlace(const fs::path& temp, const fs::path& target, bool replace) {
+  if (replace) return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(temp.c_str(), target.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  struct stat there {};
+  if (::lstat(target.c_str(), &there) == 0) return EEXIST;
+  return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+FileWriteResult WriteAtomically(const fs::path& path, std::string_view bytes, bool replace) {
   const SaveTarget resolved = ResolveLinks(path);
   if (resolved.tooManyLinks) return Failed(FileWriteResult::kWriteFailed, ELOOP);
   if (!resolved.refusedLink.empty())
@@ -161,6 +183,7 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
   // What is there already decides what may be done to it.
   struct stat old {};
   const bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (exists && !replace) return {FileWriteResult::kExists, "le fichier existe déjà"};
   if (exists) {
     if (!S_ISREG(old.st_mode)) return {FileWriteResult::kWriteFailed, "ce n'est pas un fichier ordinaire"};
     // Renaming over a file needs only the directory's permission; its own
@@ -199,14 +222,25 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
   int error = 0;
   if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) error = errno;
   // Renamed while still open and locked, so no other save takes it for stale.
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) error = PutInPlace(temp, target, replace);
   if (error == 0) mark.Release();  // the name is the target's now
   if (error != 0) {
     ::unlink(temp.c_str());
+    if (error == EEXIST) return {FileWriteResult::kExists, "le fichier existe déjà"};
     return Failed(FileWriteResult::kWriteFailed, error);
   }
   SyncDirectory(target);
   return {};
+}
+
+}  // namespace
+
+FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+  return WriteAtomically(path, bytes, true);
+}
+
+FileWriteResult WriteNewFileAtomically(const fs::path& path, std::string_view bytes) {
+  return WriteAtomically(path, bytes, false);
 }
 
 }  // namespace px3

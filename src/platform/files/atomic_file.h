@@ -30,6 +30,7 @@ struct FileWriteResult {
     kCannotCreate,  // no permission to create or replace the file
     kWriteFailed,   // writing, flushing or renaming failed; nothing changed
     kLinkRefused,   // a link the system would not follow; the reason names it
+    kExists,        // WriteNewFileAtomically: the file is there (made meanwhile)
   };
   Status status = kWritten;
   std::string reason;  // the system's reason when not written (French)
@@ -49,5 +50,10 @@ std::string SaveProblem(const std::filesystem::path& path);
 // Writes `bytes` as the whole content of `path`. On failure the target is
 // as it was and the temporary file is gone.
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The same for a file that must not be there: a file found at `path`, or
+// made there by anyone while the bytes were written, is never replaced
+// (kExists) and keeps what it holds.
+FileWriteResult WriteNewFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace px3
