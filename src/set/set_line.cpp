@@ -16,13 +16,18 @@
 namespace px3::set {
 namespace {
 
+// A setting of the simulated sets not understood: its `value`, said on one
+// line whatever it holds, and `why`.
+std::string NotUnderstood(std::string_view setting, std::string_view value, std::string_view why) {
+  return std::string(setting) + " : « " + PrintableField(value) + " » " + std::string(why);
+}
+
 // The simulated set "sim", with the faults of `faultSetting`.
 void OpenSimulatedSet(OpenedLine& line, Clock& clock, const std::string& faultSetting) {
   const sim::FaultSetting faults = sim::ParseFaultSetting(faultSetting);
   if (!faults.error.empty()) {
-    line.settingProblem = std::string(sim::kFaultSettingName) + " : « " +
-                          PrintableField(faults.error) +
-                          " » n'est pas un défaut connu du poste simulé (voir man px3)";
+    line.settingProblem = NotUnderstood(sim::kFaultSettingName, faults.error,
+                                        "n'est pas un défaut connu du poste simulé (voir man px3)");
     return;
   }
   // Its files are found whatever their letter case, as px3's own are.
@@ -58,14 +63,14 @@ std::string LineIdentity(std::string_view name) {
 std::string SimulatedPortsProblem(std::string_view portsSetting) {
   const sim::PortsSetting parsed = sim::ParsePortsSetting(portsSetting);
   if (parsed.error.empty()) return {};
-  return std::string(sim::kPortsSettingName) + " : « " + PrintableField(parsed.error) +
-         " » n'est pas compris (voir le README)";
+  return NotUnderstood(sim::kPortsSettingName, parsed.error, "n'est pas compris (voir le README)");
 }
 
 std::string SimulatedSpeedProblem(std::string_view speedSetting) {
   if (sim::ParseSpeedSetting(speedSetting)) return {};
-  return std::string(sim::kSpeedSettingName) + " : « " + PrintableField(speedSetting) +
-         " » n'est pas un nombre de 1 à " + std::to_string(sim::kMaxSpeed) + " (voir le README)";
+  return NotUnderstood(sim::kSpeedSettingName, speedSetting,
+                       "n'est pas un nombre de 1 à " + std::to_string(sim::kMaxSpeed) +
+                           " (voir le README)");
 }
 
 int LineSpeed(std::string_view name, const SimulatedSetting& simulated) {
